@@ -1,0 +1,39 @@
+# Shared build helpers: one library per source folder, one test program per test file.
+
+set(SKEDO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wconversion -Wno-sign-conversion)
+
+# skedo_library(<target> [QT <components>] [DEPS <targets>])
+# Builds every .cpp/.h in the calling folder into a static library.
+function(skedo_library target)
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${SKEDO_WARNINGS})
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+  set(qtlibs)
+  foreach(component IN LISTS ARG_QT)
+    list(APPEND qtlibs Qt6::${component})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${qtlibs} ${ARG_DEPS} ${ARG_LIBS})
+endfunction()
+
+# skedo_tests(LIBS <targets>): every test_*.cpp of the calling folder becomes a QtTest program
+# registered with CTest under <folder>.<name>.
+function(skedo_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(group ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(source IN LISTS tests)
+    get_filename_component(name ${source} NAME_WE)
+    set(target ${group}_${name})
+    add_executable(${target} ${source})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_options(${target} PRIVATE ${SKEDO_WARNINGS})
+    target_link_libraries(${target} PRIVATE skedo_testsupport Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${group}.${name} COMMAND ${target})
+    set_tests_properties(${group}.${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_US.UTF-8;SKEDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SKEDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()

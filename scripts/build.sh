@@ -1,0 +1,9 @@
+#!/bin/sh
+# Configures and builds Skedo into build/ (programs in build/bin/).
+set -eu
+cd "$(dirname "$0")/.."
+GENERATOR=""
+command -v ninja >/dev/null 2>&1 && GENERATOR="-G Ninja"
+[ -f build/CMakeCache.txt ] && GENERATOR=""
+cmake -S . -B build $GENERATOR
+cmake --build build -j "$(nproc)"

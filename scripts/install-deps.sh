@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing Skedo need (only what is missing).
+set -eu
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev
+  libcurl4-openssl-dev python3 python3-aiosmtpd faketime xvfb xauth procps"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing

@@ -1,0 +1,267 @@
+// Locale forms of dates and times, and their parsing.
+#include "core/DateText.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace skedo::datetext {
+namespace {
+
+// Removes every unquoted occurrence of the pattern letter, then tidies the blanks it leaves.
+QString withoutLetter(const QString& pattern, QChar letter)
+{
+    QString out;
+    bool quoted = false;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == letter)
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+bool hasUnquotedLetter(const QString& pattern, QChar lower)
+{
+    bool quoted = false;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c.toLower() == lower)
+            return true;
+    }
+    return false;
+}
+
+// "yy" standing alone (not part of "yyyy") becomes "yyyy".
+QString widenYear(const QString& pattern)
+{
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        if (pattern[i] == QLatin1Char('y')) {
+            qsizetype run = 0;
+            while (i + run < pattern.size() && pattern[i + run] == QLatin1Char('y'))
+                ++run;
+            out += run == 2 ? QStringLiteral("yyyy") : QString(run, QLatin1Char('y'));
+            i += run;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
+struct Forms {
+    QLocale locale;
+    QString shortDate;
+    QString longTime;
+    bool clock24 = false;
+    QStringList dateFormats;     // four-digit years
+    QStringList twoDigitFormats; // two-digit years, read in the 1930-2029 window
+    QStringList timeFormats;
+
+    explicit Forms(const QLocale& l) : locale(l)
+    {
+        const QString localeShort = l.dateFormat(QLocale::ShortFormat);
+        shortDate = widenYear(localeShort);
+        longTime = withoutLetter(l.timeFormat(QLocale::LongFormat), QLatin1Char('t'));
+        clock24 = !hasUnquotedLetter(l.timeFormat(QLocale::LongFormat), QLatin1Char('a'));
+
+        dateFormats << shortDate << QStringLiteral("M/d/yyyy") << QStringLiteral("yyyy-MM-dd")
+                    << widenYear(l.dateFormat(QLocale::LongFormat));
+        if (localeShort != shortDate)
+            twoDigitFormats << localeShort;
+        twoDigitFormats << QStringLiteral("M/d/yy");
+
+        const QString shortTime = withoutLetter(l.timeFormat(QLocale::ShortFormat), QLatin1Char('t'));
+        timeFormats << longTime << shortTime << QStringLiteral("H:mm") << QStringLiteral("H:mm:ss")
+                    << QStringLiteral("h:mm AP") << QStringLiteral("h:mm:ss AP") << QStringLiteral("h:mmAP")
+                    << QStringLiteral("h:mm:ssAP");
+        dateFormats.removeDuplicates();
+        timeFormats.removeDuplicates();
+    }
+};
+
+std::unique_ptr<Forms>& formsSlot()
+{
+    static std::unique_ptr<Forms> slot;
+    return slot;
+}
+
+const Forms& forms()
+{
+    auto& slot = formsSlot();
+    if (!slot)
+        slot = std::make_unique<Forms>(QLocale::system());
+    return *slot;
+}
+
+QDate fixTwoDigitYear(QDate date)
+{
+    // Qt reads "yy" as 19yy; the usual window maps 00-29 to this century.
+    if (date.isValid() && date.year() < 1930)
+        date = date.addYears(100);
+    return date;
+}
+
+std::optional<QDate> parseDateOnly(const QString& text)
+{
+    const Forms& f = forms();
+    for (const QString& pattern : f.dateFormats) {
+        const QDate date = f.locale.toDate(text, pattern);
+        if (date.isValid())
+            return date;
+    }
+    for (const QString& pattern : f.twoDigitFormats) {
+        const QDate date = fixTwoDigitYear(f.locale.toDate(text, pattern));
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+std::optional<QTime> parseTimeOnly(const QString& text)
+{
+    const Forms& f = forms();
+    for (const QString& pattern : f.timeFormats) {
+        const QTime time = f.locale.toTime(text, pattern);
+        if (time.isValid())
+            return time;
+    }
+    // The AM/PM texts of the C locale, whatever the user's locale calls them.
+    static const QLocale c = QLocale::c();
+    for (const char* pattern : {"h:mm AP", "h:mm:ss AP"}) {
+        const QTime time = c.toTime(text, QString::fromLatin1(pattern));
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+// Splits a date-time text at each blank in turn and reads the two sides.
+std::optional<QDateTime> parseSplit(const QString& text)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        const auto date = parseDateOnly(text.left(at));
+        if (!date)
+            continue;
+        if (const auto time = parseTimeOnly(text.mid(at + 1).trimmed()))
+            return QDateTime(*date, *time);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void setLocale(const QLocale& l)
+{
+    formsSlot() = std::make_unique<Forms>(l);
+}
+
+const QLocale& locale()
+{
+    return forms().locale;
+}
+
+QString shortDateFormat()
+{
+    return forms().shortDate;
+}
+
+QString longTimeFormat()
+{
+    return forms().longTime;
+}
+
+bool clock24()
+{
+    return forms().clock24;
+}
+
+QString shortDate(const QDate& date)
+{
+    return forms().locale.toString(date, forms().shortDate);
+}
+
+QString longTime(const QTime& time)
+{
+    return forms().locale.toString(time, forms().longTime);
+}
+
+QString defaultText(const QDateTime& moment)
+{
+    if (moment.time() == QTime(0, 0))
+        return shortDate(moment.date());
+    return shortDate(moment.date()) + QLatin1Char(' ') + longTime(moment.time());
+}
+
+QString defaultText(const QDate& date)
+{
+    return shortDate(date);
+}
+
+QString defaultText(const QTime& time)
+{
+    return longTime(time);
+}
+
+QString hhmm(const QTime& time)
+{
+    return forms().locale.toString(time, QStringLiteral("HH:mm"));
+}
+
+QString hhmmAmPm(const QTime& time)
+{
+    return forms().locale.toString(time, QStringLiteral("hh:mm AP"));
+}
+
+QString canonicalTime(const QTime& time, bool use24HourClock)
+{
+    return use24HourClock ? hhmm(time) : hhmmAmPm(time);
+}
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (auto date = parseDateOnly(trimmed))
+        return date;
+    if (auto moment = parseSplit(trimmed))
+        return moment->date();
+    return std::nullopt;
+}
+
+std::optional<QTime> parseTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (auto time = parseTimeOnly(trimmed))
+        return time;
+    if (auto moment = parseSplit(trimmed))
+        return moment->time();
+    if (parseDateOnly(trimmed))
+        return QTime(0, 0); // a date alone is that date at midnight
+    return std::nullopt;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (auto moment = parseSplit(trimmed))
+        return moment;
+    if (auto date = parseDateOnly(trimmed))
+        return QDateTime(*date, QTime(0, 0));
+    return std::nullopt;
+}
+
+QString format(const QDate& date, const QString& pattern)
+{
+    return forms().locale.toString(date, pattern);
+}
+
+} // namespace skedo::datetext

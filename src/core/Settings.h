@@ -1,0 +1,21 @@
+// The persistent settings store (organisation "Skedo") and the names of its keys.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+namespace skedo::settings {
+
+inline const QString kPath = QStringLiteral("Path");
+inline const QString kTimerInterval = QStringLiteral("Parameters/TimerInterval");
+inline const QString kRemoteLocalPort = QStringLiteral("Remote/LocalPort");
+inline const QString kRemoteAgentPort = QStringLiteral("Remote/AgentPort");
+
+// A fresh handle on the store; QSettings handles are cheap and flush on destruction.
+std::unique_ptr<QSettings> open();
+
+QVariant value(const QString& key, const QVariant& fallback = {});
+void setValue(const QString& key, const QVariant& value);
+
+} // namespace skedo::settings

@@ -1,0 +1,44 @@
+// The named operations through which the non-window layers reach the windows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace skedo {
+
+// Each window fills the hooks it owns when it is created. An empty hook does nothing,
+// except shutdownProgram, which then ends the process (see callShutdownProgram).
+struct WindowHooks {
+    std::function<void()> redrawTaskGrid;
+    std::function<void(bool busy)> setBusyCursor;
+    std::function<void(const QString& text)> showPaneText;
+    std::function<void(bool minimised)> showMainWindow;
+    std::function<void()> showMainTab;
+    std::function<void()> refillTaskChoosers;
+    std::function<void(int row)> showTaskInEditor;
+    std::function<void()> showSelectedTask;
+    std::function<void(const QString& date, const QString& time)> reloadEditor;
+    std::function<void()> showNewTaskWizard;
+    std::function<void(const QStringList& texts)> showHolidayList;
+    std::function<void()> addTrayIcon;
+    std::function<void()> removeTrayIcon;
+    std::function<void()> shutdownProgram;
+    std::function<void(const QString& text)> remoteCheckAnswer;
+    std::function<void(int compactHeight)> remoteCheckUnreachable;
+};
+
+WindowHooks& hooks();
+
+// Calls the hook when it is filled; an empty hook is a no-op.
+template <typename Hook, typename... Args>
+void callHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// shutdownProgram with its fallback: without a window to close, the process ends at once.
+void callShutdownProgram();
+
+} // namespace skedo

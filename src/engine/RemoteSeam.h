@@ -1,0 +1,19 @@
+// The launcher's and the monitor's hand-off of remote tasks to the remote protocol.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace skedo {
+
+struct RemoteSeam {
+    // executeRemoteTask (row, machine, command line)
+    std::function<void(int row, const QString& machine, const QString& commandLine)> executeRemoteTask;
+    // stopRemoteTask (row, machine)
+    std::function<void(int row, const QString& machine)> stopRemoteTask;
+};
+
+// Filled by the remote layer when the program starts; empty hooks do nothing.
+RemoteSeam& remoteSeam();
+
+} // namespace skedo

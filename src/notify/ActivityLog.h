@@ -1,0 +1,31 @@
+// The activity log sktab.log and the message pane.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace skedo {
+
+inline constexpr qint64 kLogArchiveLimit = 3'000'000;
+
+// Appends a dated line to sktab.log, archiving a log over the limit to sktab-old.log first.
+// Never reports failure: a line that cannot be written is lost.
+void writeLog(const QString& message);
+
+// Adds a dated line to the message pane (at most 26 lines, newest first) and hands the pane
+// text to the showPaneText hook.
+void showMessage(const QString& message);
+
+// A task event: the pane first, then the log, with the same text.
+void reportEvent(const QString& message);
+
+// The pane text as last drawn.
+QString paneText();
+
+// Empties the pane (tests start each case with an empty pane).
+void resetPane();
+
+QString logFilePath();
+QString oldLogFilePath();
+
+} // namespace skedo

@@ -1,0 +1,27 @@
+// The process-wide task table.
+#include "store/TaskTable.h"
+
+namespace skedo {
+
+void TaskTable::clear()
+{
+    for (auto& row : rows)
+        row.fill(QString());
+    runtime.fill(TaskRuntime{});
+    taskCount = 0;
+    clock24 = false;
+    smtpServer.clear();
+}
+
+TaskTable& taskTable()
+{
+    static TaskTable table;
+    return table;
+}
+
+bool isReminder(const TaskRow& row)
+{
+    return row[Field::task] == kReminderMarker;
+}
+
+} // namespace skedo

@@ -1,0 +1,95 @@
+// The task table: rows 0 to 500 of 26 text fields, the run-time state beside each row.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <sys/types.h>
+
+namespace skedo {
+
+inline constexpr int kMaxTasks = 500;
+inline constexpr int kFieldCount = 26;
+inline const QString kFieldSeparator = QStringLiteral("-!-");
+inline const QString kReminderMarker = QStringLiteral("** Automated Reminder **");
+
+// Field indexes of a task row.
+enum Field : int {
+    number = 0,
+    task = 1,
+    startDate = 2,
+    startTime = 3,
+    runTaskOn = 4,
+    status = 5,
+    frequency = 6,
+    fileCheck = 7,
+    requiredFiles = 8,
+    argsCheck = 9,
+    arguments = 10,
+    emailOnLaunch = 11,
+    launchMessage = 12,
+    launchAddresses = 13,
+    reserved14 = 14,
+    reserved15 = 15,
+    reserved16 = 16,
+    reserved17 = 17,
+    reserved18 = 18,
+    description = 19,
+    skipHolidays = 20,
+    stopAfter = 21,
+    emailOnComplete = 22,
+    completeMessage = 23,
+    completeAddresses = 24,
+    priority = 25,
+};
+
+// Field indexes of the settings row, row 0.
+enum SettingsField : int {
+    mailServer = 7,
+    runAtLogon = 10,
+    warnOnExit = 11,
+};
+
+namespace statustext {
+inline const QString active = QStringLiteral("Active");
+inline const QString inactive = QStringLiteral("Inactive");
+inline const QString waiting = QStringLiteral("Waiting");
+inline const QString starting = QStringLiteral("Starting");
+inline const QString running = QStringLiteral("Running");
+} // namespace statustext
+
+using TaskRow = std::array<QString, kFieldCount>;
+
+// Run-time state of a row; never saved.
+struct TaskRuntime {
+    pid_t processId = 0;
+    QString remoteStartReply;
+    QString startedAt;
+    bool runNowRequested = false;
+    bool waitLogged = false;
+};
+
+struct TaskTable {
+    std::array<TaskRow, kMaxTasks + 1> rows;
+    std::array<TaskRuntime, kMaxTasks + 1> runtime;
+    int taskCount = 0;
+    bool clock24 = false;
+    QString smtpServer;
+
+    QString& at(int row, int field) { return rows[static_cast<size_t>(row)][static_cast<size_t>(field)]; }
+    const QString& at(int row, int field) const
+    {
+        return rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
+    }
+    TaskRuntime& state(int row) { return runtime[static_cast<size_t>(row)]; }
+
+    // Every field and every run-time state emptied; the counters back to their start.
+    void clear();
+};
+
+// The one process-wide table.
+TaskTable& taskTable();
+
+// Whether row r is a reminder: its task field is the reminder marker.
+bool isReminder(const TaskRow& row);
+
+} // namespace skedo

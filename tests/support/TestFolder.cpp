@@ -1,0 +1,76 @@
+// The per-test data folder.
+#include "TestFolder.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/WindowHooks.h"
+#include "notify/ActivityLog.h"
+#include "store/TaskTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace skedo::test {
+
+TestFolder::TestFolder()
+{
+    qputenv("SKEDO_DIR", QFile::encodeName(dir_.path()));
+    taskTable().clear();
+    hooks() = WindowHooks{};
+    processFlags() = ProcessFlags{};
+    editorState() = EditorState{};
+    resetPane();
+}
+
+TestFolder::~TestFolder()
+{
+    setClock(nullptr);
+    hooks() = WindowHooks{};
+    qunsetenv("SKEDO_DIR");
+}
+
+void TestFolder::write(const QString& name, const QByteArray& content) const
+{
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+QByteArray TestFolder::read(const QString& name) const
+{
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TestFolder::exists(const QString& name) const
+{
+    return QFile::exists(file(name));
+}
+
+void isolateSettings()
+{
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+QByteArray taskLine(const QStringList& fields)
+{
+    QStringList all = fields;
+    while (all.size() < kFieldCount)
+        all.append(QString());
+    return all.join(kFieldSeparator).toUtf8() + "\r\n";
+}
+
+QByteArray defaultSettingsLine()
+{
+    QByteArray line = "Number-!-Task-!-Start Date-!-Start Time-!-Run Task On-!-Status-!-Frequency-!-";
+    line += "-!--!--!-y-!-y-!-";
+    for (int i = 12; i <= 25; ++i)
+        line += "-!-";
+    return line + "\r\n";
+}
+
+} // namespace skedo::test
