@@ -1,0 +1,35 @@
+// The task file sktab.dat with its backup sktab.bak: load, recovery, save, default file.
+#pragma once
+
+#include <QString>
+
+namespace skedo {
+
+inline const QString kTaskFileHeader =
+    QStringLiteral("Number-!-Task-!-Start Date-!-Start Time-!-Run Task On-!-Status-!-Frequency");
+
+QString taskFilePath();   // data folder + "/sktab.dat"
+QString backupFilePath(); // data folder + "/sktab.bak"
+
+// Fills the task table, taskCount, clock24 and smtpServer from sktab.dat, recovering from a missing
+// or invalid file with the user's consent. Returns false when the user chose to end the program
+// (closingByProgram is then set and the removeTrayIcon and shutdownProgram hooks have been called).
+bool loadTaskFile();
+
+// Copies sktab.dat to sktab.bak, writes the table to sktab.dat so that a crash at any moment leaves a
+// complete file, then calls refreshTaskList. Returns false when the file could not be written.
+bool saveTaskFile();
+
+// Empties the table and writes a task file holding only the default settings row.
+void writeDefaultTaskFile();
+
+// The recovery run when a load finds the file invalid; same result as loadTaskFile.
+bool recoverInvalidTaskFile();
+
+// Rewrites startDate and startTime of every task row in their canonical forms, then redraws the grid.
+void refreshTaskList();
+
+// The count of invalid files met since the program started (tests reset it).
+void resetInvalidFileCount();
+
+} // namespace skedo

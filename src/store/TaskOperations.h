@@ -1,0 +1,43 @@
+// Operations that add, delete, disable and enable whole tasks.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace skedo {
+
+// The values of a task being created by the wizard, consumed by appendTask.
+struct NewTaskRecord {
+    QString kind; // "reminder" or "task"
+    QString task;
+    QString runTaskOn;
+    QString priority; // "High System Priority", "Normal System Priority", "Low System Priority"
+    QString description;
+    QDate startDate;
+    QTime startTime;
+    QString frequency;
+    quint8 fileCheck = 0;
+    QString requiredFiles;
+    quint8 argsCheck = 0;
+    QString arguments;
+    quint8 emailOnLaunch = 0;
+    QString launchMessage;
+    QString launchAddresses;
+    quint8 skipHolidays = 0;
+    QString stopAfter;
+    quint8 emailOnComplete = 0;
+    QString completeMessage;
+    QString completeAddresses;
+};
+
+NewTaskRecord& newTaskRecord();
+
+void startNewTaskWizard();
+void resetNewTaskRecord();
+void appendTask();
+void deleteTask(int taskNumber);
+void disableTask(int row);
+void enableTask(int row);
+
+} // namespace skedo
