@@ -123,7 +123,7 @@ void Agent::handle(const QByteArray& datagram, const QHostAddress& sender, quint
         stopRun(request.stopKey, from);
         return;
     case AgentRequest::Kind::Unrunnable:
-        logLine(QStringLiteral("%1: run \"%2\" -> e (no program named)").arg(from, logForm(request.text)));
+        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (no program named)").arg(from, logForm(request.text)));
         answer(QStringLiteral("x-!-x-!-e"), sender, senderPort);
         return;
     case AgentRequest::Kind::Run:
@@ -136,7 +136,7 @@ void Agent::startRun(const AgentRequest& request, const QHostAddress& sender, qu
 {
     const QString from = describe(sender, senderPort);
     if (runs_.size() >= kMaxRuns) {
-        logLine(QStringLiteral("%1: run \"%2\" -> e (%3 runs already)").arg(from, logForm(request.text)).arg(kMaxRuns));
+        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (%3 runs already)").arg(from, logForm(request.text)).arg(kMaxRuns));
         answer(QStringLiteral("x-!-x-!-e"), sender, senderPort);
         return;
     }
@@ -163,7 +163,7 @@ void Agent::startRun(const AgentRequest& request, const QHostAddress& sender, qu
     connect(process, &QProcess::finished, this, [this, process] { runEnded(process); });
     process->start();
     if (!process->waitForStarted(-1)) {
-        logLine(QStringLiteral("%1: run \"%2\" -> e (%3)").arg(from, logForm(request.text), process->errorString()));
+        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (%3)").arg(from, logForm(request.text), process->errorString()));
         process->disconnect(this);
         process->deleteLater();
         answer(QStringLiteral("x-!-x-!-e"), sender, senderPort);
