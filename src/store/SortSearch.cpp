@@ -1,4 +1,4 @@
-// The quicksort and bisection search of clsSortSearch over (item, key) pair tables.
+// clsSortSearch: quicksort with the middle entry as pivot, and the bisection search that goes with it.
 #include "store/SortSearch.h"
 
 #include <utility>
@@ -6,56 +6,52 @@
 namespace skedo {
 namespace {
 
-// QString's ordering compares UTF-16 code units: upper case before lower case, "10" before "9".
-const QString& key(const PairTable& table, int entry)
+// Keys compare by character code, so "Z" < "a" and "10" < "9".
+bool less(const QString& a, const QString& b)
 {
-    return table[static_cast<size_t>(entry)][1];
-}
-
-void sortRange(PairTable& table, int low, int high)
-{
-    if (high <= low)
-        return;
-    int i = low;
-    int j = high;
-    const QString pivot = key(table, (low + high) / 2);
-    while (i <= j) {
-        while (i < high && key(table, i) < pivot)
-            ++i;
-        while (j > low && pivot < key(table, j))
-            --j;
-        if (i <= j) {
-            std::swap(table[static_cast<size_t>(i)], table[static_cast<size_t>(j)]);
-            ++i;
-            --j;
-        }
-    }
-    if (low < j)
-        sortRange(table, low, j);
-    if (i < high)
-        sortRange(table, i, high);
-}
-
-// The integer nearest to (low + high) / 2, a half going to the even integer.
-int midPoint(int low, int high)
-{
-    const int sum = low + high;
-    if (sum % 2 == 0)
-        return sum / 2;
-    const int below = (sum - 1) / 2;
-    return below % 2 == 0 ? below : below + 1;
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
 } // namespace
 
 void clsSortSearch::mQuickSort(PairTable& table, int low, int high)
 {
-    // Entries outside the table do not exist; the range is cut to the table.
-    if (low < 0)
-        low = 0;
     if (high >= static_cast<int>(table.size()))
         high = static_cast<int>(table.size()) - 1;
-    sortRange(table, low, high);
+    if (low < 0)
+        low = 0;
+    // The two sub-ranges are disjoint, so sorting the smaller one by recursion and the larger one
+    // by looping gives the same order as sorting both recursively, with a stack depth of log n.
+    while (high > low) {
+        int i = low;
+        int j = high;
+        const QString pivot = table[static_cast<size_t>((low + high) / 2)][1];
+        while (i <= j) {
+            while (i < high && less(table[static_cast<size_t>(i)][1], pivot))
+                ++i;
+            while (j > low && less(pivot, table[static_cast<size_t>(j)][1]))
+                --j;
+            if (i <= j) {
+                std::swap(table[static_cast<size_t>(i)], table[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        }
+        const bool leftSmaller = (j - low) < (high - i);
+        if (leftSmaller) {
+            if (low < j)
+                mQuickSort(table, low, j);
+            if (!(i < high))
+                return;
+            low = i;
+        } else {
+            if (i < high)
+                mQuickSort(table, i, high);
+            if (!(low < j))
+                return;
+            high = j;
+        }
+    }
 }
 
 int clsSortSearch::mSearch(const PairTable& table, const QString& value, int high)
@@ -64,11 +60,15 @@ int clsSortSearch::mSearch(const PairTable& table, const QString& value, int hig
         high = static_cast<int>(table.size()) - 1;
     int low = 0;
     while (low <= high) {
-        const int mid = midPoint(low, high);
-        const QString& probe = key(table, mid);
-        if (probe == value)
+        // The nearest integer to (low + high) / 2, a half going to the even one.
+        const int sum = low + high;
+        int mid = sum / 2;
+        if (sum % 2 != 0 && mid % 2 != 0)
+            ++mid;
+        const QString& key = table[static_cast<size_t>(mid)][1];
+        if (key == value)
             return mid;
-        if (value < probe)
+        if (less(value, key))
             high = mid - 1;
         else
             low = mid + 1;
