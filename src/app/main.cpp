@@ -1,4 +1,6 @@
 // The skedo program: the scheduler, in the tray or as a user service.
+#include "notify/SmtpTransport.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -6,5 +8,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
+    skedo::installSmtpTransport();
     return 0;
 }
