@@ -8,7 +8,7 @@ bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
-}
+} // namespace
 
 QString RemoteAnswer::key() const
 {

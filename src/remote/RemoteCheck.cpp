@@ -15,8 +15,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-template <typename R>
-R query(const std::function<R()>& f)
+template <typename R> R query(const std::function<R()>& f)
 {
     return f ? f() : R{};
 }

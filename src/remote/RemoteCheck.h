@@ -18,13 +18,13 @@ struct RemoteCheckWindows {
 
     // State of the windows.
     std::function<bool()> wizardLocationPageVisible;
-    std::function<QString()> wizardTaskPath;      // wizardTaskTXT, as typed
-    std::function<QString()> dlgTaskFileName;     // the editor's file dialog
-    std::function<QString()> selectedTaskText;    // cboTaskNum's text
-    std::function<bool()> remoteTaskTicked;       // chkRemoteTask
-    std::function<QString()> remoteHostText;      // txtRemoteHost
-    std::function<bool()> browserVisible;         // frmNetworkMachines
-    std::function<bool()> waitWindowVisible;      // dlgMsg
+    std::function<QString()> wizardTaskPath;   // wizardTaskTXT, as typed
+    std::function<QString()> dlgTaskFileName;  // the editor's file dialog
+    std::function<QString()> selectedTaskText; // cboTaskNum's text
+    std::function<bool()> remoteTaskTicked;    // chkRemoteTask
+    std::function<QString()> remoteHostText;   // txtRemoteHost
+    std::function<bool()> browserVisible;      // frmNetworkMachines
+    std::function<bool()> waitWindowVisible;   // dlgMsg
 
     // Actions.
     std::function<void(const QString& caption, const QString& text)> showWaitWindow; // not modal, hourglass
@@ -35,8 +35,8 @@ struct RemoteCheckWindows {
     std::function<void()> showWizardLocationPage; // modal
     std::function<void()> makeWizardPageVisible;
     std::function<void()> runWizardBrowse;
-    std::function<void()> runEditorChange; // the Change command of the editor's second tab
-    std::function<void()> browserHostValidated; // set hostValidated, normal pointer, redraw, close
+    std::function<void()> runEditorChange;       // the Change command of the editor's second tab
+    std::function<void()> browserHostValidated;  // set hostValidated, normal pointer, redraw, close
     std::function<void()> restoreBrowserPointer; // normal pointer, redraw
     std::function<void()> clearBrowserChosenHost;
     std::function<void(const QString& host, int compactHeight)> fillUnreachablePrompt;

@@ -44,7 +44,6 @@ signals:
     void receiveFailed(int error);
 
 private:
-
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
     QString remoteHost_;

@@ -40,7 +40,8 @@ public:
         process.setProgram(ostrelPath());
         process.setArguments(args);
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&process, &QProcess::readyReadStandardError, [this] { log += process.readAllStandardError(); });
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+                         [this] { log += process.readAllStandardError(); });
         process.start();
         if (!process.waitForStarted(10000))
             return false;

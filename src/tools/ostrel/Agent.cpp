@@ -136,7 +136,9 @@ void Agent::startRun(const AgentRequest& request, const QHostAddress& sender, qu
 {
     const QString from = describe(sender, senderPort);
     if (runs_.size() >= kMaxRuns) {
-        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (%3 runs already)").arg(from, logForm(request.text)).arg(kMaxRuns));
+        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (%3 runs already)")
+                    .arg(from, logForm(request.text))
+                    .arg(kMaxRuns));
         answer(QStringLiteral("x-!-x-!-e"), sender, senderPort);
         return;
     }
@@ -163,7 +165,8 @@ void Agent::startRun(const AgentRequest& request, const QHostAddress& sender, qu
     connect(process, &QProcess::finished, this, [this, process] { runEnded(process); });
     process->start();
     if (!process->waitForStarted(-1)) {
-        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (%3)").arg(from, logForm(request.text), process->errorString()));
+        logLine(QStringLiteral("%1: run \"%2\" -> x-!-x-!-e (%3)")
+                    .arg(from, logForm(request.text), process->errorString()));
         process->disconnect(this);
         process->deleteLater();
         answer(QStringLiteral("x-!-x-!-e"), sender, senderPort);

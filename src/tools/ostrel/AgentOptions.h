@@ -13,9 +13,9 @@ using Subnet = QPair<QHostAddress, int>;
 
 struct AgentOptions {
     quint16 port = 1002;
-    QList<Subnet> allowed;   // senders whose requests are served
+    QList<Subnet> allowed; // senders whose requests are served
     bool allowRoot = false;
-    int graceMs = 3000;      // between SIGTERM and SIGKILL when a run is stopped
+    int graceMs = 3000; // between SIGTERM and SIGKILL when a run is stopped
 };
 
 // The loopback addresses, the default allow-list.

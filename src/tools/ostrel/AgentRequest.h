@@ -17,10 +17,10 @@ struct AgentRequest {
         Unrunnable,  // a command line that names no program
     };
     Kind kind = Kind::Ignored;
-    QString text;      // the whole request as text
-    QString path;      // Verify
-    QString stopKey;   // Stop
-    QString program;   // Run
+    QString text;    // the whole request as text
+    QString path;    // Verify
+    QString stopKey; // Stop
+    QString program; // Run
     QStringList arguments;
 };
 
