@@ -2,10 +2,9 @@
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/TerminationSignals.h"
+#include "notify/SmtpTransport.h"
 
 #include <QApplication>
-
-#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -17,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
+    skedo::installSmtpTransport();
     skedo::quitOnTerminationSignals();
 
     skedo::Scheduler scheduler;
