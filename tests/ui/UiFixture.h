@@ -13,6 +13,8 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
