@@ -1,24 +1,40 @@
 // The skedo program: the scheduler, in the tray or as a user service.
-#include "core/AppState.h"
-#include "core/WindowHooks.h"
-#include "store/TaskFile.h"
+#include "engine/Scheduler.h"
+#include "lifecycle/Startup.h"
+#include "lifecycle/TerminationSignals.h"
+#include "notify/SmtpTransport.h"
+#include "notify/ViewLog.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageBoxPrompt.h"
+#include "ui/UiCommands.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 int main(int argc, char* argv[])
 {
+    // Without a display (a user service before the desktop starts) the windows draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
+    QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
+    skedo::installSmtpTransport();
+    skedo::quitOnTerminationSignals();
+    skedo::installMessageBoxPrompt();
+    skedo::setFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 
+    skedo::Scheduler scheduler;
+    skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
+    skedo::uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
+
+    // The window fills its hooks; start-up then fills and shows it.
     skedo::frmMain window;
-    if (!skedo::loadTaskFile())
+    if (!skedo::runStartup(skedo::commandLineText(QCoreApplication::arguments()), scheduler))
         return 0;
-    skedo::refreshTaskList();
-    skedo::callHook(skedo::hooks().refillTaskChoosers);
-    skedo::callHook(skedo::hooks().showSelectedTask);
-    skedo::processFlags().formReady = true;
-    skedo::callHook(skedo::hooks().showMainWindow, false);
     return QApplication::exec();
 }

@@ -1,12 +1,11 @@
 // The task file sktab.dat with its backup sktab.bak: load, recovery, save, default file.
 #pragma once
 
+#include "store/TaskFileFormat.h"
+
 #include <QString>
 
 namespace skedo {
-
-inline const QString kTaskFileHeader =
-    QStringLiteral("Number-!-Task-!-Start Date-!-Start Time-!-Run Task On-!-Status-!-Frequency");
 
 QString taskFilePath();   // data folder + "/sktab.dat"
 QString backupFilePath(); // data folder + "/sktab.bak"

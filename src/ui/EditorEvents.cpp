@@ -9,6 +9,7 @@
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
 #include "ui/UiCommands.h"
+#include "ui/frmEmailSettings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -268,8 +269,12 @@ bool TaskEditor::ensureMailServer()
         PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
         QStringLiteral("Unable to locate your email server. In order for Skedo to send an email, you must first "
                        "configure Skedo to your email server. Would you like to configure Skedo now?"));
-    if (answer == PromptAnswer::Yes)
-        runCommand(uiCommands().showEmailServerSettings);
+    if (answer == PromptAnswer::Yes) {
+        if (uiCommands().showEmailServerSettings)
+            uiCommands().showEmailServerSettings();
+        else
+            showEmailSettings(SSTab1->window());
+    }
     return !taskTable().at(0, SettingsField::mailServer).isEmpty();
 }
 

@@ -4,9 +4,13 @@
 #include "core/AppState.h"
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
+#include "engine/Monitor.h"
+#include "notify/TestEmail.h"
+#include "notify/ViewLog.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/EditorText.h"
+#include "ui/frmEmailSettings.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
@@ -74,7 +78,7 @@ void frmMain::buildMenus()
 
     QMenu* viewMNU = menu("viewMNU", QStringLiteral("&View"));
     connect(addItem(viewMNU, "viewLogMNU", QStringLiteral("&Log File")), &QAction::triggered, this,
-            [] { runCommand(uiCommands().viewLog); });
+            [] { viewLogCommand(); });
     connect(addItem(viewMNU, "viewHolidayMNU", QStringLiteral("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
 
@@ -88,9 +92,9 @@ void frmMain::buildMenus()
 
     QMenu* optMNU = menu("optMNU", QStringLiteral("&Options"));
     connect(addItem(optMNU, "emailServerMNU", QStringLiteral("&Email Server Settings")), &QAction::triggered, this,
-            [] { runCommand(uiCommands().showEmailServerSettings); });
+            [this] { showEmailSettings(this); });
     connect(addItem(optMNU, "sendTestEmailMNU", QStringLiteral("&Send Test Email")), &QAction::triggered, this,
-            [] { runCommand(uiCommands().sendTestEmail); });
+            [] { sendTestEmail(); });
     separator(optMNU, "line1MNU");
     QAction* runOnStart = addItem(optMNU, "runOnStartMNU", QStringLiteral("Launch Skedo When Computer Starts"));
     runOnStart->setCheckable(true);
@@ -193,9 +197,9 @@ void frmMain::buildPopUp()
             [this] { runCommand(uiCommands().showTaskDetails, popUpRow_); });
     separator("mnuPopUpSep0");
     connect(item("mnuPopUpRunTask", QStringLiteral("Run Task")), &QAction::triggered, this,
-            [this] { runCommand(uiCommands().requestRunNow, popUpRow_); });
+            [this] { requestRunNow(popUpRow_); });
     connect(item("mnuPopUpStop", QStringLiteral("Stop Task")), &QAction::triggered, this,
-            [this] { runCommand(uiCommands().stopTaskByUser, popUpRow_); });
+            [this] { stopTaskByUser(popUpRow_); });
     separator("mnuPopUpSep1");
     connect(item("mnuPopUpNewTask", QStringLiteral("New Task")), &QAction::triggered, this, &frmMain::newTaskCommand);
     connect(item("mnuPopUpEditTask", QStringLiteral("Edit Task")), &QAction::triggered, this, &frmMain::popUpEdit);

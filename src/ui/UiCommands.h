@@ -12,13 +12,9 @@ struct UiCommands {
     // The scheduler's timers tmrStatus, tmrDependentFiles and tmrMain.
     std::function<void()> stopSchedulerTimers;
     std::function<void()> startSchedulerTimers;
-    // The monitor's run-now and stop commands for a task row.
-    std::function<void(int row)> requestRunNow;
-    std::function<void(int row)> stopTaskByUser;
-    // Menu commands owned by the log, e-mail, service, shutdown and holiday code.
-    std::function<void()> viewLog;
-    std::function<void()> showEmailServerSettings; // modal
-    std::function<void()> sendTestEmail;
+    // The e-mail server dialog offered by the e-mail options (the dialog itself when empty).
+    std::function<void()> showEmailServerSettings;
+    // Menu commands owned by the service, shutdown and holiday code.
     std::function<void()> toggleRunAtLogon;
     std::function<void()> toggleWarnOnExit;
     std::function<void()> installService;

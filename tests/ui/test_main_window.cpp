@@ -174,19 +174,18 @@ private slots:
     void popUpCommandsReachTheirOperations()
     {
         UiFixture f(fourTasks());
-        int runRow = 0;
-        int stopRow = 0;
-        uiCommands().requestRunNow = [&runRow](int r) { runRow = r; };
-        uiCommands().stopTaskByUser = [&stopRow](int r) { stopRow = r; };
         f.window->grid()->selectRow(3);
         QVERIFY(f.window->preparePopUp());
+        f.boxes->answers = {PromptAnswer::Yes};
         f.window->action("mnuPopUpRunTask")->trigger();
-        QCOMPARE(runRow, 4);
-        f.window->grid()->selectRow(2);
+        QCOMPARE(f.boxes->last().caption, QStringLiteral("Execute Task?"));
+        QVERIFY(taskTable().state(4).runNowRequested);
+        f.window->grid()->selectRow(1);
         QVERIFY(f.window->preparePopUp());
-        f.window->action("mnuPopUpStop")->trigger();
-        QCOMPARE(stopRow, 3);
-        uiCommands() = UiCommands{};
+        f.window->action("mnuPopUpEnable")->trigger();
+        QCOMPARE(f.field(2, Field::status), QStringLiteral("Active"));
+        QCOMPARE(f.savedRows()[2][Field::status], QStringLiteral("Active"));
+        QCOMPARE(f.window->gridModel()->text(1, 6), QStringLiteral("Active"));
     }
 
     void sorting_data()

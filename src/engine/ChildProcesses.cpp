@@ -1,0 +1,254 @@
+// Process start with posix_spawn, reaping by waitpid(WNOHANG) on SIGCHLD and on demand, group stop.
+#include "engine/ChildProcesses.h"
+
+#include "engine/EventWait.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace skedo {
+namespace {
+
+int sigchldPipe[2] = {-1, -1};
+struct sigaction previousSigchld {};
+
+void onSigchldSignal(int sig, siginfo_t* info, void* context)
+{
+    const int savedErrno = errno;
+    if (sigchldPipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(sigchldPipe[1], &byte, 1);
+    }
+    // Qt's own child handling may rely on the handler that was there before.
+    if (previousSigchld.sa_flags & SA_SIGINFO) {
+        if (previousSigchld.sa_sigaction)
+            previousSigchld.sa_sigaction(sig, info, context);
+    } else if (previousSigchld.sa_handler != SIG_DFL && previousSigchld.sa_handler != SIG_IGN) {
+        previousSigchld.sa_handler(sig);
+    }
+    errno = savedErrno;
+}
+
+// Signals whose disposition a child must not inherit from the scheduler.
+constexpr int kResetSignals[] = {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM};
+
+bool groupExists(pid_t group)
+{
+    return ::kill(-group, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+ChildProcesses& ChildProcesses::instance()
+{
+    static ChildProcesses* processes = new ChildProcesses; // lives as long as the process
+    return *processes;
+}
+
+ChildProcesses::ChildProcesses()
+{
+    installSigchld();
+}
+
+ChildProcesses::~ChildProcesses() = default;
+
+void ChildProcesses::installSigchld()
+{
+    if (::pipe2(sigchldPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // reaping still happens on every monitor tick
+    struct sigaction action {};
+    action.sa_sigaction = onSigchldSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGCHLD, &action, &previousSigchld);
+}
+
+void ChildProcesses::onSigchld()
+{
+    char buffer[64];
+    while (::read(sigchldPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    reap();
+}
+
+SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness)
+{
+    SpawnResult result;
+    if (argv.isEmpty() || argv.first().isEmpty()) {
+        result.error = ENOENT;
+        return result;
+    }
+    // The notifier needs the application's thread, which exists by the first start.
+    if (!notifier_ && sigchldPipe[0] >= 0) {
+        notifier_ = new QSocketNotifier(sigchldPipe[0], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &ChildProcesses::onSigchld);
+    }
+
+    std::vector<QByteArray> encoded;
+    encoded.reserve(static_cast<size_t>(argv.size()));
+    for (const QString& arg : argv)
+        encoded.push_back(QFile::encodeName(arg));
+    std::vector<char*> args;
+    for (QByteArray& arg : encoded)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : kResetSignals)
+        sigaddset(&defaults, sig);
+    sigset_t emptyMask;
+    sigemptyset(&emptyMask);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &emptyMask);
+    posix_spawnattr_setpgroup(&attr, 0); // its own group, so that a stop reaches its children too
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0 || pid <= 0) {
+        result.error = rc != 0 ? rc : ECHILD;
+        return result;
+    }
+    entries_.push_back(Entry{pid});
+    result.pid = pid;
+    if (niceness != 0 && ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), niceness) != 0)
+        result.nicenessRefused = true;
+    return result;
+}
+
+void ChildProcesses::reap()
+{
+    QList<pid_t> ended;
+    for (Entry& entry : entries_) {
+        if (entry.ended)
+            continue;
+        int status = 0;
+        const pid_t r = ::waitpid(entry.pid, &status, WNOHANG);
+        if (r == entry.pid) {
+            entry.ended = true;
+            entry.waitStatus = status;
+            ended.append(entry.pid);
+        } else if (r < 0 && errno == ECHILD) {
+            entry.ended = true; // no longer our child: it counts as ended
+            entry.waitStatus = 0;
+            ended.append(entry.pid);
+        }
+    }
+    for (pid_t pid : ended)
+        emit childEnded(pid);
+}
+
+ChildProcesses::Entry* ChildProcesses::find(pid_t pid)
+{
+    for (Entry& entry : entries_)
+        if (entry.pid == pid)
+            return &entry;
+    return nullptr;
+}
+
+ChildState ChildProcesses::state(pid_t pid)
+{
+    ChildState s;
+    Entry* entry = pid > 0 ? find(pid) : nullptr;
+    if (!entry)
+        return s;
+    if (!entry->ended) {
+        reap();
+        entry = find(pid);
+    }
+    if (!entry->ended) {
+        s.kind = ChildState::Running;
+        return s;
+    }
+    s.kind = ChildState::Ended;
+    s.stoppedByUs = entry->stoppedByUs;
+    if (entry->stoppedByUs) {
+        s.exitCode = entry->stopCode;
+    } else if (WIFSIGNALED(entry->waitStatus)) {
+        s.signal = WTERMSIG(entry->waitStatus);
+    } else if (WIFEXITED(entry->waitStatus)) {
+        s.exitCode = WEXITSTATUS(entry->waitStatus);
+    }
+    return s;
+}
+
+void ChildProcesses::forget(pid_t pid)
+{
+    std::erase_if(entries_, [pid](const Entry& e) { return e.ended && e.pid == pid; });
+}
+
+void ChildProcesses::forgetEndedExcept(const QList<pid_t>& watched)
+{
+    std::erase_if(entries_, [&watched](const Entry& e) { return e.ended && !watched.contains(e.pid); });
+}
+
+int ChildProcesses::liveCount() const
+{
+    int n = 0;
+    for (const Entry& entry : entries_)
+        n += entry.ended ? 0 : 1;
+    return n;
+}
+
+bool ChildProcesses::terminateGroup(pid_t pid, int exitCode)
+{
+    // Only groups we started: a stale id must never signal somebody else's processes.
+    if (pid <= 0 || !find(pid))
+        return false;
+    reap();
+    const bool alreadyEnded = find(pid)->ended;
+    const bool signalled = ::kill(-pid, SIGTERM) == 0;
+    if (!signalled && !alreadyEnded)
+        return false;
+    if (Entry* entry = find(pid)) {
+        entry->stoppedByUs = true;
+        entry->stopCode = exitCode;
+    }
+    if (!signalled)
+        return true;
+
+    QDeadlineTimer grace(killGraceMs_);
+    while (true) {
+        reap();
+        if (!groupExists(pid))
+            return true;
+        if (grace.hasExpired())
+            break;
+        waitWithEvents(20);
+    }
+    ::kill(-pid, SIGKILL);
+    QDeadlineTimer settle(2000);
+    while (!settle.hasExpired()) {
+        reap();
+        if (!groupExists(pid))
+            break;
+        waitWithEvents(10);
+    }
+    return true;
+}
+
+} // namespace skedo

@@ -1,0 +1,84 @@
+// Local task processes: start in their own process group, reap every child, stop a whole group.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+namespace skedo {
+
+// The outcome of a start: the process id (0 when nothing started), the reason of a failure, and
+// whether the requested niceness was refused (the process then runs at normal priority).
+struct SpawnResult {
+    pid_t pid = 0;
+    int error = 0; // errno of the failed start
+    bool nicenessRefused = false;
+};
+
+// What the scheduler knows about a process id it was asked about.
+struct ChildState {
+    enum Kind { Running, Ended, NotOurs } kind = NotOurs;
+    int exitCode = 0;         // for Ended without a signal
+    int signal = 0;           // for Ended by a signal
+    bool stoppedByUs = false; // the scheduler terminated it: it counts as ended with code 0
+};
+
+class ChildProcesses final : public QObject {
+    Q_OBJECT
+public:
+    static ChildProcesses& instance();
+
+    // Starts argv[0] with the arguments, without a shell, in a new process group, with the given
+    // working folder (empty: the scheduler's own) and niceness. PATH is searched for a bare name.
+    SpawnResult spawn(const QStringList& argv, const QString& workingFolder, int niceness);
+
+    // Collects the exit status of every ended child without blocking; emits childEnded for each.
+    void reap();
+
+    // The state of pid: Running, Ended with its status, or NotOurs (never started here, or already
+    // forgotten): a pid that is not our child counts as ended.
+    ChildState state(pid_t pid);
+
+    // Drops the kept exit status of pid once its end has been reported.
+    void forget(pid_t pid);
+    // Drops every kept exit status except those of the given pids (ends nobody watches any more).
+    void forgetEndedExcept(const QList<pid_t>& watched);
+
+    // SIGTERM to the process group of pid, then SIGKILL to the group when any member is still
+    // alive after the grace; lets events run meanwhile. True when the group was signalled (or the
+    // child had already ended); false for pid 0 or a group that does not exist.
+    bool terminateGroup(pid_t pid, int exitCode);
+
+    void setKillGraceMs(int ms) { killGraceMs_ = ms; }
+    int killGraceMs() const { return killGraceMs_; }
+
+    // Children started and not yet reaped.
+    int liveCount() const;
+
+signals:
+    void childEnded(pid_t pid);
+
+private:
+    ChildProcesses();
+    ~ChildProcesses() override;
+    void installSigchld();
+    void onSigchld();
+
+    struct Entry {
+        pid_t pid = 0;
+        bool ended = false;
+        int waitStatus = 0;
+        bool stoppedByUs = false;
+        int stopCode = 0;
+    };
+    std::vector<Entry> entries_;
+    Entry* find(pid_t pid);
+    QSocketNotifier* notifier_ = nullptr;
+    int killGraceMs_ = 3000;
+};
+
+} // namespace skedo

@@ -1,0 +1,28 @@
+// The pure reading of holiday.inf text: the validation pass and the entries in file order.
+#pragma once
+
+#include "store/SortSearch.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace skedo {
+
+// Whether the first ten characters of a line read as a date of the form MM/dd/yyyy.
+bool isHolidayDateText(QStringView firstTen);
+
+// The sort key of a ten-character MM/dd/yyyy date text: yyyy, MM, dd.
+QString holidayKey(QStringView dateText);
+
+// Reads the content of a holiday file. Blank lines are passed over; every other line must contain
+// "-!-" and open with a date. Returns the entries in file order (column 0 the display text, date
+// part + tab + description; column 1 the key), or nothing when the content is not a valid file.
+std::optional<PairTable> parseHolidayText(const QByteArray& content);
+
+// The two default lines for the given year: December 25 of it and January 1 of the next.
+QByteArray defaultHolidayText(int year);
+
+} // namespace skedo

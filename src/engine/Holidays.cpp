@@ -1,0 +1,93 @@
+// The holiday calendar: holiday.inf, its defaults, the sorted table and the holiday test.
+#include "engine/Holidays.h"
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/WindowHooks.h"
+#include "engine/HolidayParse.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace skedo {
+namespace {
+
+// Installs entries given in file order: the table sorted by key, the display texts to the editor.
+void installEntries(const PairTable& fileOrder)
+{
+    PairTable& table = holidayTable();
+    table = fileOrder;
+    clsSortSearch::mQuickSort(table, 0, static_cast<int>(table.size()) - 1);
+
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(fileOrder.size()));
+    for (const auto& entry : fileOrder)
+        texts << entry[0];
+    callHook(hooks().showHolidayList, texts);
+}
+
+QByteArray currentDefaults()
+{
+    return defaultHolidayText(now().date().year());
+}
+
+} // namespace
+
+PairTable& holidayTable()
+{
+    static PairTable table;
+    return table;
+}
+
+QString holidayFilePath()
+{
+    return dataFilePath(QStringLiteral("holiday.inf"));
+}
+
+void writeDefaultHolidays()
+{
+    const QByteArray content = currentDefaults();
+    // The table holds the defaults even when the folder cannot be written.
+    PairTable& table = holidayTable();
+    table = parseHolidayText(content).value_or(PairTable{});
+    clsSortSearch::mQuickSort(table, 0, static_cast<int>(table.size()) - 1);
+
+    QSaveFile file(holidayFilePath());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content);
+        file.commit();
+    }
+}
+
+void loadHolidays()
+{
+    std::optional<PairTable> entries;
+    QFile file(holidayFilePath());
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            // A file we may not read is left as it is; the defaults hold for this run.
+            entries = parseHolidayText(currentDefaults());
+        } else {
+            entries = parseHolidayText(file.readAll());
+            file.close();
+        }
+    }
+    if (!entries) {
+        // Missing, unreadable or invalid: replaced by the defaults, the old lines are dropped.
+        writeDefaultHolidays();
+        entries = parseHolidayText(currentDefaults());
+    }
+    installEntries(*entries);
+}
+
+bool isHoliday(const QDate& date)
+{
+    if (!date.isValid())
+        return false;
+    const PairTable& table = holidayTable();
+    const QString key = QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day());
+    return clsSortSearch::mSearch(table, key, static_cast<int>(table.size()) - 1) >= 0;
+}
+
+} // namespace skedo

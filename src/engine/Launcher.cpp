@@ -1,0 +1,213 @@
+// launchTask and the local start of a program.
+#include "engine/Launcher.h"
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/DateText.h"
+#include "core/WindowHooks.h"
+#include "engine/ChildProcesses.h"
+#include "engine/EventWait.h"
+#include "engine/NextRun.h"
+#include "engine/RemoteSeam.h"
+#include "engine/TextNumber.h"
+#include "notify/ActivityLog.h"
+#include "notify/Email.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <array>
+
+namespace skedo {
+namespace {
+
+int retryWaitMs = 2000;
+constexpr int kRetries = 4;
+
+// Rows whose launch is in its retries: a tick that runs during the wait must not start the same
+// row again (a waiting task keeps "Waiting" through its retries and would otherwise nest forever).
+std::array<bool, kMaxTasks + 1>& launching()
+{
+    static std::array<bool, kMaxTasks + 1> rows{};
+    return rows;
+}
+
+// A program path as one word of a command line, quoted when it holds blanks or quotes.
+QString commandWord(const QString& path)
+{
+    if (!path.contains(QLatin1Char(' ')) && !path.contains(QLatin1Char('"')) && !path.contains(QLatin1Char('\t')))
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool isCompanionPresent(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+void replaceReminderCommand(int row, QString& commandLine)
+{
+    TaskTable& t = taskTable();
+    const QString& description = t.at(row, Field::description);
+    if (t.at(row, Field::emailOnComplete) == QLatin1String("1")) {
+        const QString nullProgram = companionProgramPath(QStringLiteral("null"));
+        if (isCompanionPresent(nullProgram))
+            commandLine = commandWord(nullProgram) + QLatin1Char(' ') + description;
+        else
+            writeLog(QStringLiteral("- Unable to locate ") + nullProgram + QStringLiteral(". This ") +
+                     QStringLiteral("program is required in order to send automated email reminder messages. ") +
+                     QStringLiteral("To correct this problem, you will need to re-install Skedo."));
+        return;
+    }
+    const QString remind = companionProgramPath(QStringLiteral("skremind"));
+    if (isCompanionPresent(remind))
+        commandLine = commandWord(remind) + QLatin1Char(' ') + description;
+    else
+        writeLog(QStringLiteral("- Error. Unable to locate ") + remind + QStringLiteral(". ") +
+                 QStringLiteral("This program is required to send automated email reminders. To correct this ") +
+                 QStringLiteral("problem, you will need to re-install Skedo."));
+}
+
+// The folder of the program: task up to and including its last "/" (empty without one). A task
+// quoted because its path holds blanks names the folder without the quotes.
+QString programFolderOf(QString task)
+{
+    if (task.contains(QLatin1Char('"')))
+        task = QProcess::splitCommand(task).value(0);
+    if (task.endsWith(QLatin1Char('/')))
+        return {};
+    const qsizetype slash = task.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : task.left(slash + 1);
+}
+
+void sendLaunchEmails(int row)
+{
+    TaskTable& t = taskTable();
+    if (!readsAsOne(t.at(row, Field::emailOnLaunch)))
+        return;
+    const bool reminder = t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0;
+    const QString subject = reminder ? t.at(row, Field::launchMessage).trimmed() : kAutoEmailSubject;
+    const QString body =
+        reminder ? t.at(row, Field::description).trimmed() : t.at(row, Field::launchMessage).trimmed();
+    sendEmailToList(t.at(row, Field::launchAddresses), subject, body, t.smtpServer);
+}
+
+} // namespace
+
+void setLaunchRetryWaitMs(int ms)
+{
+    retryWaitMs = ms;
+}
+
+int launchRetryWaitMs()
+{
+    return retryWaitMs;
+}
+
+int priorityCode(const QString& priorityField)
+{
+    if (priorityField == QLatin1String("h"))
+        return 4;
+    if (priorityField == QLatin1String("l"))
+        return 1;
+    return 2;
+}
+
+int nicenessOf(int code)
+{
+    return code == 4 ? -10 : code == 1 ? 10 : 0;
+}
+
+pid_t startWithPriority(const QString& commandLine, const QString& workingFolder, int code, bool* nicenessRefused)
+{
+    const QStringList argv = QProcess::splitCommand(commandLine);
+    const SpawnResult started = ChildProcesses::instance().spawn(argv, workingFolder, nicenessOf(code));
+    if (nicenessRefused)
+        *nicenessRefused = started.nicenessRefused;
+    return started.pid > 0 ? started.pid : 0;
+}
+
+void launchTask(const QString& numberText, QString& commandLine)
+{
+    const int row = numberText.toInt();
+    if (row < 1 || row > kMaxTasks || launching()[static_cast<size_t>(row)])
+        return;
+    TaskTable& t = taskTable();
+
+    if (t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0)
+        replaceReminderCommand(row, commandLine);
+    commandLine = commandLine.trimmed();
+
+    QString& status = t.at(row, Field::status);
+    if (status == statustext::running || status == statustext::starting)
+        return;
+    if (status != statustext::waiting)
+        status = statustext::starting;
+    callHook(hooks().setBusyCursor, true);
+    refreshTaskList();
+
+    // The program runs in its own folder; the scheduler's own folder is left alone, since a
+    // change there would move every relative path of the running scheduler.
+    const QString workingFolder = programFolderOf(t.at(row, Field::task));
+    t.state(row).runNowRequested = false;
+    t.state(row).waitLogged = false;
+
+    if (!t.at(row, Field::runTaskOn).isEmpty()) {
+        if (t.at(row, Field::status) != statustext::waiting)
+            advanceTask(row);
+        callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
+        refreshTaskList();
+        callHook(hooks().setBusyCursor, false);
+        return;
+    }
+
+    launching()[static_cast<size_t>(row)] = true;
+    pid_t pid = 0;
+    bool nicenessRefused = false;
+    const int code = priorityCode(t.at(row, Field::priority));
+    for (int attempt = 0;; ++attempt) {
+        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused);
+        if (pid > 0 || attempt == kRetries)
+            break;
+        // The wait lets other ticks, the monitor and the user's commands run.
+        waitWithEvents(retryWaitMs);
+        for (int pass = 0; pass < 3; ++pass)
+            processPendingEvents();
+    }
+    launching()[static_cast<size_t>(row)] = false;
+
+    if (pid <= 0) {
+        if (t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0)
+            showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
+                        QStringLiteral(". This program is required for the automated reminder message."));
+        else
+            reportEvent(QStringLiteral("- Task ") + t.at(row, Field::number) + QLatin1Char(' ') +
+                        t.at(row, Field::task) + QStringLiteral(" did not execute. Please verify that ") +
+                        QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
+                                       "appropriate system rights to run the program."));
+        t.at(row, Field::status) = statustext::active;
+        callHook(hooks().setBusyCursor, false);
+        return;
+    }
+
+    t.state(row).processId = pid;
+    reportEvent(QStringLiteral("- Began task ") + t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task) +
+                QLatin1Char('.'));
+    if (nicenessRefused)
+        writeLog(QStringLiteral("- Task ") + t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task) +
+                 QStringLiteral(" runs at normal priority: the system refused its priority."));
+    t.state(row).startedAt = datetext::defaultText(now());
+    if (t.at(row, Field::status) != statustext::waiting)
+        advanceTask(row);
+    t.at(row, Field::status) = statustext::running;
+    refreshTaskList();
+    sendLaunchEmails(row);
+    callHook(hooks().setBusyCursor, false);
+}
+
+} // namespace skedo

@@ -1,0 +1,252 @@
+// monitorTick, KillProcess and the Run Task / Stop commands.
+#include "engine/Monitor.h"
+
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/Prompt.h"
+#include "core/WindowHooks.h"
+#include "engine/ChildProcesses.h"
+#include "engine/EventWait.h"
+#include "engine/RemoteSeam.h"
+#include "engine/TextNumber.h"
+#include "notify/ActivityLog.h"
+#include "notify/Email.h"
+#include "store/TaskFile.h"
+#include "store/TaskOperations.h"
+#include "store/TaskTable.h"
+
+#include <QList>
+
+#include <cstring>
+#include <string.h>
+
+namespace skedo {
+namespace {
+
+bool inProgress(const QString& status)
+{
+    return status == statustext::running || status == statustext::waiting || status == statustext::starting;
+}
+
+QString taskWords(int row)
+{
+    const TaskTable& t = taskTable();
+    return t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task);
+}
+
+QString signalName(int sig)
+{
+    if (const char* abbrev = ::sigabbrev_np(sig))
+        return QStringLiteral("SIG") + QString::fromLatin1(abbrev);
+    return QString::number(sig);
+}
+
+void enforceLimit(int row)
+{
+    TaskTable& t = taskTable();
+    TaskRuntime& rt = t.state(row);
+    const bool local = t.at(row, Field::runTaskOn).isEmpty();
+    if (local && rt.processId > 0) {
+        if (KillProcess(rt.processId, 0)) {
+            processPendingEvents();
+            writeLog(QStringLiteral("- Terminated task ") + taskWords(row) + QLatin1Char('.'));
+        } else {
+            t.at(row, Field::status) = statustext::active;
+            rt.startedAt.clear();
+            refreshTaskList();
+            reportEvent(QStringLiteral("- Failed to terminate task ") + taskWords(row) + QLatin1Char('.'));
+        }
+    } else if (local) {
+        if (!rt.waitLogged)
+            return;
+        reportEvent(QStringLiteral("- Terminated task ") + taskWords(row) + QLatin1Char('.'));
+        rt.startedAt.clear();
+        rt.waitLogged = false;
+        rt.runNowRequested = false;
+        t.at(row, Field::status) = statustext::active;
+        refreshTaskList();
+    } else {
+        const QString machine = t.at(row, Field::runTaskOn);
+        callHook(remoteSeam().stopRemoteTask, row, machine);
+        rt.startedAt.clear();
+        rt.waitLogged = false;
+        t.at(row, Field::status) = statustext::active;
+        rt.processId = 0;
+        reportEvent(QStringLiteral("- Terminated task ") + taskWords(row) + QStringLiteral(" on ") + machine +
+                    QLatin1Char('.'));
+        refreshTaskList();
+    }
+}
+
+// Step 3: a local process that has ended completes its task. Returns true when the row was deleted.
+bool checkCompletion(int row)
+{
+    TaskTable& t = taskTable();
+    TaskRuntime& rt = t.state(row);
+    const pid_t pid = rt.processId;
+    const ChildState state = ChildProcesses::instance().state(pid);
+    if (state.kind == ChildState::Running)
+        return false;
+
+    t.at(row, Field::status) = statustext::active;
+    rt.processId = 0;
+    reportEvent(QStringLiteral("- Completed task ") + taskWords(row) + QLatin1Char('.'));
+    // Users need to know when a task failed; a stop by the scheduler itself is no failure.
+    if (state.kind == ChildState::Ended && !state.stoppedByUs) {
+        if (state.signal != 0)
+            reportEvent(QStringLiteral("- Task ") + taskWords(row) + QStringLiteral(" ended by signal ") +
+                        signalName(state.signal) + QLatin1Char('.'));
+        else if (state.exitCode != 0)
+            reportEvent(QStringLiteral("- Task ") + taskWords(row) + QStringLiteral(" ended with exit code ") +
+                        QString::number(state.exitCode) + QLatin1Char('.'));
+    }
+    ChildProcesses::instance().forget(pid);
+    rt.startedAt.clear();
+    refreshTaskList();
+
+    if (readsAsOne(t.at(row, Field::emailOnComplete)))
+        sendEmailToList(t.at(row, Field::completeAddresses), kAutoEmailSubject,
+                        t.at(row, Field::completeMessage).trimmed(), t.smtpServer, [] { processPendingEvents(); });
+    if (t.at(row, Field::frequency).left(4) == QLatin1String("Once")) {
+        deleteTask(row);
+        return true;
+    }
+    return false;
+}
+
+bool monitorRunning = false;
+
+} // namespace
+
+qint64 minuteBoundaries(const QDateTime& from, const QDateTime& to)
+{
+    const qint64 days = from.date().daysTo(to.date());
+    const int fromMinute = from.time().hour() * 60 + from.time().minute();
+    const int toMinute = to.time().hour() * 60 + to.time().minute();
+    return days * 1440 + toMinute - fromMinute;
+}
+
+bool stopAfterReached(const QString& stopAfter, qint64 minutes)
+{
+    const QString lower = stopAfter.toLower();
+    if (lower.contains(QLatin1String("hours")))
+        return static_cast<double>(minutes) >= 60.0 * leadingNumber(QStringView(stopAfter).mid(5));
+    if (lower.contains(QLatin1String("minutes")))
+        return static_cast<double>(minutes) >= leadingNumber(QStringView(stopAfter).mid(7));
+    return false;
+}
+
+void setKillGraceMs(int ms)
+{
+    ChildProcesses::instance().setKillGraceMs(ms);
+}
+
+bool KillProcess(pid_t processId, int exitCode)
+{
+    return ChildProcesses::instance().terminateGroup(processId, exitCode);
+}
+
+void monitorTick()
+{
+    // The event passes inside a termination let timers fire; a second monitor pass nested in the
+    // first would stop and report the same task twice.
+    if (monitorRunning)
+        return;
+    monitorRunning = true;
+    ChildProcesses::instance().reap();
+    TaskTable& t = taskTable();
+    const int count = t.taskCount;
+    for (int row = 1; row <= count && row <= kMaxTasks; ++row) {
+        if (!inProgress(t.at(row, Field::status)))
+            continue;
+        TaskRuntime& rt = t.state(row);
+        if (!rt.startedAt.isEmpty()) {
+            const std::optional<QDateTime> started = datetext::parseDateTime(rt.startedAt);
+            if (started && stopAfterReached(t.at(row, Field::stopAfter), minuteBoundaries(*started, now())))
+                enforceLimit(row);
+        }
+        if (t.at(row, Field::runTaskOn).isEmpty() && t.state(row).processId > 0 &&
+            inProgress(t.at(row, Field::status)))
+            checkCompletion(row);
+    }
+    QList<pid_t> watched;
+    for (int row = 1; row <= kMaxTasks; ++row)
+        if (t.state(row).processId > 0)
+            watched.append(t.state(row).processId);
+    ChildProcesses::instance().forgetEndedExcept(watched);
+    monitorRunning = false;
+}
+
+void requestRunNow(int row)
+{
+    TaskTable& t = taskTable();
+    const QString& status = t.at(row, Field::status);
+    const QString named = t.at(row, Field::number) + QStringLiteral(" (") + t.at(row, Field::task) + QLatin1Char(')');
+    if (status == statustext::inactive) {
+        prompt().ask(PromptIcon::Information, PromptButtons::Ok, kProgramTitle,
+                     QStringLiteral("In order for you to execute task number ") + named +
+                         QStringLiteral(" you must first activate the task. To activate the task, right mouse "
+                                        "click the task you wish to execute and then from the menu, select "
+                                        "'Enable Task'."));
+    } else if (status == statustext::active) {
+        if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, QStringLiteral("Execute Task?"),
+                         QStringLiteral("Execute task number ") + named + QStringLiteral(" now?")) ==
+            PromptAnswer::Yes)
+            t.state(row).runNowRequested = true;
+    } else if (status == statustext::starting || status == statustext::running) {
+        if (prompt().ask(PromptIcon::Exclamation, PromptButtons::YesNo, kProgramTitle,
+                         QStringLiteral("Task number ") + named + QLatin1Char(' ') +
+                             QStringLiteral("is already running! Do you wish to run another instance of the same "
+                                            "task?")) == PromptAnswer::Yes)
+            t.state(row).runNowRequested = true;
+    }
+}
+
+void stopTaskByUser(int row)
+{
+    TaskTable& t = taskTable();
+    if (!inProgress(t.at(row, Field::status)))
+        return;
+    const QString machine = t.at(row, Field::runTaskOn);
+    const bool remote = !machine.isEmpty();
+    const QString named = t.at(row, Field::number) + QStringLiteral(" (") + t.at(row, Field::task) + QLatin1Char(')');
+    const QString question = remote ? QStringLiteral("Task number ") + named + QLatin1Char(' ') +
+                                          QStringLiteral("is currently running on ") + machine +
+                                          QStringLiteral("! Do you wish to run stop this process?")
+                                    : QStringLiteral("Task number ") + named + QLatin1Char(' ') +
+                                          QStringLiteral("is currently running! Do you wish to run stop this process?");
+    if (prompt().ask(PromptIcon::Exclamation, PromptButtons::YesNo, kProgramTitle, question) != PromptAnswer::Yes)
+        return;
+
+    TaskRuntime& rt = t.state(row);
+    const QString onMachine = remote ? QStringLiteral(" on ") + machine : QString();
+    if (rt.waitLogged) {
+        reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + onMachine + QLatin1Char('.'));
+        rt.waitLogged = false;
+        rt.runNowRequested = false;
+        t.at(row, Field::status) = statustext::active;
+        refreshTaskList();
+        return;
+    }
+    if (remote) {
+        if (t.at(row, Field::status) == statustext::starting) {
+            t.at(row, Field::status) = statustext::active;
+            refreshTaskList();
+        } else {
+            callHook(remoteSeam().stopRemoteTask, row, machine);
+        }
+        processPendingEvents();
+        reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + onMachine + QLatin1Char('.'));
+        return;
+    }
+    if (KillProcess(rt.processId, 0)) {
+        processPendingEvents();
+        reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + QLatin1Char('.'));
+    } else {
+        t.at(row, Field::status) = statustext::active;
+        refreshTaskList();
+        reportEvent(QStringLiteral("- Failed to terminate task ") + taskWords(row) + QLatin1Char('.'));
+    }
+}
+
+} // namespace skedo

@@ -1,0 +1,288 @@
+// tmrMain and tmrDependentFiles: the due test, the skip rules, the file wait and the hand-off to the launcher.
+#include "engine/SchedulerTick.h"
+
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "engine/Holidays.h"
+#include "engine/Launcher.h"
+#include "engine/NextRun.h"
+#include "engine/TextNumber.h"
+#include "notify/ActivityLog.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <glob.h>
+#include <limits>
+
+namespace skedo {
+namespace {
+
+// What the start date and time texts of a row mean, parsed again only when a text changes: the
+// tick runs 2.5 times a second over up to 500 rows.
+struct ParsedStart {
+    QString dateText;
+    QString timeText;
+    std::optional<QDate> date;
+    std::optional<QTime> time;
+    std::optional<qint64> dueMs; // the start as an instant, when both parts read
+    bool filled = false;
+};
+
+std::array<ParsedStart, kMaxTasks + 1>& startCache()
+{
+    static std::array<ParsedStart, kMaxTasks + 1> cache;
+    return cache;
+}
+
+const ParsedStart& parsedStart(int row)
+{
+    ParsedStart& p = startCache()[static_cast<size_t>(row)];
+    const QString& dateText = taskTable().at(row, Field::startDate);
+    const QString& timeText = taskTable().at(row, Field::startTime);
+    if (p.filled && p.dateText == dateText && p.timeText == timeText)
+        return p;
+    p.dateText = dateText;
+    p.timeText = timeText;
+    p.date = datetext::parseDate(dateText);
+    p.time = datetext::parseTime(timeText);
+    p.dueMs.reset();
+    if (p.date && p.time)
+        p.dueMs = QDateTime(*p.date, *p.time).toMSecsSinceEpoch();
+    p.filled = true;
+    return p;
+}
+
+std::optional<qint64>& earliestDue()
+{
+    static std::optional<qint64> instant;
+    return instant;
+}
+
+void noteDue(std::optional<qint64>& earliest, int row, qint64 nowMs)
+{
+    if (taskTable().at(row, Field::status) != statustext::active)
+        return;
+    const ParsedStart& p = parsedStart(row);
+    if (p.dueMs && *p.dueMs > nowMs && (!earliest || *p.dueMs < *earliest))
+        earliest = *p.dueMs;
+}
+
+bool dueByStart(const std::optional<QDate>& sd, const std::optional<QTime>& st, const QDate& today, const QTime& time)
+{
+    if (!sd)
+        return false;
+    if (today > *sd)
+        return true;
+    return today == *sd && st && time >= *st;
+}
+
+QString frequencyWord(const QString& frequency)
+{
+    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
+    return blank < 0 ? frequency : frequency.left(blank);
+}
+
+bool hasWildcard(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+bool isFileNotFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool anyMatch(const QString& pattern)
+{
+    // Only "*" and "?" are wildcards in a required-file name; a "[" stands for itself.
+    QString escaped = pattern;
+    escaped.replace(QLatin1Char('['), QStringLiteral("[[]"));
+    glob_t found{};
+    const int rc = ::glob(QFile::encodeName(escaped).constData(), GLOB_NOESCAPE | GLOB_NOSORT, nullptr, &found);
+    bool any = false;
+    if (rc == 0)
+        for (size_t i = 0; i < found.gl_pathc && !any; ++i)
+            any = isFileNotFolder(QFile::decodeName(found.gl_pathv[i]));
+    globfree(&found);
+    return any;
+}
+
+enum class RowOutcome { Continue, EndTick };
+
+// Step 3 for a due row.
+RowOutcome handleDueRow(int row, const std::optional<QDate>& sd)
+{
+    TaskTable& t = taskTable();
+    TaskRuntime& rt = t.state(row);
+    const QString status = t.at(row, Field::status);
+
+    if (status.compare(QLatin1String("inactive"), Qt::CaseInsensitive) == 0) {
+        rt.runNowRequested = false;
+        rt.waitLogged = false;
+        advanceTask(row); // the occurrence is skipped
+        return RowOutcome::Continue;
+    }
+    if (status == statustext::running || status == statustext::starting) {
+        advanceTask(row); // an occurrence that falls while the task still runs is skipped
+        return RowOutcome::Continue;
+    }
+    const QString word = frequencyWord(t.at(row, Field::frequency));
+    if ((word == QLatin1String("Daily") || word == QLatin1String("Weekly")) && !isScheduledDay(row)) {
+        advanceTask(row);
+        return RowOutcome::EndTick;
+    }
+    if (readsAsOne(t.at(row, Field::skipHolidays)) && sd && isHoliday(*sd)) {
+        advanceTask(row);
+        return RowOutcome::EndTick;
+    }
+
+    QString commandLine = commandLineOf(row);
+    const QString numberText = t.at(row, Field::number).trimmed();
+    if (readsAsOne(t.at(row, Field::fileCheck)) && !t.at(row, Field::requiredFiles).isEmpty()) {
+        const QStringList names = requiredFileNames(t.at(row, Field::requiredFiles));
+        if (t.at(row, Field::status) != statustext::waiting) {
+            t.at(row, Field::status) = statustext::waiting;
+            refreshTaskList();
+        }
+        qsizetype present = 0;
+        for (const QString& name : names)
+            present += requiredFileExists(name.trimmed()) ? 1 : 0;
+        if (present == names.size()) {
+            launchTask(numberText, commandLine);
+            saveTaskFile();
+        } else if (!t.state(row).waitLogged) {
+            reportEvent(waitingLine(row));
+            t.state(row).waitLogged = true;
+        }
+    } else {
+        launchTask(numberText, commandLine);
+    }
+    return RowOutcome::Continue;
+}
+
+} // namespace
+
+QString dropAngleSegment(const QString& token)
+{
+    const qsizetype open = token.indexOf(QLatin1Char('<'));
+    if (open < 0)
+        return token;
+    const qsizetype close = token.indexOf(QLatin1Char('>'));
+    return token.left(open) + (close < 0 ? token : token.mid(close + 1));
+}
+
+QString commandLineOf(int row)
+{
+    const TaskTable& t = taskTable();
+    const QString& arguments = t.at(row, Field::arguments);
+    if (!readsAsOne(t.at(row, Field::argsCheck)) || arguments.isEmpty())
+        return t.at(row, Field::task).trimmed();
+    QString line = t.at(row, Field::task);
+    for (const QString& token : arguments.trimmed().split(QLatin1Char(' ')))
+        line += QLatin1Char(' ') + dropAngleSegment(token);
+    return line;
+}
+
+QStringList requiredFileNames(const QString& requiredFiles)
+{
+    QStringList names = requiredFiles.trimmed().split(QLatin1Char(' '));
+    for (QString& name : names)
+        name = dropAngleSegment(name);
+    return names;
+}
+
+bool requiredFileExists(const QString& name)
+{
+    if (name.isEmpty()) {
+        // The empty name stands for "any file of the current folder".
+        return !QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    }
+    return hasWildcard(name) ? anyMatch(name) : isFileNotFolder(name);
+}
+
+QString waitingLine(int row)
+{
+    const TaskTable& t = taskTable();
+    return QStringLiteral("- Waiting to receive \"") + t.at(row, Field::requiredFiles) +
+           QStringLiteral("\" for task number ") + t.at(row, Field::number) + QStringLiteral(" (") +
+           t.at(row, Field::task) + QStringLiteral(").");
+}
+
+void schedulerTick()
+{
+    TaskTable& t = taskTable();
+    QDateTime moment = now();
+    QDate today = moment.date();
+    QTime time = moment.time();
+    qint64 nowMs = moment.toMSecsSinceEpoch();
+    std::optional<qint64> earliest;
+
+    for (int row = 1; row <= kMaxTasks; ++row) {
+        if (t.at(row, Field::number).isEmpty())
+            break;
+        const ParsedStart& p = parsedStart(row);
+        const TaskRuntime& rt = t.state(row);
+        const bool waiting = t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) == 0;
+        if (!waiting && !rt.runNowRequested && !dueByStart(p.date, p.time, today, time)) {
+            noteDue(earliest, row, nowMs);
+            continue;
+        }
+        // SD and ST as they were when the row came due, even after the next run has moved.
+        const std::optional<QDate> sd = p.date;
+        const std::optional<QTime> st = p.time;
+        if (handleDueRow(row, sd) == RowOutcome::EndTick) {
+            earliestDue() = earliest;
+            return;
+        }
+        moment = now();
+        today = moment.date();
+        time = moment.time();
+        nowMs = moment.toMSecsSinceEpoch();
+        if (t.at(row, Field::number).isEmpty())
+            break; // the row went away while the launcher let events run
+        const bool sameDayWaiting = sd && today == *sd && st && time >= *st &&
+                                    t.at(row, Field::status) == statustext::waiting;
+        if ((sd && today > *sd) || sameDayWaiting) {
+            advanceTask(row);
+            t.state(row).startedAt = datetext::defaultText(now());
+        }
+        noteDue(earliest, row, nowMs);
+    }
+    earliestDue() = earliest;
+}
+
+std::optional<qint64> nextDueInstant()
+{
+    return earliestDue();
+}
+
+namespace {
+int& reminderCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+} // namespace
+
+void waitingReminderTick()
+{
+    if (++reminderCounter() < 20)
+        return;
+    for (int row = 0; row <= kMaxTasks; ++row)
+        if (taskTable().state(row).waitLogged)
+            reportEvent(waitingLine(row));
+    reminderCounter() = 0;
+}
+
+void resetWaitingReminderCounter()
+{
+    reminderCounter() = 0;
+}
+
+} // namespace skedo

@@ -1,0 +1,72 @@
+// The composition of the task e-mails.
+#include "notify/EmailComposition.h"
+
+#include "notify/Email.h"
+
+#include <QCoreApplication>
+
+namespace skedo {
+
+double numericValue(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const qsizetype begin = i;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double value = text.mid(begin, i - begin).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool emailWanted(const TaskRow& row, EmailOccasion occasion)
+{
+    switch (occasion) {
+    case EmailOccasion::Launch:
+    case EmailOccasion::RemoteStart: return numericValue(row[Field::emailOnLaunch]) == 1.0;
+    case EmailOccasion::Completion: return numericValue(row[Field::emailOnComplete]) == 1.0;
+    case EmailOccasion::RemoteCompletion: return row[Field::emailOnComplete] == QLatin1String("1");
+    }
+    return false;
+}
+
+EmailContent composeEmail(const TaskRow& row, EmailOccasion occasion)
+{
+    switch (occasion) {
+    case EmailOccasion::Launch:
+        if (row[Field::task].toLower() == kReminderMarker.toLower())
+            return {row[Field::launchAddresses], row[Field::launchMessage].trimmed(),
+                    row[Field::description].trimmed()};
+        [[fallthrough]];
+    case EmailOccasion::RemoteStart:
+        return {row[Field::launchAddresses], kAutoEmailSubject, row[Field::launchMessage].trimmed()};
+    case EmailOccasion::Completion:
+    case EmailOccasion::RemoteCompletion:
+        return {row[Field::completeAddresses], kAutoEmailSubject, row[Field::completeMessage].trimmed()};
+    }
+    return {};
+}
+
+void sendTaskEmails(const TaskRow& row, EmailOccasion occasion)
+{
+    const TaskRow copy = row;
+    if (!emailWanted(copy, occasion))
+        return;
+    const EmailContent content = composeEmail(copy, occasion);
+    const QString server = taskTable().smtpServer;
+    const bool completion = occasion == EmailOccasion::Completion || occasion == EmailOccasion::RemoteCompletion;
+    sendEmailToList(content.addresses, content.subject, content.body, server, [completion] {
+        if (completion && QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    });
+}
+
+} // namespace skedo

@@ -1,0 +1,319 @@
+// SMTP through libcurl: one connection and one message per sendEmail, STARTTLS whenever offered.
+#include "notify/SmtpTransport.h"
+
+#include "core/Clock.h"
+#include "notify/ActivityLog.h"
+#include "notify/Credentials.h"
+#include "notify/Email.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace skedo {
+namespace {
+
+struct SmtpConfig {
+    std::mutex lock;
+    SmtpTimeouts timeouts;
+    QByteArray caFile;
+};
+
+SmtpConfig& config()
+{
+    static SmtpConfig instance;
+    return instance;
+}
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Everything the worker thread needs, copied so that it shares nothing with the caller.
+struct SmtpJob {
+    QByteArray url;
+    QByteArray mailFrom;
+    QByteArray mailTo;
+    bool authenticate = false;
+    QByteArray userId;
+    QByteArray password;
+    QByteArray message;
+    QByteArray caFile;
+    SmtpTimeouts timeouts;
+};
+
+struct Upload {
+    const QByteArray* data;
+    qsizetype offset = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* userdata)
+{
+    auto* upload = static_cast<Upload*>(userdata);
+    const qsizetype room = static_cast<qsizetype>(size * count);
+    const qsizetype left = upload->data->size() - upload->offset;
+    const qsizetype n = std::min(room, left);
+    std::memcpy(buffer, upload->data->constData() + upload->offset, static_cast<size_t>(n));
+    upload->offset += n;
+    return static_cast<size_t>(n);
+}
+
+long wholeSeconds(std::chrono::milliseconds ms)
+{
+    return std::max(1L, static_cast<long>((ms.count() + 999) / 1000));
+}
+
+bool runJob(const SmtpJob& job)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return false;
+    Upload upload{&job.message};
+    curl_slist* recipients = curl_slist_append(nullptr, job.mailTo.constData());
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    if (!job.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.timeouts.connect.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeouts.total.count()));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(job.timeouts.total));
+    if (job.authenticate) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, job.userId.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, job.password.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, job.mailFrom.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(job.message.size()));
+    const CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK;
+}
+
+// Runs the transfer on a thread of its own while the caller's thread keeps handling paint and
+// timer events in a local loop; user input waits until the send is over, as with a blocking call.
+bool runJobWaiting(const SmtpJob& job)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return runJob(job);
+    QEventLoop loop;
+    bool sent = false;
+    std::thread worker([&] {
+        sent = runJob(job);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return sent;
+}
+
+QString trimmedOfSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void reportFailure(const QString& recipient)
+{
+    writeLog(QStringLiteral("- Your email message to ") + withoutLineBreaks(recipient) +
+             QStringLiteral(" was not sent. Please verify you are connected to the internet and that your "
+                            "email server is properly configured."));
+    showMessage(QStringLiteral("*** EMAIL FAILURE *** Please see log file for details."));
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// RFC 2047 encoded words of at most 45 bytes of UTF-8 each, never splitting a character.
+QByteArray encodedWords(const QString& text)
+{
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (char32_t cp : text.toUcs4()) {
+        const QByteArray bytes = QString::fromUcs4(&cp, 1).toUtf8();
+        if (chunk.size() + bytes.size() > 45) {
+            words.append(chunk);
+            chunk.clear();
+        }
+        chunk += bytes;
+    }
+    if (!chunk.isEmpty())
+        words.append(chunk);
+    QByteArray out;
+    for (const QByteArray& word : words) {
+        if (!out.isEmpty())
+            out += "\r\n ";
+        out += "=?UTF-8?B?" + word.toBase64() + "?=";
+    }
+    return out;
+}
+
+QByteArray crlfLines(const QString& text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QByteArray out = normal.toUtf8();
+    out.replace("\n", "\r\n");
+    return out;
+}
+
+bool hasLongLine(const QByteArray& crlfText)
+{
+    for (const QByteArray& line : crlfText.split('\n')) {
+        if (line.size() > 990)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void setSmtpTimeouts(const SmtpTimeouts& timeouts)
+{
+    std::lock_guard guard(config().lock);
+    config().timeouts = timeouts;
+}
+
+SmtpTimeouts smtpTimeouts()
+{
+    std::lock_guard guard(config().lock);
+    return config().timeouts;
+}
+
+void setSmtpCaFile(const QString& path)
+{
+    std::lock_guard guard(config().lock);
+    config().caFile = QFile::encodeName(path);
+}
+
+QString withoutLineBreaks(const QString& text)
+{
+    QString out = text;
+    out.remove(QLatin1Char('\r'));
+    out.remove(QLatin1Char('\n'));
+    return out;
+}
+
+std::optional<SmtpServer> parseSmtpServer(const QString& server)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9_](?:[A-Za-z0-9_.-]{0,251}[A-Za-z0-9_])?)(?::([0-9]{1,5}))?$)"));
+    const QRegularExpressionMatch match = form.match(server.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    SmtpServer parsed;
+    parsed.host = match.captured(1);
+    if (match.hasCaptured(2)) {
+        parsed.port = match.captured(2).toInt();
+        if (parsed.port < 1 || parsed.port > 65535)
+            return std::nullopt;
+    }
+    return parsed;
+}
+
+QByteArray composeMessage(const QString& from, const QString& to, const QString& subject, const QString& body,
+                          const QDateTime& date, const QString& messageIdHost)
+{
+    const QString cleanSubject = withoutLineBreaks(subject);
+    const QByteArray subjectBytes = cleanSubject.toUtf8();
+    const QByteArray text = crlfLines(body);
+    const bool plainBody = isAscii(text) && !hasLongLine(text);
+
+    QByteArray m;
+    m += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +
+         withoutLineBreaks(messageIdHost).toUtf8() + ">\r\n";
+    m += "From: " + withoutLineBreaks(from).toUtf8() + "\r\n";
+    m += "To: " + withoutLineBreaks(to).toUtf8() + "\r\n";
+    if (isAscii(subjectBytes) && subjectBytes.size() <= 900)
+        m += "Subject: " + subjectBytes + "\r\n";
+    else
+        m += "Subject: " + encodedWords(cleanSubject) + "\r\n";
+    m += "MIME-Version: 1.0\r\n";
+    m += "Content-Type: text/plain; charset=UTF-8\r\n";
+    if (plainBody) {
+        m += "Content-Transfer-Encoding: 7bit\r\n\r\n";
+        m += text;
+    } else {
+        m += "Content-Transfer-Encoding: base64\r\n\r\n";
+        const QByteArray encoded = body.toUtf8().toBase64();
+        for (qsizetype i = 0; i < encoded.size(); i += 76)
+            m += encoded.mid(i, 76) + "\r\n";
+    }
+    if (!m.endsWith("\r\n"))
+        m += "\r\n";
+    return m;
+}
+
+void sendEmailBySmtp(const QString& recipient, const QString& subject, const QString& body, const QString& server)
+{
+    SmtpJob job;
+    if (credentialsFileExists()) {
+        const std::optional<EmailCredentials> credentials = readCredentials();
+        if (!credentials) {
+            reportFailure(recipient);
+            return;
+        }
+        job.authenticate = true;
+        job.userId = trimmedOfSpaces(credentials->userId).toUtf8();
+        job.password = trimmedOfSpaces(credentials->password).toUtf8();
+    }
+    const std::optional<SmtpServer> parsed = parseSmtpServer(server);
+    const QString to = withoutLineBreaks(recipient);
+    // A message to nobody cannot be delivered; some servers would still accept "RCPT TO:<>".
+    if (!parsed || to.trimmed().isEmpty()) {
+        reportFailure(recipient);
+        return;
+    }
+    const QString from = QStringLiteral("Skedo@") + parsed->host;
+    job.url = "smtp://" + parsed->host.toUtf8() + ":" + QByteArray::number(parsed->port);
+    job.mailFrom = "<" + from.toUtf8() + ">";
+    job.mailTo = "<" + to.trimmed().toUtf8() + ">"; // an envelope address holds no blanks
+    job.message = composeMessage(from, to, subject, body, now(), parsed->host);
+    {
+        std::lock_guard guard(config().lock);
+        job.timeouts = config().timeouts;
+        job.caFile = config().caFile;
+    }
+    initCurlOnce();
+    if (!runJobWaiting(job))
+        reportFailure(recipient);
+}
+
+void installSmtpTransport()
+{
+    initCurlOnce();
+    setEmailTransport(&sendEmailBySmtp);
+}
+
+} // namespace skedo

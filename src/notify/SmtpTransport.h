@@ -1,0 +1,47 @@
+// The SMTP client behind the e-mail seam: libcurl, off the user-interface thread.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace skedo {
+
+struct SmtpTimeouts {
+    std::chrono::milliseconds connect{10'000};
+    std::chrono::milliseconds total{30'000};
+};
+
+// Tests shorten these; the program keeps the defaults.
+void setSmtpTimeouts(const SmtpTimeouts& timeouts);
+SmtpTimeouts smtpTimeouts();
+
+// A CA file trusted for STARTTLS besides the system's (tests point it at their own certificate).
+void setSmtpCaFile(const QString& path);
+
+// Makes the SMTP client the transport of sendEmail. The program calls this once at start.
+void installSmtpTransport();
+
+// The transport itself: credentials from email.dat, the message, the send. Every failure writes
+// the failure line to the log, then the failure notice to the pane.
+void sendEmailBySmtp(const QString& recipient, const QString& subject, const QString& body, const QString& server);
+
+struct SmtpServer {
+    QString host; // as written, IPv6 literals with their brackets
+    int port = 25;
+};
+
+// "host" or "host:port" ("[v6]" or "[v6]:port"); std::nullopt for anything else, so that no
+// server text can add user names, paths or options to the transfer.
+std::optional<SmtpServer> parseSmtpServer(const QString& server);
+
+// The message as it goes on the wire: headers, blank line, body, every line ended by CR LF.
+QByteArray composeMessage(const QString& from, const QString& to, const QString& subject, const QString& body,
+                          const QDateTime& date, const QString& messageIdHost);
+
+// The text without CR and LF, so that no field can start a header of its own.
+QString withoutLineBreaks(const QString& text);
+
+} // namespace skedo

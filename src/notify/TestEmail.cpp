@@ -1,0 +1,34 @@
+// sendTestEmail: its three boxes and the one message.
+#include "notify/TestEmail.h"
+
+#include "core/Prompt.h"
+#include "notify/Email.h"
+#include "store/TaskTable.h"
+
+namespace skedo {
+
+void sendTestEmail()
+{
+    const QString server = taskTable().at(0, SettingsField::mailServer);
+    if (server.isEmpty()) {
+        tell(PromptIcon::Exclamation, kProgramTitle,
+             QStringLiteral("Unable to locate your email server. In order for Skedo to send an email, you must "
+                            "first configure Skedo to your email server. You can do this by selecting \"Email "
+                            "Server Settings\" under the \"Options\" menu on the main form."));
+        return;
+    }
+    const std::optional<QString> answer =
+        prompt().input(QStringLiteral("Email Address"),
+                       QStringLiteral("Please enter in destination email address for test email:"), QString());
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    sendEmail(*answer, kTestEmailSubject,
+              QStringLiteral("This is a test email from Skedo! Please do not reply to this email message. If you "
+                             "have received this email, you will be able to receive auto-emails from Skedo!"),
+              server.trimmed());
+    tell(PromptIcon::Information, QStringLiteral("Message Sent"),
+         QStringLiteral("A test message has been sent. Please open your default email viewer to see if you have "
+                        "received the test email message."));
+}
+
+} // namespace skedo

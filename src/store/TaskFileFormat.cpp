@@ -1,0 +1,137 @@
+// The line format of the task file: bytes to rows and rows to bytes, without any side effect.
+#include "store/TaskFileFormat.h"
+
+#include <QStringView>
+#include <QtGlobal>
+
+namespace skedo {
+namespace {
+
+constexpr qsizetype kHeaderLength = 74;
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ');
+}
+
+// Leading and trailing blanks removed; tabs and other characters are data.
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isTransientStatus(const QString& status)
+{
+    return status == statustext::waiting || status == statustext::starting || status == statustext::running;
+}
+
+// Splits a line at the separator into at most kFieldCount parts, the last taking the rest.
+qsizetype splitLine(QStringView line, std::array<QStringView, kFieldCount>& parts)
+{
+    qsizetype count = 0;
+    qsizetype from = 0;
+    while (count < kFieldCount - 1) {
+        const qsizetype at = line.indexOf(kFieldSeparator, from);
+        if (at < 0)
+            break;
+        parts[static_cast<size_t>(count++)] = line.sliced(from, at - from);
+        from = at + kFieldSeparator.size();
+    }
+    parts[static_cast<size_t>(count++)] = line.sliced(from);
+    return count;
+}
+
+// A line break inside a field would split its row and make the whole file unreadable at the next
+// start, so the writer turns line breaks into blanks.
+void appendField(QString& out, const QString& field)
+{
+    if (!field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r'))) {
+        out += field;
+        return;
+    }
+    QString flat = field;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out += flat;
+}
+
+} // namespace
+
+std::optional<TaskFileRows> parseTaskFile(const QByteArray& content)
+{
+    const QString text = QString::fromUtf8(content);
+    const QStringView all(text);
+    TaskFileRows rows;
+    std::array<QStringView, kFieldCount> parts;
+    bool anyLine = false;
+
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), from);
+        const qsizetype next = end < 0 ? all.size() : end + 1;
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(from, end - from);
+        from = next;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        anyLine = true;
+
+        // The header is tested before blank lines are skipped, so a blank first line fails it.
+        if (rows.empty() && (line.size() < kHeaderLength || line.first(kHeaderLength) != kTaskFileHeader))
+            return std::nullopt;
+        if (trimBlanks(line).isEmpty())
+            continue;
+        const qsizetype count = splitLine(line, parts);
+        if (count < 2)
+            return std::nullopt;
+        if (trimBlanks(parts[1]).isEmpty())
+            continue;
+        if (count < kFieldCount)
+            return std::nullopt;
+        // Rows 0 to 500 only: a file of more task lines is not one this program wrote.
+        if (rows.size() > static_cast<size_t>(kMaxTasks))
+            return std::nullopt;
+        TaskRow& row = rows.emplace_back();
+        for (size_t field = 0; field < kFieldCount; ++field)
+            row[field] = trimBlanks(parts[field]).toString();
+        if (isTransientStatus(row[Field::status]))
+            row[Field::status] = statustext::active;
+    }
+    if (!anyLine || rows.empty())
+        return std::nullopt;
+    return rows;
+}
+
+QByteArray composeTaskFile(const TaskTable& table)
+{
+    QString out;
+    out.reserve((table.taskCount + 1) * 160);
+    const int last = qBound(0, table.taskCount, kMaxTasks);
+    for (int r = 0; r <= last; ++r) {
+        const TaskRow& row = table.rows[static_cast<size_t>(r)];
+        for (int field = 0; field < kFieldCount; ++field) {
+            if (field > 0)
+                out += kFieldSeparator;
+            const QString& value = row[static_cast<size_t>(field)];
+            if (field == Field::status && r == 0)
+                out += QStringLiteral("Status");
+            else if (field == Field::status && isTransientStatus(value))
+                out += statustext::active;
+            else
+                appendField(out, value);
+        }
+        out += QStringLiteral("\r\n");
+        // An emptied row marks the end of the list.
+        if (r < kMaxTasks && table.rows[static_cast<size_t>(r + 1)][Field::number].isEmpty())
+            break;
+    }
+    return out.toUtf8();
+}
+
+} // namespace skedo

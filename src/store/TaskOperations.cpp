@@ -1,0 +1,179 @@
+// Adding, deleting, disabling and enabling whole tasks, each ending with a save of the task file.
+#include "store/TaskOperations.h"
+
+#include "core/AppState.h"
+#include "core/DateText.h"
+#include "core/Prompt.h"
+#include "core/WindowHooks.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+namespace skedo {
+namespace {
+
+QString flagText(quint8 flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString priorityLetter(const QString& priority)
+{
+    if (priority == QLatin1String("High System Priority"))
+        return QStringLiteral("h");
+    if (priority == QLatin1String("Low System Priority"))
+        return QStringLiteral("l");
+    return QStringLiteral("n");
+}
+
+void refuseFullTable()
+{
+    prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, kProgramTitle,
+                 QStringLiteral("Unable to add task! Skedo can schedule a maximum of ") + QString::number(kMaxTasks) +
+                     QStringLiteral(" tasks. To add an additional task, you can delete "
+                                    "one or more existing tasks that are less critical."));
+}
+
+bool isTaskRow(int row)
+{
+    return row >= 1 && row <= taskTable().taskCount;
+}
+
+// "number (task)" as the questions and confirmations name a task.
+QString taskName(int row)
+{
+    const TaskTable& table = taskTable();
+    return table.at(row, Field::number) + QStringLiteral(" (") + table.at(row, Field::task) + QStringLiteral(")");
+}
+
+} // namespace
+
+NewTaskRecord& newTaskRecord()
+{
+    static NewTaskRecord record;
+    return record;
+}
+
+void startNewTaskWizard()
+{
+    if (taskTable().taskCount >= kMaxTasks) {
+        refuseFullTable();
+        return;
+    }
+    resetNewTaskRecord();
+    editorState().loadingSettings = true;
+    editorState().suppressEditorEvents = true;
+    callHook(hooks().showNewTaskWizard);
+}
+
+void resetNewTaskRecord()
+{
+    newTaskRecord() = NewTaskRecord{};
+}
+
+void appendTask()
+{
+    TaskTable& table = taskTable();
+    // The table has rows up to 500 only; the wizard is refused at 500, and so is a direct call.
+    if (table.taskCount >= kMaxTasks) {
+        refuseFullTable();
+        return;
+    }
+    const NewTaskRecord& record = newTaskRecord();
+    const int r = ++table.taskCount;
+    TaskRow& row = table.rows[static_cast<size_t>(r)];
+    row[Field::number] = QString::number(r);
+    row[Field::task] = record.task;
+    row[Field::startDate] = record.startDate.isValid() ? datetext::defaultText(record.startDate) : QString();
+    row[Field::startTime] = record.startTime.isValid() ? datetext::defaultText(record.startTime) : QString();
+    row[Field::runTaskOn] = record.runTaskOn;
+    row[Field::status] = statustext::active;
+    row[Field::frequency] = record.frequency;
+    row[Field::fileCheck] = flagText(record.fileCheck);
+    row[Field::requiredFiles] = record.requiredFiles;
+    row[Field::argsCheck] = flagText(record.argsCheck);
+    row[Field::arguments] = record.arguments;
+    row[Field::emailOnLaunch] = flagText(record.emailOnLaunch);
+    row[Field::launchMessage] = record.launchMessage;
+    row[Field::launchAddresses] = record.launchAddresses;
+    row[Field::description] = record.description;
+    row[Field::skipHolidays] = flagText(record.skipHolidays);
+    row[Field::stopAfter] = record.stopAfter;
+    row[Field::emailOnComplete] = flagText(record.emailOnComplete);
+    row[Field::completeMessage] = record.completeMessage;
+    row[Field::completeAddresses] = record.completeAddresses;
+    row[Field::priority] = priorityLetter(record.priority);
+
+    callHook(hooks().refillTaskChoosers);
+    editorState().loadingSettings = false;
+    editorState().suppressEditorEvents = false;
+    callHook(hooks().showTaskInEditor, r);
+    saveTaskFile();
+}
+
+void deleteTask(int taskNumber)
+{
+    TaskTable& table = taskTable();
+    if (table.taskCount == 0)
+        return;
+    // A number outside the list names no task; deleting the last row instead would lose a task.
+    if (!isTaskRow(taskNumber))
+        return;
+    const int n = taskNumber;
+    if (!table.at(n, Field::frequency).startsWith(QLatin1String("Once"))) {
+        const QString number = QString::number(n);
+        const QString text = QStringLiteral("Are you sure you want to delete task number ") + number +
+                             QStringLiteral(" (") + table.at(n, Field::task) +
+                             QStringLiteral(")? If you wish to delete a different task, place your mouse over the "
+                                            "task you wish to delete on the task grid and then press the delete key.");
+        if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo,
+                         QStringLiteral("Delete Task Number ") + number + QStringLiteral("?"),
+                         text) != PromptAnswer::Yes)
+            return;
+    }
+    editorState().settingsChanged = false;
+
+    for (int r = n; r < table.taskCount; ++r) {
+        table.rows[static_cast<size_t>(r)] = std::move(table.rows[static_cast<size_t>(r + 1)]);
+        table.runtime[static_cast<size_t>(r)] = std::move(table.runtime[static_cast<size_t>(r + 1)]);
+    }
+    table.rows[static_cast<size_t>(table.taskCount)].fill(QString());
+    table.runtime[static_cast<size_t>(table.taskCount)] = TaskRuntime{};
+    --table.taskCount;
+    for (int r = 1; r <= table.taskCount; ++r)
+        table.at(r, Field::number) = QString::number(r);
+
+    callHook(hooks().refillTaskChoosers);
+    if (table.taskCount == 0)
+        callHook(hooks().showMainTab);
+    else
+        callHook(hooks().showTaskInEditor, table.taskCount);
+    saveTaskFile();
+}
+
+void disableTask(int row)
+{
+    if (!isTaskRow(row))
+        return;
+    const QString caption = QStringLiteral("Disable Task?");
+    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, caption,
+                     QStringLiteral("Are you sure you want to disable task number ") + taskName(row) +
+                         QStringLiteral("? If you select yes, the task will not execute until you reactivate the "
+                                        "task.")) != PromptAnswer::Yes)
+        return;
+    taskTable().at(row, Field::status) = statustext::inactive;
+    saveTaskFile();
+    prompt().ask(PromptIcon::Information, PromptButtons::Ok, caption,
+                 QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to inactive."));
+}
+
+void enableTask(int row)
+{
+    if (!isTaskRow(row))
+        return;
+    taskTable().at(row, Field::status) = statustext::active;
+    saveTaskFile();
+    prompt().ask(PromptIcon::Information, PromptButtons::Ok, kProgramTitle,
+                 QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to active."));
+}
+
+} // namespace skedo

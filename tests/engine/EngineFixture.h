@@ -1,0 +1,96 @@
+// Helpers shared by the engine tests: task rows, scripts in the test folder, process checks.
+#pragma once
+
+#include "core/DateText.h"
+#include "engine/ChildProcesses.h"
+#include "store/TaskTable.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace skedo::test {
+
+// Puts a task in the given row (and raises taskCount) with its start at the given moment.
+inline void putTask(int row, const QString& task, const QDateTime& start, const QString& frequency = QStringLiteral("Daily mon tue wed thu fri sat sun"))
+{
+    TaskTable& t = taskTable();
+    t.at(row, Field::number) = QString::number(row);
+    t.at(row, Field::task) = task;
+    t.at(row, Field::startDate) = datetext::shortDate(start.date());
+    t.at(row, Field::startTime) = datetext::hhmmAmPm(start.time());
+    t.at(row, Field::status) = statustext::active;
+    t.at(row, Field::frequency) = frequency;
+    for (int f : {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
+        t.at(row, f) = QStringLiteral("0");
+    t.at(row, Field::priority) = QStringLiteral("n");
+    t.taskCount = std::max(t.taskCount, row);
+}
+
+inline void putArguments(int row, const QString& arguments)
+{
+    taskTable().at(row, Field::argsCheck) = QStringLiteral("1");
+    taskTable().at(row, Field::arguments) = arguments;
+}
+
+// Writes an executable shell script and returns its path.
+inline QString writeScript(const QString& path, const QByteArray& body)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Whether any process of the group still exists.
+inline bool groupAlive(pid_t group)
+{
+    return group > 0 && (::kill(-group, 0) == 0 || errno == EPERM);
+}
+
+// Waits (running events) until the child has been reaped by the scheduler.
+inline bool waitChildEnd(pid_t pid, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (ChildProcesses::instance().state(pid).kind != ChildState::Running)
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+// Children of this process that are zombies (ended and not reaped).
+inline int zombieChildren()
+{
+    int zombies = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields[1] == self && fields[0] == QLatin1String("Z"))
+            ++zombies;
+    }
+    return zombies;
+}
+
+inline int openFdCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+} // namespace skedo::test

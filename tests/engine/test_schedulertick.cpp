@@ -1,0 +1,317 @@
+// The scheduler tick's rules: due test, skips, the weekday and holiday rules, command lines and file waits.
+#include "EngineFixture.h"
+#include "TestFolder.h"
+
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "engine/Holidays.h"
+#include "engine/Launcher.h"
+#include "engine/Monitor.h"
+#include "engine/SchedulerTick.h"
+#include "notify/ActivityLog.h"
+#include "store/TaskTable.h"
+
+#include <QTest>
+
+using namespace skedo;
+using namespace skedo::test;
+
+class SchedulerTickTest : public QObject {
+    Q_OBJECT
+
+    // A Thursday.
+    const QDate today{2026, 12, 24};
+    FixedClock clock{QDateTime(today, QTime(10, 0))};
+
+    QString log(const TestFolder& folder) { return QString::fromUtf8(folder.read(QStringLiteral("sktab.log"))); }
+
+    // Ends whatever the tick started, so that no child outlives its case.
+    void finishChildren()
+    {
+        for (int row = 1; row <= kMaxTasks; ++row) {
+            const pid_t pid = taskTable().state(row).processId;
+            if (pid > 0) {
+                KillProcess(pid, 0);
+                waitChildEnd(pid);
+            }
+        }
+        monitorTick();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        isolateSettings();
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        setLaunchRetryWaitMs(20);
+        setKillGraceMs(500);
+    }
+
+    void init()
+    {
+        clock.set(QDateTime(today, QTime(10, 0)));
+        setClock(&clock);
+        resetWaitingReminderCounter();
+    }
+
+    void dueFromItsMinuteOn()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        clock.set(QDateTime(today, QTime(9, 59, 59)));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(nextDueInstant(), QDateTime(today, QTime(10, 0)).toMSecsSinceEpoch());
+
+        clock.set(QDateTime(today, QTime(10, 0)));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QVERIFY(taskTable().state(1).processId > 0);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QCOMPARE(taskTable().at(1, Field::startTime), QStringLiteral("10:00 AM"));
+        QVERIFY(log(folder).contains(QStringLiteral(" - Began task 1 /bin/true.\r\n")));
+        QVERIFY(paneText().contains(QStringLiteral("- Began task 1 /bin/true.")));
+        finishChildren();
+    }
+
+    void dueYesterdayMovesTwoSteps()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today.addDays(-1), QTime(10, 0)));
+        clock.set(QDateTime(today, QTime(12, 0)));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        // One step by the launcher (to today 10:00), one by the tick's second move (to tomorrow).
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QVERIFY(!taskTable().state(1).startedAt.isEmpty());
+        finishChildren();
+    }
+
+    void skippedRowsMoveOn_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("runNow");
+        QTest::newRow("inactive") << statustext::inactive << true;
+        QTest::newRow("inactive lower case") << QStringLiteral("inactive") << false;
+        QTest::newRow("running") << statustext::running << false;
+        QTest::newRow("starting") << statustext::starting << false;
+    }
+    void skippedRowsMoveOn()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, runNow);
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)));
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today.addDays(1), QTime(9, 0)));
+        taskTable().at(1, Field::status) = status;
+        taskTable().state(1).runNowRequested = runNow;
+        taskTable().state(1).waitLogged = true;
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), status);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        if (status.compare(QLatin1String("inactive"), Qt::CaseInsensitive) == 0) {
+            QVERIFY(!taskTable().state(1).runNowRequested);
+            QVERIFY(!taskTable().state(1).waitLogged);
+        }
+        QVERIFY(!log(folder).contains(QStringLiteral("Began task")));
+    }
+
+    void weekdayRuleEndsTheTick()
+    {
+        TestFolder folder;
+        const QDate saturday(2026, 12, 26);
+        clock.set(QDateTime(saturday, QTime(12, 0)));
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(saturday, QTime(9, 0)),
+                QStringLiteral("Daily mon tue wed thu fri"));
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(saturday, QTime(9, 0)));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(QDate(2026, 12, 28)));
+        // The rest of the table waits for the next tick.
+        QCOMPARE(taskTable().at(2, Field::status), statustext::active);
+        QCOMPARE(taskTable().state(2).processId, 0);
+        schedulerTick();
+        QCOMPARE(taskTable().at(2, Field::status), statustext::running);
+        finishChildren();
+    }
+
+    void holidayRuleEndsTheTick()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("holiday.inf"), today.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() +
+                                                         "-!-Christmas Eve\r\n");
+        loadHolidays();
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)));
+        taskTable().at(1, Field::skipHolidays) = QStringLiteral("1");
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)));
+        schedulerTick();
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QCOMPARE(taskTable().state(2).processId, 0);
+        folder.write(QStringLiteral("holiday.inf"), QByteArray());
+        loadHolidays();
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("argsCheck");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("angle segment dropped") << "1" << "-a <x>b -c" << "/bin/prog -a b -c";
+        QTest::newRow("no closing bracket") << "1" << "a<b" << "/bin/prog aa<b";
+        QTest::newRow("arguments off") << "0" << "-a" << "/bin/prog";
+        QTest::newRow("arguments empty") << "1" << "" << "/bin/prog";
+        QTest::newRow("blanks around") << "1" << "  x  " << "/bin/prog x";
+        QTest::newRow("flag read as a number") << " 1.0" << "y" << "/bin/prog y";
+    }
+    void commandLine()
+    {
+        QFETCH(QString, argsCheck);
+        QFETCH(QString, arguments);
+        QFETCH(QString, expected);
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/prog"), QDateTime(today, QTime(9, 0)));
+        taskTable().at(1, Field::argsCheck) = argsCheck;
+        taskTable().at(1, Field::arguments) = arguments;
+        QCOMPARE(commandLineOf(1), expected);
+    }
+
+    void argumentsReachTheProgram()
+    {
+        TestFolder folder;
+        const QString script = writeScript(folder.file(QStringLiteral("args.sh")),
+                                           "printf '%s|' \"$@\" > \"" + folder.file("args.txt").toUtf8() + "\"");
+        putTask(1, script, QDateTime(today, QTime(9, 0)));
+        putArguments(1, QStringLiteral("one <dropped>two \"three four\""));
+        schedulerTick();
+        const pid_t pid = taskTable().state(1).processId;
+        QVERIFY(pid > 0);
+        QVERIFY(waitChildEnd(pid));
+        QCOMPARE(folder.read(QStringLiteral("args.txt")), QByteArray("one|two|three four|"));
+        finishChildren();
+    }
+
+    void waitsForFiles()
+    {
+        TestFolder folder;
+        const QString a = folder.file(QStringLiteral("a.txt"));
+        const QString pattern = folder.file(QStringLiteral("b*.dat"));
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::fileCheck) = QStringLiteral("1");
+        taskTable().at(1, Field::requiredFiles) = a + QLatin1Char(' ') + pattern;
+
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::waiting);
+        QVERIFY(taskTable().state(1).waitLogged);
+        QCOMPARE(taskTable().state(1).startedAt, datetext::defaultText(clock.now()));
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        const QString line = QStringLiteral("- Waiting to receive \"") + a + QLatin1Char(' ') + pattern +
+                             QStringLiteral("\" for task number 1 (/bin/true).");
+        QCOMPARE(log(folder).count(line), 1);
+        QVERIFY(paneText().contains(line));
+
+        // Still waiting: no second line, the next run does not move again.
+        clock.advanceSeconds(1);
+        schedulerTick();
+        QCOMPARE(log(folder).count(line), 1);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+
+        // The 20th minute repeats the line.
+        for (int minute = 1; minute < 20; ++minute)
+            waitingReminderTick();
+        QCOMPARE(log(folder).count(line), 1);
+        waitingReminderTick();
+        QCOMPARE(log(folder).count(line), 2);
+
+        folder.write(QStringLiteral("a.txt"), "x");
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::waiting); // b*.dat still missing
+        QDir().mkpath(folder.file(QStringLiteral("b-folder.dat"))); // a folder is no file
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::waiting);
+        folder.write(QStringLiteral("b17.dat"), "x");
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QVERIFY(!taskTable().state(1).waitLogged);
+        // A task that waited keeps the start that the wait's first tick gave it.
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QVERIFY(folder.exists(QStringLiteral("sktab.dat"))); // saved after the launch
+        waitingReminderTick();
+        finishChildren();
+    }
+
+    void filesAlreadyPresentStillWaitOneTick()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("here.txt"), "x");
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::fileCheck) = QStringLiteral("1");
+        taskTable().at(1, Field::requiredFiles) = folder.file(QStringLiteral("here.txt"));
+        schedulerTick();
+        // Set "Waiting" before the count: the launcher neither marks it "Starting" nor moves it;
+        // the next tick finds it due and "Running" and moves it then.
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QVERIFY(!log(folder).contains(QStringLiteral("Waiting to receive")));
+        finishChildren();
+    }
+
+    void requiredFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("plain") << "data.csv" << true;
+        QTest::newRow("missing") << "nothing.csv" << false;
+        QTest::newRow("star") << "*.csv" << true;
+        QTest::newRow("question mark") << "dat?.csv" << true;
+        QTest::newRow("no match") << "*.xls" << false;
+        QTest::newRow("bracket is literal") << "r[1].txt" << true;
+        QTest::newRow("bracket pattern not a class") << "r[12].txt" << false;
+        QTest::newRow("folder") << "sub" << false;
+        QTest::newRow("empty name: any file here") << "" << true;
+    }
+    void requiredFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        TestFolder folder;
+        folder.write(QStringLiteral("data.csv"), "x");
+        folder.write(QStringLiteral("r[1].txt"), "x");
+        folder.write(QStringLiteral("r1.txt"), "x");
+        QDir().mkpath(folder.file(QStringLiteral("sub")));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QCOMPARE(requiredFileExists(name), exists);
+        QDir::setCurrent(before);
+        QCOMPARE(skedo::requiredFileNames(QStringLiteral(" a<x>b  c ")), (QStringList{"ab", "", "c"}));
+    }
+
+    void rowsAfterAnEmptyNumberAreNotExamined()
+    {
+        TestFolder folder;
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)));
+        schedulerTick();
+        QCOMPARE(taskTable().at(2, Field::status), statustext::active);
+        QCOMPARE(taskTable().at(2, Field::startDate), datetext::shortDate(today));
+    }
+
+    void runNowMakesATaskDue()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today.addDays(3), QTime(9, 0)));
+        taskTable().state(1).runNowRequested = true;
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QVERIFY(!taskTable().state(1).runNowRequested);
+        // A run-now launch moves the next run one step, like any launch.
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(4)));
+        finishChildren();
+    }
+};
+
+QTEST_GUILESS_MAIN(SchedulerTickTest)
+#include "test_schedulertick.moc"

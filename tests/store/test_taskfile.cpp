@@ -1,0 +1,507 @@
+// The task file: line rules, save and backup, default file, canonical refresh, recovery dialogs, bad input.
+#include "ScriptedPrompt.h"
+#include "TestFolder.h"
+
+#include "core/AppState.h"
+#include "core/DataFolder.h"
+#include "core/DateText.h"
+#include "core/Settings.h"
+#include "core/WindowHooks.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace skedo;
+using namespace skedo::test;
+
+namespace {
+
+const QByteArray kHeader = "Number-!-Task-!-Start Date-!-Start Time-!-Run Task On-!-Status-!-Frequency";
+
+// The settings row as a file written by an older save holds it: mail server set, logon start off.
+QByteArray settingsLine(const QString& mailServer = QStringLiteral("mail.example.org"))
+{
+    return taskLine({"Number", "Task", "Start Date", "Start Time", "Run Task On", "Status", "Frequency", mailServer, "",
+                     "", "", "y"});
+}
+
+QByteArray taskRow(int number, const QString& command, const QString& status = QStringLiteral("Active"))
+{
+    return taskLine({QString::number(number),
+                     command,
+                     "1/25/2004",
+                     "02:30 AM",
+                     "",
+                     status,
+                     "Daily mon tue wed thu fri",
+                     "0",
+                     "",
+                     "1",
+                     "/full",
+                     "0",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "nightly backup",
+                     "1",
+                     "Hours 2",
+                     "1",
+                     "backup done",
+                     "ops@example.org",
+                     "n"});
+}
+
+QByteArray validFile(int tasks = 2)
+{
+    QByteArray out = settingsLine();
+    for (int i = 1; i <= tasks; ++i)
+        out += taskRow(i, QStringLiteral("/usr/bin/job%1").arg(i));
+    return out;
+}
+
+// The dialog texts, built from their pieces exactly as the program shows them.
+const QString kNotFoundRestore =
+    QStringLiteral("Unable to locate the sktab.dat file. This file contains the details of your ") +
+    "scheduled tasks and it is therefore required by Skedo. Would you like to restore a back-up copy " +
+    "of the sktab.dat file? If you select the NO button below, you will need to re-enter all your tasks " +
+    "on the scheduler.";
+QString notFoundExit()
+{
+    return QStringLiteral("Unable to locate the sktab.dat file. This file contains the details of your ") +
+           "scheduled tasks and it is therefore required by Skedo. This file needs to reside in the " +
+           "same directory as " + companionProgramPath(QStringLiteral("skedo")) +
+           " is in. Would you like to continue loading Skedo? " +
+           "If you select the YES button below, you will need to re-enter all your tasks on the " +
+           "scheduler. If you select the NO button, Skedo will end. ";
+}
+const QString kBackupInvalid = QStringLiteral("The backup copy of sktab.dat is invalid. Would you like to continue "
+                                              "loading Skedo? ") +
+                               "If you select the YES button below, you will need to re-enter all your tasks on the " +
+                               "scheduler. If you select the NO button, Skedo will end. ";
+const QString kInvalidRestore =
+    QStringLiteral("The sktab.dat file is invalid. This file contains the details of your ") +
+    "scheduled tasks and it is therefore required by Skedo. Would you like to restore a back-up copy " +
+    "of the sktab.dat file? If you select the NO button below, you will need to re-enter all your tasks " +
+    "on the scheduler.";
+const QString kInvalidExit =
+    QStringLiteral("The sktab.dat file is invalid. Would you like to continue loading Skedo? ") +
+    "If you select the YES button below, you will need to re-enter all your tasks on the " +
+    "scheduler. If you select the NO button, Skedo will end. ";
+
+} // namespace
+
+class TaskFileTest : public QObject {
+    Q_OBJECT
+
+    int trayRemoved = 0;
+    int shutdowns = 0;
+
+    // Hooks that record the program's end instead of ending the test.
+    void watchShutdown()
+    {
+        trayRemoved = shutdowns = 0;
+        hooks().removeTrayIcon = [this] { ++trayRemoved; };
+        hooks().shutdownProgram = [this] { ++shutdowns; };
+    }
+
+    void verifyDefaultTable()
+    {
+        const TaskTable& t = taskTable();
+        QCOMPARE(t.taskCount, 0);
+        QCOMPARE(t.at(0, 0), QStringLiteral("Number"));
+        QCOMPARE(t.at(0, 6), QStringLiteral("Frequency"));
+        QCOMPARE(t.at(0, SettingsField::mailServer), QString());
+        QCOMPARE(t.at(0, SettingsField::runAtLogon), QStringLiteral("y"));
+        QCOMPARE(t.at(0, SettingsField::warnOnExit), QStringLiteral("y"));
+        QCOMPARE(t.at(0, 25), QStringLiteral("-!-"));
+        QCOMPARE(t.smtpServer, QString());
+        QVERIFY(t.at(1, Field::number).isEmpty());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { isolateSettings(); }
+
+    void init()
+    {
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        resetInvalidFileCount();
+    }
+
+    void loadsRowsTrimsAndSettings()
+    {
+        TestFolder folder;
+        QByteArray content = settingsLine(QStringLiteral("  smtp.example.org "));
+        content += "\r\n   \r\n"; // blank lines are skipped
+        content += taskRow(1, QStringLiteral("  /usr/bin/first  "), QStringLiteral("Running"));
+        content += taskLine({"9", "   ", "x"}); // blank task field: skipped
+        content += taskRow(2, QStringLiteral("/usr/bin/second"), QStringLiteral("Waiting"));
+        content += taskRow(3, QStringLiteral("/usr/bin/third"), QStringLiteral("Inactive")).replace("\r\n", "\n");
+        content += taskRow(4, QStringLiteral("/usr/bin/fourth"), QStringLiteral("Starting"))
+                       .replace("-!-n\r\n", "-!-n-!-a -!-b \r\n");
+        folder.write(QStringLiteral("sktab.dat"), content);
+
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 0);
+        const TaskTable& t = taskTable();
+        QCOMPARE(t.taskCount, 4);
+        QCOMPARE(t.smtpServer, QStringLiteral("smtp.example.org"));
+        QCOMPARE(t.at(1, Field::task), QStringLiteral("/usr/bin/first"));
+        QCOMPARE(t.at(2, Field::task), QStringLiteral("/usr/bin/second"));
+        QCOMPARE(t.at(3, Field::task), QStringLiteral("/usr/bin/third"));
+        QCOMPARE(t.at(1, Field::status), QStringLiteral("Active"));
+        QCOMPARE(t.at(2, Field::status), QStringLiteral("Active"));
+        QCOMPARE(t.at(3, Field::status), QStringLiteral("Inactive"));
+        QCOMPARE(t.at(4, Field::status), QStringLiteral("Active"));
+        QCOMPARE(t.at(1, Field::stopAfter), QStringLiteral("Hours 2"));
+        QCOMPARE(t.at(3, Field::priority), QStringLiteral("n"));
+        // The 26th part takes the rest of the line, separators included.
+        QCOMPARE(t.at(4, Field::priority), QStringLiteral("n-!-a -!-b"));
+        QCOMPARE(settings::value(settings::kPath).toString(), QDir(folder.path()).absolutePath());
+    }
+
+    void clockFollowsLocale()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("sktab.dat"), validFile());
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        QVERIFY(!taskTable().clock24);
+        datetext::setLocale(QLocale(QStringLiteral("en_GB")));
+        QVERIFY(loadTaskFile());
+        QVERIFY(taskTable().clock24);
+    }
+
+    void validity_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("tasks");
+        QTest::newRow("header followed by anything") << (kHeader + "XYZ" + taskLine({"a"}).mid(1)) << true << 0;
+        QTest::newRow("header alone without CR LF") << validFile(0).chopped(2) << true << 0;
+        QTest::newRow("LF line ends") << validFile(3).replace("\r\n", "\n") << true << 3;
+        QTest::newRow("500 task lines") << validFile(500) << true << 500;
+        QTest::newRow("blank line then header") << ("\r\n" + validFile(1)) << false << 0;
+        QTest::newRow("header 73 characters") << kHeader.chopped(1) << false << 0;
+        QTest::newRow("header misspelt") << validFile(1).replace("Run Task On", "Run task on") << false << 0;
+        QTest::newRow("settings row short") << (kHeader + "-!-x\r\n") << false << 0;
+        QTest::newRow("task line short") << (settingsLine() + "1-!-/bin/x-!-1/1/2026\r\n") << false << 0;
+        QTest::newRow("task line without separator") << (settingsLine() + "just words\r\n") << false << 0;
+        QTest::newRow("blank task field, two parts") << (settingsLine() + "7-!-  \r\n") << true << 0;
+        QTest::newRow("501 task lines") << validFile(501) << false << 0;
+        QTest::newRow("empty file") << QByteArray() << false << 0;
+    }
+
+    void validity()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, valid);
+        QFETCH(int, tasks);
+        const auto rows = parseTaskFile(content);
+        QCOMPARE(rows.has_value(), valid);
+        if (valid)
+            QCOMPARE(int(rows->size()) - 1, tasks);
+    }
+
+    void utf8RoundTrip()
+    {
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        QByteArray content = settingsLine() + taskRow(1, QStringLiteral("/opt/Büro/täglich"));
+        folder.write(QStringLiteral("sktab.dat"), content);
+        QVERIFY(loadTaskFile());
+        QCOMPARE(taskTable().at(1, Field::task), QStringLiteral("/opt/Büro/täglich"));
+        QVERIFY(saveTaskFile());
+        QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("/opt/B\xc3\xbcro/t\xc3\xa4glich-!-"));
+    }
+
+    void saveWritesLinesAndBackup()
+    {
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        const QByteArray original = validFile(3);
+        folder.write(QStringLiteral("sktab.dat"), original);
+        QVERIFY(loadTaskFile());
+        TaskTable& t = taskTable();
+        t.at(1, Field::status) = statustext::running;
+        t.at(2, Field::status) = statustext::waiting;
+        t.at(3, Field::description) = QStringLiteral("two\nlines");
+        int redraws = 0;
+        hooks().redrawTaskGrid = [&] { ++redraws; };
+        QVERIFY(saveTaskFile());
+
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), original);
+        const QByteArray saved = folder.read(QStringLiteral("sktab.dat"));
+        const QList<QByteArray> lines = saved.split('\n');
+        QCOMPARE(lines.size(), 5); // four lines and the empty rest after the last CR LF
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(lines[i].endsWith('\r'));
+            QCOMPARE(lines[i].count("-!-"), 25);
+        }
+        QVERIFY(lines[0].startsWith(kHeader + "-!-mail.example.org-!-"));
+        QVERIFY(lines[1].contains("-!-Active-!-"));
+        QVERIFY(lines[2].contains("-!-Active-!-"));
+        QVERIFY(lines[3].contains("-!-two lines-!-")); // a line break would break the file
+        // In memory the transient statuses stay as they are.
+        QCOMPARE(t.at(1, Field::status), statustext::running);
+        QCOMPARE(t.at(2, Field::status), statustext::waiting);
+        QCOMPARE(redraws, 1);
+
+        // A load of what was saved gives back the same table.
+        const auto rows = parseTaskFile(saved);
+        QVERIFY(rows);
+        QCOMPARE(int(rows->size()), 4);
+        QCOMPARE((*rows)[3][Field::task], t.at(3, Field::task));
+    }
+
+    void saveStopsAtEmptyNumber()
+    {
+        TestFolder folder;
+        TaskTable& t = taskTable();
+        folder.write(QStringLiteral("sktab.dat"), validFile(3));
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        t.at(3, Field::number).clear();
+        QVERIFY(saveTaskFile());
+        QCOMPARE(parseTaskFile(folder.read(QStringLiteral("sktab.dat")))->size(), size_t(3));
+    }
+
+    void saveWithoutFileLeavesBackup()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("sktab.bak"), "old backup");
+        TaskTable& t = taskTable();
+        t.rows[0] = *parseTaskFile(settingsLine())->begin();
+        QVERIFY(saveTaskFile());
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), QByteArray("old backup"));
+        QCOMPARE(folder.read(QStringLiteral("sktab.dat")), settingsLine());
+    }
+
+    void defaultFile()
+    {
+        TestFolder folder;
+        taskTable().at(3, Field::task) = QStringLiteral("left over");
+        writeDefaultTaskFile();
+        QCOMPARE(folder.read(QStringLiteral("sktab.dat")), defaultSettingsLine());
+        QVERIFY(taskTable().at(3, Field::task).isEmpty());
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        verifyDefaultTable();
+        // The trailing separator survives a save and a load unchanged.
+        QVERIFY(saveTaskFile());
+        QCOMPARE(folder.read(QStringLiteral("sktab.dat")), defaultSettingsLine());
+    }
+
+    void refreshWritesCanonicalForms_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("canonicalDate");
+        QTest::addColumn<QString>("canonicalTime");
+        QTest::newRow("us default conversion") << "en_US"
+                                               << "1/25/2004 10:00:00 AM"
+                                               << "5:05:07 PM"
+                                               << "1/25/2004"
+                                               << "05:05 PM";
+        QTest::newRow("us month end") << "en_US"
+                                      << "03/31/26"
+                                      << "17:05"
+                                      << "3/31/2026"
+                                      << "05:05 PM";
+        QTest::newRow("us unreadable") << "en_US"
+                                       << "someday"
+                                       << "late"
+                                       << "someday"
+                                       << "late";
+        QTest::newRow("gb default conversion") << "en_GB"
+                                               << "25/01/2004 10:00:00"
+                                               << "17:05:07"
+                                               << "25/01/2004"
+                                               << "17:05";
+        QTest::newRow("gb hh:mm AMPM") << "en_GB"
+                                       << "25/01/2004"
+                                       << "05:05 PM"
+                                       << "25/01/2004"
+                                       << "17:05";
+    }
+
+    void refreshWritesCanonicalForms()
+    {
+        QFETCH(QString, localeName);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, canonicalDate);
+        QFETCH(QString, canonicalTime);
+        TestFolder folder;
+        datetext::setLocale(QLocale(localeName));
+        TaskTable& t = taskTable();
+        t.clock24 = datetext::clock24();
+        t.taskCount = 1;
+        t.at(1, Field::number) = QStringLiteral("1");
+        t.at(1, Field::startDate) = date;
+        t.at(1, Field::startTime) = time;
+        int redraws = 0;
+        hooks().redrawTaskGrid = [&] { ++redraws; };
+        refreshTaskList();
+        QCOMPARE(t.at(1, Field::startDate), canonicalDate);
+        QCOMPARE(t.at(1, Field::startTime), canonicalTime);
+        QCOMPARE(redraws, 1);
+    }
+
+    // Each recovery path: what the folder holds, the answers given, the boxes shown, the outcome.
+    void recovery_data()
+    {
+        QTest::addColumn<QByteArray>("dat"); // "missing" for no file
+        QTest::addColumn<QByteArray>("bak");
+        QTest::addColumn<QList<int>>("answers"); // 1 Yes, 0 No
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("continues");
+        QTest::addColumn<int>("tasks");
+        const QByteArray missing = "missing";
+        const QByteArray bad = "garbage";
+        const QString exitCaption = QStringLiteral("Exit Skedo?");
+        QTest::newRow("not found, restore")
+            << missing << validFile(2) << QList<int>{1} << QStringList{"File Not Found!"}
+            << QStringList{kNotFoundRestore} << true << 2;
+        QTest::newRow("not found, no restore")
+            << missing << validFile(2) << QList<int>{0} << QStringList{"File Not Found!"}
+            << QStringList{kNotFoundRestore} << true << 0;
+        QTest::newRow("not found, restore invalid backup")
+            << missing << bad << QList<int>{1, 1, 1} << QStringList{"File Not Found!", "Invalid File!", exitCaption}
+            << QStringList{kNotFoundRestore, kInvalidRestore, kBackupInvalid} << true << 0;
+        QTest::newRow("not found, no backup, continue")
+            << missing << missing << QList<int>{1} << QStringList{exitCaption} << QStringList{"not found exit"} << true
+            << 0;
+        QTest::newRow("not found, no backup, end") << missing << missing << QList<int>{0} << QStringList{exitCaption}
+                                                   << QStringList{"not found exit"} << false << 0;
+        QTest::newRow("invalid, restore") << bad << validFile(3) << QList<int>{1} << QStringList{"Invalid File!"}
+                                          << QStringList{kInvalidRestore} << true << 3;
+        QTest::newRow("invalid, no restore") << bad << validFile(3) << QList<int>{0} << QStringList{"Invalid File!"}
+                                             << QStringList{kInvalidRestore} << true << 0;
+        QTest::newRow("invalid, backup invalid too, continue")
+            << bad << bad << QList<int>{1, 1} << QStringList{"Invalid File!", exitCaption}
+            << QStringList{kInvalidRestore, kBackupInvalid} << true << 0;
+        QTest::newRow("invalid, backup invalid too, end")
+            << bad << bad << QList<int>{1, 0} << QStringList{"Invalid File!", exitCaption}
+            << QStringList{kInvalidRestore, kBackupInvalid} << false << 0;
+        QTest::newRow("invalid, no backup, continue")
+            << bad << missing << QList<int>{1} << QStringList{exitCaption} << QStringList{kInvalidExit} << true << 0;
+        QTest::newRow("invalid, no backup, end")
+            << bad << missing << QList<int>{0} << QStringList{exitCaption} << QStringList{kInvalidExit} << false << 0;
+    }
+
+    void recovery()
+    {
+        QFETCH(QByteArray, dat);
+        QFETCH(QByteArray, bak);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, continues);
+        QFETCH(int, tasks);
+        TestFolder folder;
+        watchShutdown();
+        if (dat != "missing")
+            folder.write(QStringLiteral("sktab.dat"), dat);
+        if (bak != "missing")
+            folder.write(QStringLiteral("sktab.bak"), bak);
+        ScriptedPrompt prompt;
+        for (int a : answers)
+            prompt.answers.push_back(a ? PromptAnswer::Yes : PromptAnswer::No);
+
+        QCOMPARE(loadTaskFile(), continues);
+        QCOMPARE(prompt.unexpected, 0);
+        QCOMPARE(prompt.shown.size(), captions.size());
+        for (int i = 0; i < captions.size(); ++i) {
+            const ShownBox& box = prompt.shown[i];
+            QCOMPARE(box.icon, PromptIcon::Critical);
+            QCOMPARE(box.buttons, PromptButtons::YesNo);
+            QCOMPARE(box.caption, captions[i]);
+            QCOMPARE(box.text, texts[i] == QLatin1String("not found exit") ? notFoundExit() : texts[i]);
+        }
+        QCOMPARE(processFlags().closingByProgram, !continues);
+        QCOMPARE(shutdowns, continues ? 0 : 1);
+        QCOMPARE(trayRemoved, continues ? 0 : 1);
+        if (!continues)
+            return;
+        QCOMPARE(taskTable().taskCount, tasks);
+        if (tasks == 0)
+            verifyDefaultTable();
+        QVERIFY(parseTaskFile(folder.read(QStringLiteral("sktab.dat"))));
+    }
+
+    // After the backup branch the count starts again: a later invalid file asks the first question.
+    void countReturnsToZeroAfterBackupQuestion()
+    {
+        TestFolder folder;
+        watchShutdown();
+        folder.write(QStringLiteral("sktab.dat"), "bad");
+        folder.write(QStringLiteral("sktab.bak"), "bad");
+        ScriptedPrompt prompt;
+        prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+        QVERIFY(loadTaskFile());
+        folder.write(QStringLiteral("sktab.dat"), "bad again");
+        prompt.answers = {PromptAnswer::No};
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.last().caption, QStringLiteral("Invalid File!"));
+    }
+
+    // Whatever the file holds, a load never crashes or hangs: it takes the invalid-file path.
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QByteArray>("content");
+        QByteArray binary(64 * 1024, '\0');
+        QRandomGenerator random(42);
+        for (char& c : binary)
+            c = static_cast<char>(random.bounded(256));
+        QByteArray tenThousand = settingsLine();
+        for (int i = 1; i <= 10000; ++i)
+            tenThousand += taskRow(i, QStringLiteral("/bin/true"));
+        QByteArray tenThousandJunk;
+        for (int i = 0; i < 10000; ++i)
+            tenThousandJunk += "line " + QByteArray::number(i) + "\n";
+        for (const char* name : {"en_US", "en_GB"}) {
+            QTest::addRow("%s binary", name) << name << binary;
+            QTest::addRow("%s binary after header", name) << name << (settingsLine() + binary);
+            QTest::addRow("%s 1 MB line", name) << name << QByteArray(1024 * 1024, 'x');
+            QTest::addRow("%s 1 MB line after header", name)
+                << name << (settingsLine() + QByteArray(1024 * 1024, '-') + "\r\n");
+            QTest::addRow("%s no separators", name) << name << QByteArray("Number Task Start Date\r\nmore\r\n");
+            QTest::addRow("%s 10,000 task lines", name) << name << tenThousand;
+            QTest::addRow("%s 10,000 lines", name) << name << tenThousandJunk;
+            QTest::addRow("%s empty", name) << name << QByteArray();
+            QTest::addRow("%s NUL in header", name)
+                << name << validFile(1).replace("Task-!-", QByteArray("Ta\0k-!-", 7));
+        }
+    }
+
+    void badInput()
+    {
+        QFETCH(QString, localeName);
+        QFETCH(QByteArray, content);
+        datetext::setLocale(QLocale(localeName));
+        TestFolder folder;
+        watchShutdown();
+        folder.write(QStringLiteral("sktab.dat"), content);
+        ScriptedPrompt prompt;
+        prompt.answers = {PromptAnswer::No};
+        QVERIFY(!loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.last().text, kInvalidExit);
+        QCOMPARE(shutdowns, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TaskFileTest)
+#include "test_taskfile.moc"
