@@ -26,6 +26,13 @@ QByteArray fourTasks()
     return lines;
 }
 
+// A task file never holds "Running": the monitor sets it while the program runs.
+void markRunning(UiFixture& f)
+{
+    taskTable().at(3, Field::status) = QStringLiteral("Running");
+    f.window->redrawTaskGrid();
+}
+
 QStringList visibleItems(QMenu* menu)
 {
     QStringList names;
@@ -45,6 +52,7 @@ private slots:
     void gridShowsEveryTask()
     {
         UiFixture f(fourTasks());
+        markRunning(f);
         TaskGridModel* model = f.window->gridModel();
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(model->columnCount(), 8);
@@ -146,6 +154,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QStringList, visible);
         UiFixture f(fourTasks());
+        markRunning(f);
         // A running task's menu first: the next menu must not keep its hidden Run item.
         f.window->grid()->selectRow(2);
         QVERIFY(f.window->preparePopUp());
@@ -243,13 +252,14 @@ private slots:
     void deleteFromTheGrid()
     {
         UiFixture f(fourTasks());
-        f.window->grid()->selectRow(1);
+        f.window->grid()->selectRow(0);
         f.window->grid()->setFocus();
         f.boxes->answers = {PromptAnswer::Yes};
         QTest::keyClick(f.window->grid(), Qt::Key_Delete);
-        QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Delete Task Number 2?"));
+        QVERIFY(!f.boxes->shown.isEmpty());
+        QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Delete Task Number 1?"));
         QCOMPARE(taskTable().taskCount, 3);
-        QCOMPARE(f.field(2, Field::task), QStringLiteral("/opt/report"));
+        QCOMPARE(f.field(1, Field::task), kReminderMarker);
         QCOMPARE(f.window->gridModel()->rowCount(), 3);
         QCOMPARE(f.savedRows().size(), 4);
     }
@@ -275,6 +285,7 @@ private slots:
         QCOMPARE(f.SSTab()->currentIndex(), 1);
         f.boxes->answers = {PromptAnswer::Yes};
         f.window->action("Toolbar1.Delete")->trigger();
+        QVERIFY(!f.boxes->shown.isEmpty());
         QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Delete Task Number 3?"));
         QCOMPARE(taskTable().taskCount, 3);
         QCOMPARE(f.field(3, Field::task), QStringLiteral("/usr/bin/sync"));

@@ -26,6 +26,8 @@ private slots:
                       {Field::stopAfter, "Hours 2"}, {Field::description, "Month-end report"}});
         lines += row(4, "/usr/local/bin/sync-mail", "3/10/2026", "09:15 AM", "", "Running", "Minute 15");
         UiFixture f(lines);
+        taskTable().at(4, Field::status) = QStringLiteral("Running");
+        f.window->redrawTaskGrid();
         f.window->resize(1100, 760);
         const auto save = [&](const QString& name) {
             QCoreApplication::processEvents();
