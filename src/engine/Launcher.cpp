@@ -73,9 +73,12 @@ void replaceReminderCommand(int row, QString& commandLine)
                  QStringLiteral("problem, you will need to re-install Skedo."));
 }
 
-// The folder of the program: task up to and including its last "/" (empty without one).
-QString programFolderOf(const QString& task)
+// The folder of the program: task up to and including its last "/" (empty without one). A task
+// quoted because its path holds blanks names the folder without the quotes.
+QString programFolderOf(QString task)
 {
+    if (task.contains(QLatin1Char('"')))
+        task = QProcess::splitCommand(task).value(0);
     if (task.endsWith(QLatin1Char('/')))
         return {};
     const qsizetype slash = task.lastIndexOf(QLatin1Char('/'));

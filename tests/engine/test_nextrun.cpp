@@ -5,21 +5,15 @@
 #include "core/WindowHooks.h"
 #include "engine/Holidays.h"
 #include "engine/NextRun.h"
+#include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
+#include "ScriptedPrompt.h"
 #include "TestFolder.h"
 
 #include <QTest>
 
 using namespace skedo;
-
-// Stand-in until the task file writer is in the tree; these tests run with formReady false.
-namespace skedo {
-bool saveTaskFile()
-{
-    return true;
-}
-} // namespace skedo
 
 namespace {
 
@@ -299,6 +293,34 @@ private Q_SLOTS:
         QCOMPARE(heard, QStringList({QStringLiteral("12/25/2026|10:00 AM"), QStringLiteral("12/28/2026|10:00 AM"),
                                      QStringLiteral("1/1/2027|10:00 AM")}));
         QCOMPARE(taskTable().at(2, Field::startDate), QStringLiteral("1/1/2027"));
+    }
+
+    // Once start-up is complete each call saves the file once, holiday passes included; before, never.
+    void savesOnceStartupIsComplete()
+    {
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        test::TestFolder folder;
+        test::ScriptedPrompt prompt;
+        setClock(&clock);
+        writeDefaultTaskFile();
+        QVERIFY(loadTaskFile());
+        useHolidays(folder, {QDate(2026, 12, 25), QDate(2026, 12, 28)});
+        setRow(1, QStringLiteral("Daily mon fri"), QStringLiteral("12/21/2026"), QStringLiteral("10:00 AM"), true);
+        int saves = 0;
+        hooks().redrawTaskGrid = [&] { ++saves; };
+        const QByteArray before = folder.read(QStringLiteral("sktab.dat"));
+
+        advanceTask(1);
+        QCOMPARE(saves, 0);
+        QCOMPARE(folder.read(QStringLiteral("sktab.dat")), before);
+        QCOMPARE(taskTable().at(1, Field::startDate), QStringLiteral("1/1/2027"));
+
+        processFlags().formReady = true;
+        advanceTask(1); // Friday 1/1 -> Monday 1/4
+        QCOMPARE(saves, 1);
+        const QByteArray saved = folder.read(QStringLiteral("sktab.dat"));
+        QVERIFY2(saved.contains("-!-1/4/2027-!-10:00 AM-!-"), saved.constData());
+        QCOMPARE(prompt.shown.size(), 0);
     }
 
     void scheduledDay_data()

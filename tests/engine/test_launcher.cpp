@@ -1,0 +1,323 @@
+// The launcher with real child processes: reminders, states, working folder, priority, e-mails,
+// the remote hand-off and the retries of a start that fails.
+#include "EngineFixture.h"
+#include "TestFolder.h"
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/DateText.h"
+#include "core/WindowHooks.h"
+#include "engine/Launcher.h"
+#include "engine/Monitor.h"
+#include "engine/RemoteSeam.h"
+#include "notify/ActivityLog.h"
+#include "notify/Email.h"
+#include "store/TaskTable.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+using namespace skedo;
+using namespace skedo::test;
+
+namespace {
+
+struct SentMail {
+    QString recipient, subject, body, server;
+};
+
+QList<SentMail>& sentMails()
+{
+    static QList<SentMail> mails;
+    return mails;
+}
+
+QString procCommandLine(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray raw = f.readAll();
+    if (raw.endsWith('\0'))
+        raw.chop(1);
+    return QString::fromUtf8(raw.replace('\0', ' '));
+}
+
+int niceOf(pid_t pid)
+{
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(pid));
+}
+
+} // namespace
+
+class LauncherTest : public QObject {
+    Q_OBJECT
+
+    const QDate today{2026, 12, 24};
+    FixedClock clock{QDateTime(today, QTime(10, 0))};
+
+    QString log(const TestFolder& folder) { return QString::fromUtf8(folder.read(QStringLiteral("sktab.log"))); }
+
+    void stopRow(int row)
+    {
+        const pid_t pid = taskTable().state(row).processId;
+        if (pid > 0) {
+            KillProcess(pid, 0);
+            waitChildEnd(pid);
+            monitorTick();
+        }
+    }
+
+    void launch(int row)
+    {
+        QString commandLine = taskTable().at(row, Field::task).trimmed();
+        launchTask(QString::number(row), commandLine);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        isolateSettings();
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        setLaunchRetryWaitMs(30);
+        setKillGraceMs(500);
+        setEmailTransport([](const QString& r, const QString& s, const QString& b, const QString& server) {
+            sentMails().append({r, s, b, server});
+        });
+    }
+
+    void init()
+    {
+        clock.set(QDateTime(today, QTime(10, 0)));
+        setClock(&clock);
+        sentMails().clear();
+    }
+
+    void localStartStatesAndFolder()
+    {
+        TestFolder folder;
+        QDir().mkpath(folder.file(QStringLiteral("prog dir")));
+        const QString script = writeScript(folder.file(QStringLiteral("prog dir/where.sh")),
+                                           "pwd > ../where.txt; sleep 30");
+        putTask(1, QLatin1Char('"') + script + QLatin1Char('"'), QDateTime(today, QTime(10, 0)));
+        QStringList statuses;
+        QList<bool> busy;
+        hooks().setBusyCursor = [&](bool on) {
+            busy.append(on);
+            statuses.append(taskTable().at(1, Field::status));
+        };
+        const QString before = QDir::currentPath();
+        launch(1);
+        const pid_t pid = taskTable().state(1).processId;
+        QVERIFY(pid > 0);
+        QCOMPARE(busy, (QList<bool>{true, false}));
+        QCOMPARE(statuses, (QStringList{statustext::starting, statustext::running}));
+        QCOMPARE(taskTable().state(1).startedAt, datetext::defaultText(clock.now()));
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QVERIFY(log(folder).contains(QStringLiteral(" - Began task 1 \"") + script + QStringLiteral("\".\r\n")));
+        // The program runs in its own folder; the scheduler stays where it was.
+        QTRY_VERIFY_WITH_TIMEOUT(folder.exists(QStringLiteral("where.txt")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(folder.read(QStringLiteral("where.txt")).trimmed(),
+                                  QFile::encodeName(folder.file(QStringLiteral("prog dir"))), 10000);
+        QCOMPARE(QDir::currentPath(), before);
+        // Its own process group.
+        QCOMPARE(::getpgid(pid), pid);
+
+        // A second launch of a running task does nothing.
+        launch(1);
+        QCOMPARE(taskTable().state(1).processId, pid);
+        stopRow(1);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+    }
+
+    void priority_data()
+    {
+        QTest::addColumn<QString>("priority");
+        QTest::addColumn<int>("niceness");
+        QTest::newRow("high") << "h" << -10;
+        QTest::newRow("normal") << "n" << 0;
+        QTest::newRow("low") << "l" << 10;
+        QTest::newRow("anything else") << "x" << 0;
+    }
+    void priority()
+    {
+        QFETCH(QString, priority);
+        QFETCH(int, niceness);
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::priority) = priority;
+        launch(1);
+        const pid_t pid = taskTable().state(1).processId;
+        QVERIFY(pid > 0);
+        const int base = niceOf(::getpid());
+        if (niceness < 0 && ::geteuid() != 0) {
+            // Without the privilege the task runs at normal priority and the log says so.
+            QCOMPARE(niceOf(pid), base);
+            QVERIFY(log(folder).contains(QStringLiteral("runs at normal priority")));
+        } else {
+            QCOMPARE(niceOf(pid), std::clamp(base + niceness, -20, 19));
+        }
+        stopRow(1);
+    }
+
+    void reminders_data()
+    {
+        QTest::addColumn<QString>("emailOnComplete");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("shown") << "0" << "skremind";
+        QTest::newRow("e-mail only") << "1" << "null";
+    }
+    void reminders()
+    {
+        QFETCH(QString, emailOnComplete);
+        QFETCH(QString, program);
+        TestFolder folder;
+        putTask(1, QStringLiteral("** automated REMINDER **"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::description) = QStringLiteral("Call the dentist at 3");
+        taskTable().at(1, Field::emailOnComplete) = emailOnComplete;
+        taskTable().at(1, Field::emailOnLaunch) = QStringLiteral("1");
+        taskTable().at(1, Field::launchMessage) = QStringLiteral("  Dentist  ");
+        taskTable().at(1, Field::launchAddresses) = QStringLiteral("a@example.org  b@example.org");
+        taskTable().smtpServer = QStringLiteral("mail.example.org");
+        QString commandLine = QStringLiteral("ignored");
+        launchTask(QStringLiteral("1"), commandLine);
+        const QString expected = companionProgramPath(program) + QStringLiteral(" Call the dentist at 3");
+        QCOMPARE(commandLine, expected);
+        const pid_t pid = taskTable().state(1).processId;
+        QVERIFY(pid > 0);
+        if (program == QLatin1String("skremind"))
+            QTRY_COMPARE_WITH_TIMEOUT(procCommandLine(pid), expected, 10000);
+        // Reminder launch e-mail: subject from the launch message, body the reminder text; two
+        // blanks give one empty recipient.
+        QCOMPARE(sentMails().size(), 3);
+        QCOMPARE(sentMails()[1].recipient, QString());
+        for (const SentMail& mail : sentMails()) {
+            QCOMPARE(mail.subject, QStringLiteral("Dentist"));
+            QCOMPARE(mail.body, QStringLiteral("Call the dentist at 3"));
+            QCOMPARE(mail.server, QStringLiteral("mail.example.org"));
+        }
+        stopRow(1);
+    }
+
+    void missingCompanionIsLogged()
+    {
+        TestFolder folder;
+        const QByteArray binBefore = qgetenv("SKEDO_BIN_DIR");
+        qputenv("SKEDO_BIN_DIR", QFile::encodeName(folder.file(QStringLiteral("nowhere"))));
+        putTask(1, kReminderMarker, QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::description) = QStringLiteral("hello");
+        launch(1);
+        const QString remind = folder.file(QStringLiteral("nowhere/skremind"));
+        QVERIFY(log(folder).contains(QStringLiteral("- Error. Unable to locate ") + remind +
+                                     QStringLiteral(". This program is required to send automated email reminders. "
+                                                    "To correct this problem, you will need to re-install Skedo.")));
+        // The unchanged command line fails too; the pane (not the log) says so.
+        QVERIFY(paneText().contains(QStringLiteral("- Unable to locate ") + remind +
+                                    QStringLiteral(". This program is required for the automated reminder message.")));
+        QVERIFY(!log(folder).contains(QStringLiteral("required for the automated reminder message")));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+
+        taskTable().at(1, Field::emailOnComplete) = QStringLiteral("1");
+        launch(1);
+        QVERIFY(log(folder).contains(QStringLiteral("- Unable to locate ") + folder.file(QStringLiteral("nowhere/null")) +
+                                     QStringLiteral(". This program is required in order to send automated email "
+                                                    "reminder messages. To correct this problem, you will need to "
+                                                    "re-install Skedo.")));
+        qputenv("SKEDO_BIN_DIR", binBefore);
+    }
+
+    void taskLaunchEmail()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::emailOnLaunch) = QStringLiteral("1");
+        taskTable().at(1, Field::launchMessage) = QStringLiteral(" started ");
+        taskTable().at(1, Field::launchAddresses) = QStringLiteral(" ops@example.org ");
+        launch(1);
+        QCOMPARE(sentMails().size(), 1);
+        QCOMPARE(sentMails()[0].recipient, QStringLiteral("ops@example.org"));
+        QCOMPARE(sentMails()[0].subject, QStringLiteral("** Auto Email from Skedo! **"));
+        QCOMPARE(sentMails()[0].body, QStringLiteral("started"));
+        stopRow(1);
+    }
+
+    void failedStartRetriesThenGivesUp_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("missing") << "missing-program";
+        QTest::newRow("not executable") << "plain.txt";
+        QTest::newRow("a folder") << "";
+    }
+    void failedStartRetriesThenGivesUp()
+    {
+        QFETCH(QString, program);
+        TestFolder folder;
+        folder.write(QStringLiteral("plain.txt"), "not a program");
+        const QString task = folder.path() + QLatin1Char('/') + program;
+        putTask(1, task, QDateTime(today, QTime(10, 0)));
+        int ticksDuringRetries = 0;
+        QTimer other;
+        connect(&other, &QTimer::timeout, [&] { ++ticksDuringRetries; });
+        other.start(5);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        launch(1);
+        // Four retries, each after the wait, with events running meanwhile.
+        QVERIFY(elapsed.elapsed() >= 4 * launchRetryWaitMs());
+        QVERIFY(ticksDuringRetries > 0);
+        const QString line = QStringLiteral("- Task 1 ") + task +
+                             QStringLiteral(" did not execute. Please verify that the task is a valid executable "
+                                            "(e.g. exe, bat, etc.) and that you have the appropriate system rights "
+                                            "to run the program.");
+        QCOMPARE(log(folder).count(line), 1);
+        QVERIFY(paneText().contains(line));
+        QVERIFY(!log(folder).contains(QStringLiteral("Began task")));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        // The next run has not moved: the task stays due.
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
+        QCOMPARE(zombieChildren(), 0);
+    }
+
+    void retryWaitDefaultsToTwoSeconds()
+    {
+        const int shortened = launchRetryWaitMs();
+        setLaunchRetryWaitMs(2000);
+        TestFolder folder;
+        putTask(1, QStringLiteral("/nonexistent/program"), QDateTime(today, QTime(10, 0)));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        launch(1);
+        QVERIFY(elapsed.elapsed() >= 8000);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        setLaunchRetryWaitMs(shortened);
+    }
+
+    void remoteHandOff()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        putArguments(1, QStringLiteral("-x"));
+        taskTable().at(1, Field::runTaskOn) = QStringLiteral("build-host");
+        QList<std::tuple<int, QString, QString>> handed;
+        remoteSeam().executeRemoteTask = [&](int row, const QString& machine, const QString& line) {
+            handed.append({row, machine, line});
+        };
+        QString commandLine = QStringLiteral(" /opt/job -x ");
+        launchTask(QStringLiteral("1"), commandLine);
+        remoteSeam().executeRemoteTask = nullptr;
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed[0], std::make_tuple(1, QStringLiteral("build-host"), QStringLiteral("/opt/job -x")));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::starting);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        QVERIFY(!log(folder).contains(QStringLiteral("Began task")));
+    }
+};
+
+QTEST_GUILESS_MAIN(LauncherTest)
+#include "test_launcher.moc"
