@@ -4,6 +4,7 @@
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
+#include "remote/RemoteProtocol.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompt.h"
 #include "ui/UiCommands.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
     skedo::installSmtpTransport();
+    skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
     skedo::installMessageBoxPrompt();
     skedo::setFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
