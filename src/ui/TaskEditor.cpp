@@ -81,10 +81,14 @@ TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, 
     fillLists();
     applyMode(false);
     connectEvents();
+    connectRemoteCheck();
     shownTab_ = tabs->currentIndex();
 }
 
-TaskEditor::~TaskEditor() = default;
+TaskEditor::~TaskEditor()
+{
+    disconnectRemoteCheck();
+}
 
 void TaskEditor::buildSettingsTab(QWidget* page)
 {
