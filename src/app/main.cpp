@@ -3,6 +3,7 @@
 #include "lifecycle/Startup.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
+#include "remote/RemoteProtocol.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     skedo::installSmtpTransport();
+    skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
 
     skedo::Scheduler scheduler;

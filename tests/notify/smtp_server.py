@@ -10,11 +10,13 @@ import base64
 import email
 import email.policy
 import json
+import logging
 import os
 import socket
 import subprocess
 import sys
 import time
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult
 
@@ -64,6 +66,16 @@ class Recorder:
         return "250 OK"
 
 
+class LoopbackSMTP(SMTP):
+    def connection_made(self, transport):
+        # aiosmtpd writes each EHLO line on its own; without this, Nagle's rule and the client's
+        # delayed ACK add 40 ms to every session, which would swamp what the benchmark measures.
+        sock = transport.get_extra_info("socket")
+        if sock is not None:
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        super().connection_made(transport)
+
+
 def authenticator_for(credentials):
     user, _, password = credentials.partition(":")
 
@@ -75,6 +87,9 @@ def authenticator_for(credentials):
 
 
 def main():
+    warnings.simplefilter("ignore", DeprecationWarning)
+    # aiosmtpd logs a deprecation notice on every AUTH; only real errors belong on stderr.
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
     args = parse_args()
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -91,8 +106,9 @@ def main():
     authenticator = authenticator_for(args.auth) if args.auth else None
 
     def factory():
-        return SMTP(handler, hostname="loopback.test", tls_context=tls, authenticator=authenticator,
-                    auth_require_tls=tls is not None, loop=loop)
+        return LoopbackSMTP(handler, hostname="loopback.test", tls_context=tls, authenticator=authenticator,
+                    auth_require_tls=tls is not None,
+                    auth_exclude_mechanism=None if authenticator else ["LOGIN", "PLAIN"], loop=loop)
 
     loop.run_until_complete(loop.create_server(factory, sock=sock))
     print("PORT %d" % sock.getsockname()[1], flush=True)

@@ -295,6 +295,8 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         QVERIFY(loadTaskFile());
         verifyDefaultTable();
+        // Every load records where the files live, also when another folder was recorded before.
+        QCOMPARE(settings::value(settings::kPath).toString(), QDir(folder.path()).absolutePath());
         // The trailing separator survives a save and a load unchanged.
         QVERIFY(saveTaskFile());
         QCOMPARE(folder.read(QStringLiteral("sktab.dat")), defaultSettingsLine());

@@ -1,0 +1,101 @@
+// Listing the machines of the network through Avahi's mDNS browser, or a hosts file without it.
+#include "remote/Network.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace skedo {
+
+QStringList parseAvahiBrowse(const QByteArray& output)
+{
+    QStringList names;
+    for (const QByteArray& raw : output.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (!line.startsWith(QLatin1Char('=')))
+            continue;
+        // =;interface;protocol;service name;type;domain;host name;address;port;txt
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() < 7)
+            continue;
+        const QString host = fields.at(6).trimmed();
+        if (!host.isEmpty() && !names.contains(host))
+            names.append(host);
+    }
+    return names;
+}
+
+QStringList parseHostsFile(const QByteArray& content)
+{
+    QStringList names;
+    for (const QByteArray& raw : content.split('\n')) {
+        QString line = QString::fromUtf8(raw);
+        const qsizetype hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            line.truncate(hash);
+        const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2)
+            continue;
+        const QHostAddress address(words.first());
+        if (address.isNull() || address.isLoopback() || address.isMulticast() ||
+            address.isEqual(QHostAddress::AnyIPv4) || address.isEqual(QHostAddress::AnyIPv6))
+            continue;
+        if (words.first().startsWith(QLatin1String("ff0")) || words.first().startsWith(QLatin1String("fe00")))
+            continue;
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            if (!names.contains(words.at(i)))
+                names.append(words.at(i));
+        }
+    }
+    return names;
+}
+
+void clsNetwork::append(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || ownNames_.contains(trimmed) || seen_.contains(trimmed))
+        return;
+    seen_.append(trimmed);
+    list_ += trimmed + QLatin1Char(';');
+}
+
+QString clsNetwork::listServers()
+{
+    list_.clear();
+    seen_.clear();
+    const QString own = QSysInfo::machineHostName().trimmed();
+    ownNames_ = {own, own + QStringLiteral(".local")};
+    const QString domain = QHostInfo::localDomainName();
+    if (!domain.isEmpty())
+        ownNames_.append(own + QLatin1Char('.') + domain);
+
+    const QString avahi = QStandardPaths::findExecutable(QStringLiteral("avahi-browse"));
+    if (!avahi.isEmpty()) {
+        QProcess browse;
+        browse.setProcessChannelMode(QProcess::SeparateChannels);
+        browse.setStandardInputFile(QProcess::nullDevice());
+        browse.start(avahi, {QStringLiteral("--all"), QStringLiteral("--terminate"), QStringLiteral("--resolve"),
+                             QStringLiteral("--parsable")});
+        if (browse.waitForStarted()) {
+            if (!browse.waitForFinished(browseTimeoutMs)) {
+                browse.kill();
+                browse.waitForFinished();
+            }
+            for (const QString& name : parseAvahiBrowse(browse.readAllStandardOutput()))
+                append(name);
+        }
+        return list_;
+    }
+
+    QFile hosts(hostsFile);
+    if (hosts.open(QIODevice::ReadOnly)) {
+        for (const QString& name : parseHostsFile(hosts.readAll()))
+            append(name);
+    }
+    return list_;
+}
+
+} // namespace skedo

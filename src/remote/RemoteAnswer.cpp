@@ -1,0 +1,57 @@
+// Reading the agent's answers; pure, so that it can be fuzzed on its own.
+#include "remote/RemoteAnswer.h"
+
+namespace skedo {
+namespace {
+const QString kSeparator = QStringLiteral("-!-");
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+} // namespace
+
+QString RemoteAnswer::key() const
+{
+    if (fields.size() < 2)
+        return QString();
+    return fields.at(0) + kSeparator + fields.at(1);
+}
+
+RemoteAnswer parseRemoteAnswer(const QByteArray& datagram)
+{
+    RemoteAnswer answer;
+    answer.text = QString::fromUtf8(datagram);
+    if (answer.text.isEmpty() || answer.text == QLatin1String("-1")) {
+        answer.kind = RemoteAnswer::Kind::Ignored;
+        return answer;
+    }
+    answer.fields = answer.text.split(kSeparator);
+    answer.kind = answer.fields.size() < 3 ? RemoteAnswer::Kind::Short : RemoteAnswer::Kind::Run;
+    return answer;
+}
+
+QString stopKeyOf(const QString& startReply)
+{
+    const QStringList fields = startReply.split(kSeparator);
+    return fields.size() > 1 ? fields.at(1) : QString();
+}
+
+double leadingNumber(const QString& text)
+{
+    const QString s = text.trimmed();
+    qsizetype end = 0;
+    if (end < s.size() && (s[end] == QLatin1Char('+') || s[end] == QLatin1Char('-')))
+        ++end;
+    while (end < s.size() && isAsciiDigit(s[end]))
+        ++end;
+    if (end < s.size() && s[end] == QLatin1Char('.')) {
+        ++end;
+        while (end < s.size() && isAsciiDigit(s[end]))
+            ++end;
+    }
+    bool ok = false;
+    const double value = s.left(end).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+} // namespace skedo

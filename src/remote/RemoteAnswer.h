@@ -1,0 +1,35 @@
+// Reading one datagram from the agent: its text, its fields and what kind of answer it is.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace skedo {
+
+struct RemoteAnswer {
+    enum class Kind {
+        Ignored, // empty or "-1"
+        Short,   // a run answer with fewer than three fields
+        Run,     // at least three fields; event() is the third
+    };
+
+    QString text;       // the whole datagram as text
+    QStringList fields; // the text split at "-!-"
+    Kind kind = Kind::Ignored;
+
+    // The first two fields joined by "-!-": what a task's remoteStartReply must contain.
+    QString key() const;
+    QString event() const { return fields.size() > 2 ? fields.at(2) : QString(); }
+};
+
+// Never fails: any byte sequence gives an answer (invalid UTF-8 is replaced, not rejected).
+RemoteAnswer parseRemoteAnswer(const QByteArray& datagram);
+
+// The second "-!-" field of a start reply, the key "-t" sends back; empty when there is none.
+QString stopKeyOf(const QString& startReply);
+
+// The leading number of a text, as a numeric flag field is read ("1", " 1", "1.0" and "1x" are 1).
+double leadingNumber(const QString& text);
+
+} // namespace skedo

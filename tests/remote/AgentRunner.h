@@ -1,0 +1,80 @@
+// Starts the real ostrel of the build tree on loopback, on a port of its own choosing.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+#include <QUdpSocket>
+#include <unistd.h>
+
+namespace skedo::test {
+
+inline QString ostrelPath()
+{
+    return qEnvironmentVariable("SKEDO_BIN_DIR") + QStringLiteral("/ostrel");
+}
+
+// A port nobody listens on right now (bound, read back, released).
+inline quint16 freeUdpPort(const QHostAddress& address = QHostAddress::LocalHost)
+{
+    QUdpSocket probe;
+    if (!probe.bind(address, 0))
+        return 0;
+    return probe.localPort();
+}
+
+class AgentRunner {
+public:
+    ~AgentRunner() { stop(); }
+
+    // Starts the agent with extra options; the port is taken from its first log line.
+    bool start(const QStringList& extra = {})
+    {
+        QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--grace-ms"),
+                         QStringLiteral("500")};
+        if (::geteuid() == 0)
+            args << QStringLiteral("--allow-root");
+        args << extra;
+        process.setProgram(ostrelPath());
+        process.setArguments(args);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+                         [this] { log += process.readAllStandardError(); });
+        process.start();
+        if (!process.waitForStarted(10000))
+            return false;
+        static const QRegularExpression listening(QStringLiteral("listening on UDP port (\\d+)"));
+        for (int i = 0; i < 200 && port == 0; ++i) {
+            QTest::qWait(50);
+            const auto m = listening.match(QString::fromUtf8(log));
+            if (m.hasMatch())
+                port = static_cast<quint16>(m.captured(1).toUInt());
+            if (process.state() != QProcess::Running)
+                break;
+        }
+        return port != 0;
+    }
+
+    // SIGTERM and a wait for the end; the exit code, or -1 when it had to be killed.
+    int stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return process.exitCode();
+        process.terminate();
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return -1;
+        }
+        log += process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QProcess process;
+    QByteArray log;
+    quint16 port = 0;
+};
+
+} // namespace skedo::test

@@ -1,0 +1,345 @@
+// The scheduler's remote path against the real agent: runs, stops, failures and their lines.
+#include "RemoteFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace skedo;
+using namespace skedo::test;
+
+namespace {
+
+QString logText()
+{
+    QFile f(logFilePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The line is in the pane and in the log.
+bool reported(const QString& line)
+{
+    return paneText().contains(line) && logText().contains(line);
+}
+
+const QRegularExpression kHeldReply(QStringLiteral("^[0-9a-f]{16}-!-[0-9a-f]{16}-!-s$"));
+
+} // namespace
+
+class TestProtocol : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void socketIsNotOpenBeforeTheFirstMessage();
+    void runStartsAndCompletes_data();
+    void runStartsAndCompletes();
+    void stopEndsTheRun();
+    void agentCannotStartTheProgram();
+    void noAgentListening();
+    void hostDoesNotResolve();
+    void checkPasses_data();
+    void checkPasses();
+    void checkFindsNoProgram();
+    void checkMeetsNoAgent();
+    void checkHostDoesNotResolve();
+};
+
+void TestProtocol::socketIsNotOpenBeforeTheFirstMessage()
+{
+    RemoteFixture fx;
+    QVERIFY(!udpClientOpen());
+    QCOMPARE(remoteState().currentRemoteTask, 0);
+}
+
+void TestProtocol::runStartsAndCompletes_data()
+{
+    QTest::addColumn<QString>("machine");
+    QTest::newRow("IPv4 address") << QStringLiteral("127.0.0.1");
+    QTest::newRow("IPv6 address") << QStringLiteral("::1");
+    QTest::newRow("name") << QStringLiteral("localhost");
+}
+
+void TestProtocol::runStartsAndCompletes()
+{
+    QFETCH(QString, machine);
+    RemoteFixture fx;
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    fx.useAgentPort(agent.port);
+    fx.addTask(1, QStringLiteral("/bin/sleep"), machine);
+    TaskTable& t = taskTable();
+    t.at(1, Field::emailOnLaunch) = QStringLiteral(" 1");
+    t.at(1, Field::launchAddresses) = QStringLiteral(" a@x.test b@x.test ");
+    t.at(1, Field::launchMessage) = QStringLiteral("  started  ");
+    t.at(1, Field::emailOnComplete) = QStringLiteral("1");
+    t.at(1, Field::completeAddresses) = QStringLiteral("c@x.test");
+    t.at(1, Field::completeMessage) = QStringLiteral(" done ");
+    t.state(1).runNowRequested = true;
+
+    executeRemoteTask(1, machine, QStringLiteral("  /bin/sleep 0.5  "));
+    QCOMPARE(remoteState().currentRemoteTask, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 15000);
+    QVERIFY2(kHeldReply.match(fx.reply(1)).hasMatch(), qPrintable(fx.reply(1)));
+    QVERIFY(!t.state(1).startedAt.isEmpty());
+    QVERIFY(reported(QStringLiteral("- Began task 1 /bin/sleep on %1 .").arg(machine)));
+    QCOMPARE(fx.mails.size(), 2); // the launch e-mails go out on "s"
+    QCOMPARE(fx.mails.at(0).recipient, QStringLiteral("a@x.test"));
+    QCOMPARE(fx.mails.at(1).recipient, QStringLiteral("b@x.test"));
+    QCOMPARE(fx.mails.at(0).subject, QStringLiteral("** Auto Email from Skedo! **"));
+    QCOMPARE(fx.mails.at(0).body, QStringLiteral("started"));
+    QCOMPARE(fx.mails.at(0).server, QStringLiteral("mail.example.test"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 15000);
+    QVERIFY(fx.reply(1).isEmpty());
+    QVERIFY(t.state(1).startedAt.isEmpty());
+    QVERIFY(!t.state(1).runNowRequested);
+    QVERIFY(reported(QStringLiteral("- Completed task 1 /bin/sleep on %1.").arg(machine)));
+    QCOMPARE(fx.mails.size(), 3);
+    QCOMPARE(fx.mails.at(2).recipient, QStringLiteral("c@x.test"));
+    QCOMPARE(fx.mails.at(2).body, QStringLiteral("done"));
+    QCOMPARE(droppedDatagramCount(), 0);
+    QVERIFY(agent.log.contains("run \"/bin/sleep 0.5\""));
+}
+
+void TestProtocol::stopEndsTheRun()
+{
+    // The Stop command and the stop-after limit both end a run through stopRemoteTask.
+    RemoteFixture fx;
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    fx.useAgentPort(agent.port);
+    fx.addTask(1, QStringLiteral("/bin/sleep"), QStringLiteral("127.0.0.1"));
+    fx.addTask(2, QStringLiteral("/bin/sleep"), QStringLiteral("127.0.0.1"));
+    taskTable().at(2, Field::emailOnComplete) = QStringLiteral("1.0"); // numeric 1, but not the text "1"
+    taskTable().at(2, Field::completeAddresses) = QStringLiteral("c@x.test");
+
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/sleep 60"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 15000);
+    executeRemoteTask(2, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/sleep 60"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::running, 15000);
+    const QString held1 = fx.reply(1);
+
+    stopRemoteTask(2, QStringLiteral("127.0.0.1"));
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task 2 /bin/sleep on 127.0.0.1.")), 15000);
+    QCOMPARE(fx.status(2), statustext::active);
+    QVERIFY(fx.reply(2).isEmpty());
+    QVERIFY(fx.mails.isEmpty());
+    // The other run is untouched.
+    QCOMPARE(fx.status(1), statustext::running);
+    QCOMPARE(fx.reply(1), held1);
+
+    stopRemoteTask(1, QStringLiteral("localhost"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 15000);
+    QVERIFY(agent.log.contains("stop run " + held1.left(16).toUtf8()));
+    QCOMPARE(agent.stop(), 0);
+    QVERIFY(agent.log.contains("shutting down; stopping 0 run(s)"));
+}
+
+void TestProtocol::agentCannotStartTheProgram()
+{
+    RemoteFixture fx;
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    fx.useAgentPort(agent.port);
+    fx.addTask(1, QStringLiteral("/no/such/program"), QStringLiteral("127.0.0.1"));
+    taskTable().at(1, Field::emailOnLaunch) = QStringLiteral("1");
+    taskTable().at(1, Field::launchAddresses) = QStringLiteral("a@x.test");
+
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/no/such/program"));
+    const QString line = QStringLiteral(
+        "- Remote task 1 /no/such/program did not execute on 127.0.0.1. Please verify that the task is a valid "
+        "executable (e.g. exe, bat, etc.) and that Ostrel is running on 127.0.0.1 with the appropriate system "
+        "rights to run the program.");
+    QTRY_VERIFY_WITH_TIMEOUT(reported(line), 15000);
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(fx.reply(1).isEmpty());
+    QVERIFY(fx.mails.isEmpty());
+}
+
+void TestProtocol::noAgentListening()
+{
+    RemoteFixture fx;
+    fx.useAgentPort(freeUdpPort());
+    fx.addTask(1, QStringLiteral("/bin/true"), QStringLiteral("127.0.0.1"));
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/true"));
+    QTRY_VERIFY_WITH_TIMEOUT(reported(remoteFailureLine(1)), 15000);
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(remoteFailureLine(1).endsWith(QLatin1String("with the appropriate system rights to run the program.")));
+}
+
+void TestProtocol::hostDoesNotResolve()
+{
+    RemoteFixture fx;
+    fx.addTask(1, QStringLiteral("/bin/true"), QStringLiteral("nosuchhost.invalid"));
+    fx.addTask(2, QStringLiteral("/bin/true"), QStringLiteral("127.0.0.1"));
+    executeRemoteTask(1, QStringLiteral("nosuchhost.invalid"), QStringLiteral("/bin/true"));
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(reported(QStringLiteral("- Remote task 1 /bin/true did not execute on nosuchhost.invalid. Please verify")));
+    QCOMPARE(remoteState().currentRemoteTask, 0); // nothing was sent
+
+    // A task already running keeps its status; the line is written all the same.
+    taskTable().at(1, Field::status) = statustext::running;
+    resetPane();
+    executeRemoteTask(1, QStringLiteral("nosuchhost.invalid"), QStringLiteral("/bin/true"));
+    QCOMPARE(fx.status(1), statustext::running);
+    QVERIFY(reported(remoteFailureLine(1)));
+
+    // A stop to such a host gives up after its retries without a line.
+    taskTable().state(1).remoteStartReply = QStringLiteral("aaaa-!-bbbb-!-s");
+    resetPane();
+    stopRemoteTask(1, QStringLiteral("nosuchhost.invalid"));
+    QVERIFY(paneText().isEmpty());
+    QCOMPARE(fx.status(2), statustext::starting);
+}
+
+void TestProtocol::checkPasses_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<bool>("writesMarker");
+    QTest::newRow("editor") << QStringLiteral("editor") << true;
+    QTest::newRow("browser") << QStringLiteral("browser") << true;
+    QTest::newRow("wizard") << QStringLiteral("wizard") << false;
+}
+
+void TestProtocol::checkPasses()
+{
+    QFETCH(QString, origin);
+    QFETCH(bool, writesMarker);
+    RemoteFixture fx;
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    fx.useAgentPort(agent.port);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tool"));
+    QFile(program).open(QIODevice::WriteOnly);
+
+    fx.addTask(1, QStringLiteral("/old/tool"), QStringLiteral("127.0.0.1"));
+    editorState().currentTaskNumber = 1;
+    RemoteCheckWindows& w = remoteCheckWindows();
+    QStringList chooser;
+    int loaded = 0;
+    bool validated = false;
+    bool wizardShown = false;
+    w.selectedTaskText = [] { return QStringLiteral("1 /old/tool"); };
+    w.setTaskChooserEntry = [&](int index, const QString& text) { chooser << QString::number(index) + ':' + text; };
+    w.loadSettingsForm = [&](int n) {
+        loaded = n;
+        editorState().settingsChanged = false;
+    };
+    w.browserVisible = [&] { return origin == QLatin1String("browser"); };
+    w.browserHostValidated = [&] { validated = true; };
+    w.showWizardLocationPage = [&] { wizardShown = true; };
+    if (origin == QLatin1String("editor"))
+        w.dlgTaskFileName = [&] { return QStringLiteral(" %1 ").arg(program); };
+    if (origin == QLatin1String("browser"))
+        taskTable().at(1, Field::task) = program;
+    if (origin == QLatin1String("wizard")) {
+        w.wizardPageHidden = true;
+        w.wizardTaskPath = [&] { return QStringLiteral("  %1").arg(program); };
+    }
+
+    startRemoteCheck(origin == QLatin1String("browser") ? 0 : 1, QStringLiteral("127.0.0.1"));
+    QVERIFY(remoteState().validatingRemote);
+    QCOMPARE(remoteState().checkHost, QStringLiteral("127.0.0.1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+    QVERIFY2(agent.log.contains("check \"" + program.toUtf8() + "\" -> -p"), agent.log.constData());
+    QCOMPARE(QFile::exists(otMarkerPath()), writesMarker);
+    if (writesMarker) {
+        QFile f(otMarkerPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("ostrel.ini\r\n"));
+    }
+    if (origin == QLatin1String("editor")) {
+        QCOMPARE(chooser, QStringList{QStringLiteral("0:1  %1 ").arg(program)});
+        QCOMPARE(loaded, 1);
+        QVERIFY(editorState().settingsChanged); // the chosen program differs from the stored one
+    } else {
+        QVERIFY(chooser.isEmpty());
+    }
+    QCOMPARE(validated, origin == QLatin1String("browser"));
+    QCOMPARE(wizardShown, origin == QLatin1String("wizard"));
+    QVERIFY(!w.wizardPageHidden);
+    QCOMPARE(remoteState().currentRemoteTask, 0); // check messages are no run messages
+    QVERIFY(fx.prompt.shown.isEmpty());
+}
+
+void TestProtocol::checkFindsNoProgram()
+{
+    RemoteFixture fx;
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    fx.useAgentPort(agent.port);
+    fx.addTask(1, QStringLiteral("/old/tool"), QStringLiteral("127.0.0.1"));
+    editorState().currentTaskNumber = 1;
+    RemoteCheckWindows& w = remoteCheckWindows();
+    int changeRuns = 0;
+    bool waitClosed = false;
+    w.dlgTaskFileName = [] { return QStringLiteral("/no/such/tool"); };
+    w.runEditorChange = [&] { ++changeRuns; };
+    w.waitWindowVisible = [&] { return !waitClosed; };
+    w.closeWaitWindow = [&] { waitClosed = true; };
+
+    startRemoteCheck(1, QStringLiteral("127.0.0.1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(changeRuns, 1, 5000);
+    QVERIFY(waitClosed);
+    QCOMPARE(fx.prompt.shown.size(), 1);
+    QCOMPARE(fx.prompt.last().icon, PromptIcon::Information);
+    QCOMPARE(fx.prompt.last().caption, QStringLiteral("Skedo"));
+    QCOMPARE(fx.prompt.last().text, QStringLiteral("127.0.0.1 cannot find /no/such/tool") + accessText());
+    QVERIFY(accessText().startsWith(QLatin1String(". Ostrel must have access to the task you are scheduling")));
+    QVERIFY(!QFile::exists(otMarkerPath()));
+}
+
+void TestProtocol::checkMeetsNoAgent()
+{
+    RemoteFixture fx;
+    fx.useAgentPort(freeUdpPort());
+    RemoteCheckWindows& w = remoteCheckWindows();
+    QString filledHost;
+    int filledHeight = 0;
+    int shown = 0;
+    bool chosenCleared = false;
+    w.fillUnreachablePrompt = [&](const QString& host, int height) {
+        filledHost = host;
+        filledHeight = height;
+    };
+    w.showUnreachablePrompt = [&] {
+        QVERIFY(!remoteState().validatingRemote);
+        ++shown;
+    };
+    w.clearBrowserChosenHost = [&] { chosenCleared = shown == 1; };
+
+    startRemoteCheck(0, QStringLiteral("127.0.0.1"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 15000);
+    QCOMPARE(filledHost, QStringLiteral("127.0.0.1"));
+    QCOMPARE(filledHeight, 2150);
+    QVERIFY(chosenCleared);
+    QVERIFY(!remoteState().validatingRemote);
+}
+
+void TestProtocol::checkHostDoesNotResolve()
+{
+    RemoteFixture fx;
+    RemoteCheckWindows& w = remoteCheckWindows();
+    QString filledHost;
+    int filledHeight = 0;
+    bool chosenCleared = false;
+    w.fillUnreachablePrompt = [&](const QString& host, int height) {
+        filledHost = host;
+        filledHeight = height;
+    };
+    w.clearBrowserChosenHost = [&] { chosenCleared = true; };
+    startRemoteCheck(0, QStringLiteral("box.invalid"));
+    QCOMPARE(filledHost, QStringLiteral("box.invalid"));
+    QCOMPARE(filledHeight, 2100);
+    QVERIFY(!chosenCleared); // only a failure met while receiving empties the browser's choice
+    QVERIFY(!remoteState().validatingRemote);
+    QVERIFY(paneText().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "test_protocol.moc"
