@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -103,12 +104,17 @@ void measure(const QString& folder, const char* where)
     const double load = medianMs(nothing, [] { loadTaskFile(); });
     if (taskTable().taskCount != kMaxTasks)
         std::printf("load read %d tasks\n", taskTable().taskCount);
+    QByteArray content;
+    QFile file(taskFilePath());
+    if (file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    const double parse = medianMs(nothing, [&] { parseTaskFile(content); });
     const double refresh = medianMs(nothing, refreshTaskList);
     const double refreshDefault = medianMs(useDefaultConversions, refreshTaskList);
     const double save = medianMs(nothing, [] { saveTaskFile(); });
-    std::printf("%-28s loadTaskFile %7.3f ms   refreshTaskList %7.3f ms (%7.3f ms from default conversions)   "
-                "saveTaskFile %7.3f ms\n",
-                where, load, refresh, refreshDefault, save);
+    std::printf("%s\n  loadTaskFile %7.3f ms (parse alone %.3f ms)\n  refreshTaskList %7.3f ms (%.3f ms when every "
+                "row holds the default conversions)\n  saveTaskFile %7.3f ms\n",
+                where, load, parse, refresh, refreshDefault, save);
 }
 
 } // namespace

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was read must fit the table, and writing it out and reading it back gives the same rows.
     if (rows->empty() || rows->size() > size_t(kMaxTasks + 1))
         std::abort();
-    TaskTable table;
+    static TaskTable table; // 13,000 strings: too large for the stack
+    table.clear();
     for (size_t r = 0; r < rows->size(); ++r)
         table.rows[r] = (*rows)[r];
     table.taskCount = int(rows->size()) - 1;

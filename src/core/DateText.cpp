@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace skedo::datetext {
 namespace {
@@ -52,6 +53,50 @@ QString widenYear(const QString& pattern)
     return out;
 }
 
+// One element of a numeric date pattern: a day, month or year number, or literal text.
+struct DatePart {
+    enum Kind { Day, Month, Year, Literal } kind = Literal;
+    int minDigits = 0;
+    int maxDigits = 0;
+    QString literal;
+};
+
+// The short date pattern as numeric parts, or empty when it holds names, quotes or blanks and so
+// has no fast path.
+std::vector<DatePart> numericParts(const QString& pattern)
+{
+    std::vector<DatePart> parts;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\'') || c.isSpace())
+            return {};
+        if (c.isLetter()) {
+            qsizetype run = 0;
+            while (i + run < pattern.size() && pattern[i + run] == c)
+                ++run;
+            DatePart part;
+            if (c == QLatin1Char('d') && run <= 2)
+                part.kind = DatePart::Day;
+            else if (c == QLatin1Char('M') && run <= 2)
+                part.kind = DatePart::Month;
+            else if (c == QLatin1Char('y') && run == 4)
+                part.kind = DatePart::Year;
+            else
+                return {};
+            part.minDigits = int(run);
+            part.maxDigits = run == 1 ? 2 : int(run);
+            parts.push_back(part);
+            i += run;
+        } else {
+            if (parts.empty() || parts.back().kind != DatePart::Literal)
+                parts.push_back(DatePart{});
+            parts.back().literal += c;
+            ++i;
+        }
+    }
+    return parts;
+}
+
 struct Forms {
     QLocale locale;
     QString shortDate;
@@ -60,6 +105,7 @@ struct Forms {
     QStringList dateFormats;     // four-digit years
     QStringList twoDigitFormats; // two-digit years, read in the 1930-2029 window
     QStringList timeFormats;
+    std::vector<DatePart> shortDateParts;
 
     explicit Forms(const QLocale& l) : locale(l)
     {
@@ -80,6 +126,7 @@ struct Forms {
                     << QStringLiteral("h:mm:ssAP");
         dateFormats.removeDuplicates();
         timeFormats.removeDuplicates();
+        shortDateParts = numericParts(shortDate);
     }
 };
 
@@ -103,6 +150,96 @@ QDate fixTwoDigitYear(QDate date)
     if (date.isValid() && date.year() < 1930)
         date = date.addYears(100);
     return date;
+}
+
+bool fastParsing = true;
+
+// Reads 1 to maxDigits ASCII digits (at least minDigits) at pos.
+bool readNumber(QStringView text, qsizetype& pos, int minDigits, int maxDigits, int& value)
+{
+    value = 0;
+    int digits = 0;
+    while (digits < maxDigits && pos < text.size() && text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9')) {
+        value = value * 10 + (text[pos].unicode() - '0');
+        ++pos;
+        ++digits;
+    }
+    return digits >= minDigits;
+}
+
+// The fast paths read only the forms the program writes itself, and accept a text only when
+// writing the value read gives back exactly that text; whatever they do not accept goes through the
+// general locale parsing, so the results are the same, only quicker for the usual texts.
+std::optional<QDate> fastShortDate(QStringView text)
+{
+    const Forms& f = forms();
+    if (!fastParsing || f.shortDateParts.empty())
+        return std::nullopt;
+    int day = 0, month = 0, year = 0;
+    qsizetype pos = 0;
+    for (const DatePart& part : f.shortDateParts) {
+        if (part.kind == DatePart::Literal) {
+            if (!text.sliced(pos).startsWith(part.literal))
+                return std::nullopt;
+            pos += part.literal.size();
+            continue;
+        }
+        int& target = part.kind == DatePart::Day ? day : part.kind == DatePart::Month ? month : year;
+        if (!readNumber(text, pos, part.minDigits, part.maxDigits, target))
+            return std::nullopt;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid() || f.locale.toString(date, f.shortDate) != text)
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QTime> fastTime(QStringView text)
+{
+    if (!fastParsing || text.size() < 4 || text.size() > 24)
+        return std::nullopt;
+    int hour = 0, minute = 0, second = 0;
+    qsizetype pos = 0;
+    if (!readNumber(text, pos, 1, 2, hour) || pos >= text.size() || text[pos++] != QLatin1Char(':') ||
+        !readNumber(text, pos, 2, 2, minute))
+        return std::nullopt;
+    if (pos < text.size() && text[pos] == QLatin1Char(':')) {
+        ++pos;
+        if (!readNumber(text, pos, 2, 2, second))
+            return std::nullopt;
+    }
+    const Forms& f = forms();
+    const int candidates[] = {hour, hour % 12 + 12, hour % 12};
+    for (int h : candidates) {
+        const QTime time(h, minute, second);
+        if (!time.isValid())
+            continue;
+        if (second == 0 && (hhmm(time) == text || hhmmAmPm(time) == text))
+            return time;
+        if (f.locale.toString(time, f.longTime) == text)
+            return time;
+    }
+    return std::nullopt;
+}
+
+// A date-time in the default conversion: the short date, a blank, the long time.
+std::optional<QDateTime> fastDateTime(QStringView text)
+{
+    if (!fastParsing || forms().shortDateParts.empty())
+        return std::nullopt;
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank <= 0)
+        return std::nullopt;
+    const auto date = fastShortDate(text.first(blank));
+    if (!date)
+        return std::nullopt;
+    const QStringView rest = text.sliced(blank + 1);
+    const auto time = fastTime(rest);
+    if (!time || forms().locale.toString(*time, forms().longTime) != rest)
+        return std::nullopt;
+    return QDateTime(*date, *time);
 }
 
 std::optional<QDate> parseDateOnly(const QString& text)
@@ -226,6 +363,10 @@ std::optional<QDate> parseDate(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    if (auto date = fastShortDate(trimmed))
+        return date;
+    if (auto moment = fastDateTime(trimmed))
+        return moment->date();
     if (auto date = parseDateOnly(trimmed))
         return date;
     if (auto moment = parseSplit(trimmed))
@@ -238,6 +379,10 @@ std::optional<QTime> parseTime(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    if (auto time = fastTime(trimmed))
+        return time;
+    if (auto moment = fastDateTime(trimmed))
+        return moment->time();
     if (auto time = parseTimeOnly(trimmed))
         return time;
     if (auto moment = parseSplit(trimmed))
@@ -252,11 +397,18 @@ std::optional<QDateTime> parseDateTime(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    if (auto moment = fastDateTime(trimmed))
+        return moment;
     if (auto moment = parseSplit(trimmed))
         return moment;
     if (auto date = parseDateOnly(trimmed))
         return QDateTime(*date, QTime(0, 0));
     return std::nullopt;
+}
+
+void setFastParsing(bool on)
+{
+    fastParsing = on;
 }
 
 QString format(const QDate& date, const QString& pattern)

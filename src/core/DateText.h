@@ -45,6 +45,10 @@ std::optional<QDate> parseDate(const QString& text);
 std::optional<QTime> parseTime(const QString& text);
 std::optional<QDateTime> parseDateTime(const QString& text);
 
+// The parse functions read the program's own forms through a quick path that gives the same results
+// as the general parsing; tests switch it off to compare the two.
+void setFastParsing(bool on);
+
 // Formats a date with a Qt pattern in the current locale ("ddd", "dddd, MMM d yyyy", "MMyy").
 QString format(const QDate& date, const QString& pattern);
 

@@ -18,7 +18,7 @@ struct SmtpTimeouts {
 void setSmtpTimeouts(const SmtpTimeouts& timeouts);
 SmtpTimeouts smtpTimeouts();
 
-// A CA file trusted for STARTTLS besides the system's (tests point it at their own certificate).
+// A CA file trusted for STARTTLS in place of the system's bundle (tests trust their own certificate).
 void setSmtpCaFile(const QString& path);
 
 // Makes the SMTP client the transport of sendEmail. The program calls this once at start.

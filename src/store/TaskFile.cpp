@@ -119,7 +119,13 @@ bool loadTaskFile()
 {
     const QString dat = taskFilePath();
     const QString bak = backupFilePath();
-    settings::setValue(settings::kPath, dataFolder());
+    {
+        // Rewriting an unchanged value would still rewrite the settings file on every load.
+        const auto store = settings::open();
+        const QString folder = dataFolder();
+        if (store->value(settings::kPath).toString() != folder)
+            store->setValue(settings::kPath, folder);
+    }
     TaskTable& table = taskTable();
     table.clock24 = datetext::clock24();
 

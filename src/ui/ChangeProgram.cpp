@@ -1,0 +1,81 @@
+// The Change buttons: choosing another program for the shown task, checked before it is taken.
+#include "ui/TaskEditor.h"
+
+#include "core/AppState.h"
+#include "core/Prompt.h"
+#include "remote/RemoteCheck.h"
+#include "store/TaskTable.h"
+#include "ui/DropDownList.h"
+#include "ui/WaitWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace skedo {
+
+void TaskEditor::changeProgram()
+{
+    dlgTaskFileName_.clear();
+    const TaskTable& table = taskTable();
+    if (table.taskCount <= 0) {
+        dialogFolder_ = QDir::currentPath();
+    } else {
+        const int n = editorState().currentTaskNumber;
+        const QString path = n >= 1 && n <= kMaxTasks ? table.at(n, Field::task) : QString();
+        const QFileInfo file(path);
+        if (!path.isEmpty() && file.exists())
+            dialogFolder_ = path.startsWith(QLatin1Char('/')) ? file.absolutePath() : QDir::currentPath();
+    }
+    const QString chosen = prompt().chooseFile(QStringLiteral("Choose the program to schedule"), dialogFolder_, {});
+    if (chosen.trimmed().isEmpty())
+        return;
+    dlgTaskFileName_ = chosen;
+    validateDlgTask();
+}
+
+void TaskEditor::validateDlgTask()
+{
+    // The program check itself (a local file, or the remote machine's answer) is the remote layer's.
+    ::skedo::validateDlgTask();
+}
+
+void TaskEditor::connectRemoteCheck()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    w.dlgTaskFileName = [this] { return dlgTaskFileName_; };
+    w.clearDlgTaskFileName = [this] { dlgTaskFileName_.clear(); };
+    w.selectedTaskText = [this] { return cboTaskNum->currentText(); };
+    w.remoteTaskTicked = [this] { return chkRemoteTask->isChecked(); };
+    w.remoteHostText = [this] { return txtRemoteHost->text(); };
+    w.waitWindowVisible = [] { return waitWindowVisible(); };
+    w.showWaitWindow = [](const QString& caption, const QString& text) { showWaitWindow(caption, text, true); };
+    w.closeWaitWindow = [] { closeWaitWindow(); };
+    w.setTaskChooserEntry = [this](int index, const QString& text) {
+        for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)})
+            if (index >= 0 && index < list->count())
+                list->setItemText(index, text);
+    };
+    w.loadSettingsForm = [this](int n) { loadSettingsForm(n); };
+    w.runEditorChange = [this] { changeProgram(); };
+}
+
+void TaskEditor::disconnectRemoteCheck()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    w.dlgTaskFileName = nullptr;
+    w.clearDlgTaskFileName = nullptr;
+    w.selectedTaskText = nullptr;
+    w.remoteTaskTicked = nullptr;
+    w.remoteHostText = nullptr;
+    w.waitWindowVisible = nullptr;
+    w.showWaitWindow = nullptr;
+    w.closeWaitWindow = nullptr;
+    w.setTaskChooserEntry = nullptr;
+    w.loadSettingsForm = nullptr;
+    w.runEditorChange = nullptr;
+}
+
+} // namespace skedo
