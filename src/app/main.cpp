@@ -3,13 +3,19 @@
 #include "lifecycle/Startup.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
+#include "notify/ViewLog.h"
 #include "remote/RemoteProtocol.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBoxPrompt.h"
+#include "ui/UiCommands.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 int main(int argc, char* argv[])
 {
-    // Until the windows exist the scheduler needs no display: without one, draw offscreen.
+    // Without a display (a user service before the desktop starts) the windows draw offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,11 +23,19 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
+    QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
+    skedo::installMessageBoxPrompt();
+    skedo::setFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 
     skedo::Scheduler scheduler;
+    skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
+    skedo::uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
+
+    // The window fills its hooks; start-up then fills and shows it.
+    skedo::frmMain window;
     if (!skedo::runStartup(skedo::commandLineText(QCoreApplication::arguments()), scheduler))
         return 0;
     return QApplication::exec();

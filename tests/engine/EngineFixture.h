@@ -62,7 +62,7 @@ inline bool waitChildEnd(pid_t pid, int timeoutMs = 20000)
     while (!deadline.hasExpired()) {
         if (ChildProcesses::instance().state(pid).kind != ChildState::Running)
             return true;
-        QTest::qWait(10);
+        QTest::qWait(1);
     }
     return false;
 }

@@ -86,6 +86,20 @@ private Q_SLOTS:
         QCOMPARE(holidayTable().size(), size_t(2));
     }
 
+    // A folder that cannot take the file still leaves the defaults in force for the run.
+    void unwritableFolderKeepsDefaultsInMemory()
+    {
+        test::TestFolder folder;
+        setClock(&clock);
+        folder.write(QStringLiteral("plain"), "not a folder");
+        qputenv("SKEDO_DIR", QFile::encodeName(folder.file(QStringLiteral("plain"))));
+        const Loaded loaded = load();
+        QVERIFY(!QFile::exists(holidayFilePath()));
+        QCOMPARE(loaded.shown.size(), 2);
+        QVERIFY(isHoliday(QDate(2026, 12, 25)));
+        QVERIFY(isHoliday(QDate(2027, 1, 1)));
+    }
+
     void validFiles_data()
     {
         QTest::addColumn<QString>("localeName");

@@ -458,6 +458,23 @@ private Q_SLOTS:
         QCOMPARE(prompt.shown.last().caption, QStringLiteral("Invalid File!"));
     }
 
+    // A folder where the default file cannot be written: one question, then the default table in
+    // memory, not the same questions over and over.
+    void unwritableDefaultFileAsksOnce()
+    {
+        TestFolder folder;
+        watchShutdown();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sktab.dat")));
+        ScriptedPrompt prompt;
+        prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes};
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.last().text, kInvalidExit);
+        verifyDefaultTable();
+        QVERIFY(!saveTaskFile());
+        QCOMPARE(shutdowns, 0);
+    }
+
     // Whatever the file holds, a load never crashes or hangs: it takes the invalid-file path.
     void badInput_data()
     {

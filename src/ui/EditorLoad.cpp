@@ -1,0 +1,287 @@
+// Loading one row of the task table into the editor, and the editor's window hooks.
+#include "ui/TaskEditor.h"
+
+#include "core/AppState.h"
+#include "core/DateText.h"
+#include "store/TaskTable.h"
+#include "ui/DropDownList.h"
+#include "ui/EditorText.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+namespace skedo {
+namespace {
+
+void selectPosition(QComboBox* list, int position)
+{
+    if (position >= 0 && position < list->count())
+        list->setCurrentIndex(position);
+}
+
+// Ticks or unticks an option box and switches its text boxes on (with the stored texts) or off.
+void loadOption(QCheckBox* box, const QString& flag, std::initializer_list<std::pair<QLineEdit*, QString>> texts)
+{
+    const bool on = editortext::numericValue(flag) == 1;
+    box->setChecked(on);
+    for (const auto& [edit, text] : texts) {
+        switchTextBox(edit, on);
+        if (on)
+            edit->setText(text);
+    }
+}
+
+} // namespace
+
+void TaskEditor::setStartDate(const QDate& date)
+{
+    const QSignalBlocker block(startDTP);
+    startDTP->setDate(date);
+}
+
+QDate TaskEditor::startDate() const
+{
+    return startDTP->date();
+}
+
+void TaskEditor::loadSettingsForm(int n)
+{
+    EditorState& state = editorState();
+    TaskTable& table = taskTable();
+    state.loadingSettings = true;
+    if (n <= 0 || table.taskCount <= 0)
+        return;
+    if (n > table.taskCount || n > kMaxTasks) {
+        // Past the last task there is no row to show; nothing is loaded.
+        state.loadingSettings = false;
+        return;
+    }
+    const TaskRow& row = table.rows[static_cast<size_t>(n)];
+    const auto field = [&row](int f) -> const QString& { return row[static_cast<size_t>(f)]; };
+
+    // Every value below is set by the program; no handler of the user's actions may run.
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QObject* o : std::initializer_list<QObject*>{startDTP, startTimeDTP, taskDescTXT, dayOfMonthCBO})
+        blockers.push_back(std::make_unique<QSignalBlocker>(o));
+
+    state.currentTaskNumber = n;
+    applyMode(editortext::isReminderTask(field(Field::task)));
+    lblTask->setText(QStringLiteral("Scheduled Task"));
+
+    if (n - 1 < cboTaskNum->count()) {
+        selectPosition(cboTaskNum, n - 1);
+        selectPosition(cboTaskNumTab2, n - 1);
+    }
+
+    const QString priority = field(Field::priority).toLower();
+    cboPriority->setCurrentIndex(priority == QLatin1String("h") ? 0 : priority == QLatin1String("l") ? 2 : 1);
+
+    if (const auto date = datetext::parseDate(field(Field::startDate)))
+        startDTP->setDate(*date);
+    if (const auto time = datetext::parseTime(field(Field::startTime)))
+        startTimeDTP->setTime(*time);
+
+    statusCK->setChecked(field(Field::status) != statustext::inactive);
+
+    // Frequency.
+    const QString frequency = field(Field::frequency);
+    if (frequency.startsWith(QLatin1String("Daily")) || frequency.startsWith(QLatin1String("Weekly"))) {
+        (frequency.startsWith(QLatin1String("Daily")) ? dailyOP : weeklyOP)->setChecked(true);
+        hourCBO->setEnabled(false);
+        minuteCBO->setEnabled(false);
+        dayOfMonthCBO->setEnabled(false);
+        static const char* const names[7] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+        for (int d = 0; d < 7; ++d) {
+            weekdays[d]->setEnabled(true);
+            weekdays[d]->setChecked(frequency.contains(QLatin1String(names[d])));
+        }
+    } else {
+        for (QCheckBox* box : weekdays) {
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+    }
+    if (frequency.startsWith(QLatin1String("Monthly"))) {
+        monthlyOP->setChecked(true);
+        dayOfMonthCBO->setEnabled(true);
+        const QString day = frequency.mid(7).trimmed();
+        if (day != QLatin1String("Month End"))
+            selectPosition(dayOfMonthCBO, editortext::numericValue(day) - 1);
+        else
+            dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
+        hourCBO->setEnabled(false);
+        minuteCBO->setEnabled(false);
+    } else {
+        dayOfMonthCBO->setCurrentText(QStringLiteral("1"));
+    }
+    if (frequency.startsWith(QLatin1String("Hourly")) || frequency.startsWith(QLatin1String("Once"))) {
+        hourlyOP->setChecked(true);
+        hourCBO->setEnabled(true);
+        const qsizetype space = frequency.indexOf(QLatin1Char(' '));
+        selectPosition(hourCBO, editortext::numericValue(space < 0 ? QString() : frequency.mid(space)) - 1);
+        minuteCBO->setEnabled(false);
+        dayOfMonthCBO->setEnabled(false);
+    } else {
+        hourCBO->setCurrentText(QStringLiteral("1"));
+    }
+    if (frequency.startsWith(QLatin1String("Minute"))) {
+        minuteOP->setChecked(true);
+        selectPosition(minuteCBO, editortext::numericValue(frequency.mid(6)) - 1);
+        minuteCBO->setEnabled(true);
+        hourCBO->setEnabled(false);
+        dayOfMonthCBO->setEnabled(false);
+    } else {
+        minuteCBO->setCurrentText(QStringLiteral("1"));
+    }
+
+    // Conditions.
+    loadOption(fileCK, field(Field::fileCheck), {{fileexistTXT, field(Field::requiredFiles)}});
+    loadOption(taskcmdlineCK, field(Field::argsCheck), {{taskcmdlineTXT, field(Field::arguments)}});
+
+    // Network options.
+    const QString machine = field(Field::runTaskOn);
+    if (!machine.isEmpty()) {
+        chkRemoteTask->setChecked(true);
+        switchTextBox(txtRemoteHost, true);
+        txtRemoteHost->setText(machine);
+        cmdBroweNet->setText(QStringLiteral("Change"));
+        cmdBroweNet->setEnabled(true);
+    } else {
+        chkRemoteTask->setChecked(false);
+        switchTextBox(txtRemoteHost, false);
+        cmdBroweNet->setText(QStringLiteral("Browse"));
+        cmdBroweNet->setEnabled(false);
+    }
+
+    // Stop-after limit.
+    const QString stopAfter = field(Field::stopAfter);
+    const QString stopLower = stopAfter.toLower();
+    if (stopLower.contains(QLatin1String("hours"))) {
+        optStopTaskHours->setEnabled(true);
+        optStopTaskMinutes->setEnabled(true);
+        chkStopTask->setChecked(true);
+        optStopTaskHours->setChecked(true);
+        cboStopTaskHours->setEnabled(true);
+        cboStopTaskHours->setCurrentText(stopAfter.mid(5).trimmed());
+        cboStopTaskMinutes->setEnabled(false);
+    } else if (stopLower.contains(QLatin1String("minutes"))) {
+        optStopTaskHours->setEnabled(true);
+        optStopTaskMinutes->setEnabled(true);
+        chkStopTask->setChecked(true);
+        optStopTaskMinutes->setChecked(true);
+        cboStopTaskMinutes->setEnabled(true);
+        cboStopTaskMinutes->setCurrentText(stopAfter.mid(7).trimmed());
+        cboStopTaskHours->setEnabled(false);
+    } else {
+        cboStopTaskHours->setCurrentText(QStringLiteral("1"));
+        cboStopTaskMinutes->setCurrentText(QStringLiteral("1"));
+        stopGroup->setExclusive(false);
+        optStopTaskHours->setChecked(false);
+        optStopTaskMinutes->setChecked(false);
+        stopGroup->setExclusive(true);
+        optStopTaskHours->setEnabled(false);
+        optStopTaskMinutes->setEnabled(false);
+        cboStopTaskHours->setEnabled(false);
+        cboStopTaskMinutes->setEnabled(false);
+        chkStopTask->setChecked(false);
+    }
+
+    // E-mail options.
+    loadOption(chkEmailWhenLaunched, field(Field::emailOnLaunch),
+               {{emailTXT, field(Field::launchMessage)}, {toemailTXT, field(Field::launchAddresses)}});
+    loadOption(chkEmailWhenComplete, field(Field::emailOnComplete),
+               {{txtTaskCompleteEmailMsg, field(Field::completeMessage)},
+                {txtTaskCompleteEmailAdd, field(Field::completeAddresses)}});
+    if (reminderMode_)
+        chkEmailWhenComplete->setEnabled(chkEmailWhenLaunched->isChecked());
+    else
+        chkEmailWhenComplete->setEnabled(true);
+
+    taskDescTXT->setPlainText(field(Field::description));
+    holidayCHK->setChecked(editortext::numericValue(field(Field::skipHolidays)) == 1);
+
+    blockers.clear();
+    state.settingsChanged = false;
+    state.loadingSettings = false;
+    if (QWidget* window = SSTab1->window())
+        window->update();
+    QCoreApplication::processEvents();
+}
+
+void TaskEditor::refillTaskChoosers()
+{
+    const TaskTable& table = taskTable();
+    QStringList entries;
+    const int count = std::min(table.taskCount, kMaxTasks);
+    entries.reserve(count);
+    for (int r = 1; r <= count; ++r)
+        entries << table.at(r, Field::number) + QLatin1Char(' ') + table.at(r, Field::task);
+    for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)}) {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(entries);
+        if (!entries.isEmpty())
+            list->setCurrentIndex(0);
+    }
+}
+
+void TaskEditor::showTaskInEditor(int row)
+{
+    for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)}) {
+        const QSignalBlocker block(list);
+        selectPosition(list, row - 1);
+    }
+    loadSettingsForm(row);
+}
+
+void TaskEditor::showSelectedTask()
+{
+    loadSettingsForm(selectedGridTask_ ? selectedGridTask_() : 0);
+}
+
+void TaskEditor::reloadEditor(const QString& date, const QString& time)
+{
+    if (const auto d = datetext::parseDate(date))
+        setStartDate(*d);
+    if (const auto t = datetext::parseTime(time)) {
+        const QSignalBlocker block(startTimeDTP);
+        startTimeDTP->setTime(*t);
+    }
+    if (editorState().suppressEditorEvents || !processFlags().formReady)
+        return;
+    loadSettingsForm(chooserTaskNumber());
+}
+
+int TaskEditor::chooserTaskNumber() const
+{
+    return editortext::taskNumberOf(cboTaskNum->currentText());
+}
+
+int TaskEditor::chooserTab2TaskNumber() const
+{
+    return editortext::taskNumberOf(cboTaskNumTab2->currentText());
+}
+
+void TaskEditor::setChooserEntry(int taskNumber, const QString& path)
+{
+    const int position = taskNumber - 1;
+    const QString entry = editortext::chooserEntry(taskNumber, path);
+    for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)}) {
+        if (position >= 0 && position < list->count()) {
+            const QSignalBlocker block(list);
+            list->setItemText(position, entry);
+        }
+    }
+}
+
+} // namespace skedo

@@ -1,0 +1,22 @@
+// Small text rules of the editor: numbers read as the leading digits, the reminder test, the
+// running states.
+#pragma once
+
+#include <QString>
+
+namespace skedo::editortext {
+
+// The numeric value of a text as its leading blanks, sign and digits give it; 0 when none.
+int numericValue(const QString& text);
+// The task number of a chooser entry: its text up to the first space, trimmed, read as a number.
+int taskNumberOf(const QString& entry);
+// A chooser entry: number, one blank, the task text.
+QString chooserEntry(int number, const QString& task);
+// The text after the first space of a chooser entry (empty when it holds none).
+QString taskOfEntry(const QString& entry);
+// The lower-cased, trimmed task field equals the reminder marker.
+bool isReminderTask(const QString& task);
+// "Running", "Waiting" or "Starting".
+bool isInProgress(const QString& status);
+
+} // namespace skedo::editortext

@@ -1,0 +1,196 @@
+// Checking the editor's entries before a save or a tab change, with the program's own messages
+// and their Retry and Cancel paths.
+#include "ui/TaskEditor.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/Prompt.h"
+#include "ui/DropDownList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+namespace skedo {
+namespace {
+
+const QString kRetryEmailMessage = QStringLiteral(
+    "The \"Email Message\" field cannot be blank. Please select the RETRY button below to enter in a valid email "
+    "message or select the CANCEL button to NOT send an email message when the ");
+const QString kRetryAddress = QStringLiteral(
+    "field cannot be blank. Please select the RETRY button below to enter in a valid email address or select the "
+    "CANCEL button to NOT send an email message when the ");
+const QString kSyntaxStart = QStringLiteral(
+    "The proper syntax for the \"to email\" address would be someone@example.com (e.g. jane.doe@example.org). If "
+    "you want to send the message to multiple email addresses, separate each email address by a space and NOT a "
+    "semicolon. Please select the RETRY button below to enter in a valid email ");
+
+// No "@", or a ";" after the first character.
+bool badAddressSyntax(const QString& addresses)
+{
+    return !addresses.contains(QLatin1Char('@')) || addresses.indexOf(QLatin1Char(';'), 1) >= 1;
+}
+
+// Some name of the list is a full path: it begins with a slash.
+bool holdsFullPath(const QString& files)
+{
+    static const QRegularExpression fullPath(QStringLiteral("(^|\\s)/"));
+    return files.contains(fullPath);
+}
+
+} // namespace
+
+bool TaskEditor::validateSettingsForm()
+{
+    for (const char* name : {"startDTP", "startTimeDTP", "fileexistTXT", "taskcmdlineTXT", "emailTXT",
+                             "txtTaskCompleteEmailMsg"})
+        if (!validateSettingsField(QString::fromLatin1(name)))
+            return false;
+    return true;
+}
+
+bool TaskEditor::failRetryCancel(QCheckBox* option, QWidget* focus, const QString& text, bool setsChanged)
+{
+    SSTab1->setCurrentIndex(2);
+    focus->setFocus();
+    const PromptAnswer answer = prompt().ask(PromptIcon::Exclamation, PromptButtons::RetryCancel, kProgramTitle, text);
+    if (answer == PromptAnswer::Retry) {
+        const int position = editorState().currentTaskNumber - 1;
+        if (position >= 0 && position < cboTaskNumTab2->count())
+            cboTaskNumTab2->setCurrentIndex(position);
+        focus->setFocus();
+        return false;
+    }
+    // Cancel drops the option together with every other unsaved change: the stored row is reloaded.
+    option->setChecked(false);
+    if (option == fileCK)
+        onFileCheckClicked();
+    else if (option == taskcmdlineCK)
+        onArgsCheckClicked();
+    else if (option == chkEmailWhenLaunched)
+        onLaunchEmailClicked();
+    else
+        onCompleteEmailClicked();
+    loadSettingsForm(chooserTab2TaskNumber());
+    if (setsChanged)
+        editorState().settingsChanged = true;
+    return true;
+}
+
+bool TaskEditor::validateSettingsField(const QString& name)
+{
+    EditorState& state = editorState();
+    if (state.loadingSettings)
+        return false;
+    state.suppressEditorEvents = true;
+    const QDateTime current = now();
+    const QDate today = current.date();
+
+    if (name == QLatin1String("startDTP")) {
+        if (ready() && QApplication::focusWidget() == startDTP)
+            browBTN->setFocus();
+        if (startDTP->date() < today) {
+            startDTP->setFocus();
+            SSTab1->setCurrentIndex(1);
+            tell(PromptIcon::Exclamation, kProgramTitle,
+                 QStringLiteral("Invalid start date. Start date cannot be prior to current day."));
+            return false;
+        }
+        return true;
+    }
+    if (name == QLatin1String("startTimeDTP")) {
+        if (ready() && QApplication::focusWidget() == startTimeDTP)
+            browBTN->setFocus();
+        if (startDTP->date() <= today && startTimeDTP->time() <= current.time()) {
+            SSTab1->setCurrentIndex(1);
+            startTimeDTP->setFocus();
+            tell(PromptIcon::Exclamation, kProgramTitle,
+                 QStringLiteral("Invalid start time. Start time cannot be in the past."));
+            return false;
+        }
+        return true;
+    }
+    if (name == QLatin1String("fileexistTXT")) {
+        if (!fileCK->isChecked())
+            return true;
+        const QString files = fileexistTXT->text().trimmed();
+        if (files.isEmpty() || !holdsFullPath(fileexistTXT->text()))
+            return failRetryCancel(
+                fileCK, fileexistTXT,
+                QStringLiteral("Since you have selected \"Execute If File Exists\", you must enter in the FULL PATH "
+                               "the to the file(s) that must exist in order for the task to execute (e.g. "
+                               "/tmp/todaysfile.txt). If there is more than one file that must exist, separate each "
+                               "file by a space. If you do not wish to utilize this option, select the CANCEL button "
+                               "below."),
+                true);
+        return true;
+    }
+    if (name == QLatin1String("taskcmdlineTXT")) {
+        if (!taskcmdlineCK->isChecked())
+            return true;
+        if (taskcmdlineTXT->text().trimmed().isEmpty())
+            return failRetryCancel(
+                taskcmdlineCK, taskcmdlineTXT,
+                QStringLiteral("Command line arguments cannot be blank. Since you have selected \"Task Command Line "
+                               "Arguments\", please enter in the arguments you wish to use. If you do not wish to "
+                               "utilize this option, select the CANCEL button below"),
+                false);
+        return true;
+    }
+    if (name == QLatin1String("emailTXT")) {
+        if (!chkEmailWhenLaunched->isChecked())
+            return true;
+        const bool reminder = rowIsReminder();
+        if (emailTXT->text().trimmed().isEmpty())
+            return failRetryCancel(
+                chkEmailWhenLaunched, emailTXT,
+                reminder ? QStringLiteral("The \"Email Subject\" field cannot be blank. Please select the RETRY button "
+                                          "below to enter in a subject for the auto-email or select the CANCEL button "
+                                          "to NOT send an email message when the reminder message is displayed.")
+                         : kRetryEmailMessage + QStringLiteral("task is started."),
+                true);
+        if (toemailTXT->text().trimmed().isEmpty())
+            return failRetryCancel(chkEmailWhenLaunched, toemailTXT,
+                                   reminder ? QStringLiteral("The \"Email Address\" ") + kRetryAddress +
+                                                  QStringLiteral("reminder message is displayed.")
+                                            : QStringLiteral("The \"To Email Address\" ") + kRetryAddress +
+                                                  QStringLiteral("task is started."),
+                                   true);
+        if (badAddressSyntax(toemailTXT->text()))
+            return failRetryCancel(chkEmailWhenLaunched, toemailTXT,
+                                   kSyntaxStart + (reminder ? QStringLiteral("address or select the CANCEL button to "
+                                                                             "NOT send an email message when the "
+                                                                             "reminder message is displayed.")
+                                                            : QStringLiteral("address or select the CANCEL button to "
+                                                                             "NOT send an email message when the "
+                                                                             "task is started.")),
+                                   true);
+        return true;
+    }
+    if (name == QLatin1String("txtTaskCompleteEmailMsg")) {
+        if (!chkEmailWhenComplete->isChecked() || rowIsReminder())
+            return true;
+        if (txtTaskCompleteEmailMsg->text().trimmed().isEmpty())
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailMsg,
+                                   kRetryEmailMessage + QStringLiteral("task is complete."), true);
+        if (txtTaskCompleteEmailAdd->text().trimmed().isEmpty())
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
+                                   QStringLiteral("The \"To Email Address\" ") + kRetryAddress +
+                                       QStringLiteral("task is complete."),
+                                   true);
+        if (badAddressSyntax(txtTaskCompleteEmailAdd->text()))
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
+                                   kSyntaxStart + QStringLiteral("address or select the CANCEL button to NOT send an "
+                                                                 "email message when the task is complete."),
+                                   true);
+        return true;
+    }
+    return true;
+}
+
+} // namespace skedo

@@ -1,0 +1,242 @@
+// The main window: layout, the task grid and its events, the window hooks it fills.
+#include "ui/MainWindow.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/DateText.h"
+#include "core/Prompt.h"
+#include "core/WindowHooks.h"
+#include "store/TaskOperations.h"
+#include "store/TaskTable.h"
+#include "ui/EditorText.h"
+#include "ui/TaskEditor.h"
+#include "ui/TaskGridModel.h"
+#include "ui/TaskGridView.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace skedo {
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Skedo 2.0"));
+    buildTabs();
+    buildMenus();
+    buildToolbar();
+    buildPopUp();
+    fillHooks();
+    resize(1100, 760);
+    redrawTaskGrid();
+}
+
+frmMain::~frmMain()
+{
+    // The hooks must not outlive the window that fills them.
+    WindowHooks& h = hooks();
+    h.redrawTaskGrid = nullptr;
+    h.setBusyCursor = nullptr;
+    h.showPaneText = nullptr;
+    h.showMainWindow = nullptr;
+    h.showMainTab = nullptr;
+    h.refillTaskChoosers = nullptr;
+    h.showTaskInEditor = nullptr;
+    h.showSelectedTask = nullptr;
+    h.reloadEditor = nullptr;
+}
+
+void frmMain::buildTabs()
+{
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setDocumentMode(false);
+
+    auto* mainPage = new QWidget;
+    mainPage->setObjectName(QStringLiteral("tabMain"));
+    Frame1 = new QGroupBox(QStringLiteral("Tasks - Right mouse click task below for additional options."));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    lstTasks = new TaskGridView;
+    lstTasks->setObjectName(QStringLiteral("lstTasks"));
+    lstTasks->setToolTip(QStringLiteral("Task Grid"));
+    model_ = new TaskGridModel(this);
+    lstTasks->setModel(model_);
+    auto* frame1Box = new QVBoxLayout(Frame1);
+    frame1Box->addWidget(lstTasks);
+
+    Frame2 = new QGroupBox(QStringLiteral("Messages"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    msgTXT = new QPlainTextEdit;
+    msgTXT->setObjectName(QStringLiteral("msgTXT"));
+    msgTXT->setReadOnly(true);
+    msgTXT->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* frame2Box = new QVBoxLayout(Frame2);
+    frame2Box->addWidget(msgTXT);
+
+    auto* mainBox = new QVBoxLayout(mainPage);
+    mainBox->addWidget(Frame1, 3);
+    mainBox->addWidget(Frame2, 1);
+    SSTab1->addTab(mainPage, QStringLiteral("Main"));
+
+    editor_ = new TaskEditor(SSTab1, [this] { return selectedTaskNumber(); }, this);
+    setCentralWidget(SSTab1);
+
+    connect(lstTasks, &QAbstractItemView::doubleClicked, this, &frmMain::gridDoubleClicked);
+    connect(lstTasks, &QAbstractItemView::clicked, this,
+            [](const QModelIndex& index) { editorState().currentTaskNumber = index.row() + 1; });
+    connect(lstTasks, &TaskGridView::deletePressed, this, &frmMain::gridDeletePressed);
+    connect(lstTasks, &TaskGridView::rightButtonReleased, this, &frmMain::gridRightReleased);
+}
+
+void frmMain::fillHooks()
+{
+    WindowHooks& h = hooks();
+    h.redrawTaskGrid = [this] { redrawTaskGrid(); };
+    h.setBusyCursor = [this](bool busy) { setBusyCursor(busy); };
+    h.showPaneText = [this](const QString& text) { showPaneText(text); };
+    h.showMainWindow = [this](bool minimised) { showMainWindow(minimised); };
+    h.showMainTab = [this] { showMainTab(); };
+    h.refillTaskChoosers = [this] { editor_->refillTaskChoosers(); };
+    h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
+    h.showSelectedTask = [this] { editor_->showSelectedTask(); };
+    h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+}
+
+void frmMain::redrawTaskGrid()
+{
+    const int selected = lstTasks->selectedRow();
+    setCursor(Qt::WaitCursor);
+    model_->rebuild();
+    if (model_->rowCount() > 0)
+        lstTasks->selectRow0(std::clamp(selected, 0, model_->rowCount() - 1));
+    unsetCursor();
+}
+
+void frmMain::setBusyCursor(bool busy)
+{
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lstTasks),
+                       static_cast<QWidget*>(SSTab1), static_cast<QWidget*>(msgTXT)}) {
+        if (busy)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+    update();
+}
+
+void frmMain::showPaneText(const QString& text)
+{
+    msgTXT->setPlainText(text);
+}
+
+void frmMain::showMainTab()
+{
+    SSTab1->setCurrentIndex(0);
+}
+
+void frmMain::showMainWindow(bool minimised)
+{
+    helpFile_ = helpFilePath();
+    const QDateTime current = now();
+    setWindowTitle(QStringLiteral("Skedo 2.0 - ") + datetext::format(current.date(), QStringLiteral("dddd, MMM d, yyyy")) +
+                   QLatin1Char(' ') + datetext::longTime(current.time()));
+    Frame1->setTitle(taskTable().taskCount <= 0
+                         ? QStringLiteral("Tasks - To add a task, click the 'Add Task' button below.")
+                         : QStringLiteral("Tasks - Right mouse click task below for additional options."));
+    SSTab1->setCurrentIndex(0);
+    if (minimised)
+        showMinimized();
+    else
+        showNormal();
+    SSTab1->setCurrentIndex(0);
+}
+
+int frmMain::selectedTaskNumber() const
+{
+    const int row = lstTasks->selectedRow();
+    if (row < 0)
+        return 0;
+    return editortext::numericValue(model_->text(row, 0));
+}
+
+void frmMain::askForFirstTask()
+{
+    const PromptAnswer answer =
+        prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+                     QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
+    if (answer == PromptAnswer::Yes)
+        startNewTaskWizard();
+}
+
+void frmMain::showNoTaskToEdit()
+{
+    tell(PromptIcon::Information, QStringLiteral("No task selected."),
+         QStringLiteral("No task selected. To edit an item, please place your mouse over the task you want to edit "
+                        "and then double click that task with your mouse."));
+}
+
+void frmMain::gridDoubleClicked()
+{
+    if (model_->rowCount() == 0) {
+        askForFirstTask();
+        return;
+    }
+    const int row = lstTasks->selectedRow();
+    if (row < 0 || model_->text(row, 1).isEmpty()) {
+        showNoTaskToEdit();
+        return;
+    }
+    editorState().currentTaskNumber = row + 1;
+    SSTab1->setCurrentIndex(1);
+    editorState().settingsChanged = false;
+}
+
+void frmMain::gridDeletePressed()
+{
+    if (model_->rowCount() == 0)
+        return;
+    const int row = lstTasks->selectedRow();
+    if (row >= 0 && !model_->text(row, 0).isEmpty()) {
+        deleteTask(editortext::numericValue(model_->text(row, 0)));
+        return;
+    }
+    tell(PromptIcon::Information, kProgramTitle,
+         QStringLiteral("No task selected. To delete a task, place your mouse cursor over the task you wish to delete "
+                        "on the task grid and then press the delete key on your keyboard. "));
+}
+
+void frmMain::editTaskCommand()
+{
+    if (model_->rowCount() == 0) {
+        askForFirstTask();
+        return;
+    }
+    const int row = lstTasks->selectedRow();
+    if (row >= 0 && !model_->text(row, 0).isEmpty())
+        gridDoubleClicked();
+    else
+        showNoTaskToEdit();
+}
+
+void frmMain::deleteCurrentTask()
+{
+    const int tab = SSTab1->currentIndex();
+    if (tab == 1 || tab == 2) {
+        const int n = editor_->chooserTaskNumber();
+        if (n >= 1 && n <= taskTable().taskCount)
+            deleteTask(n);
+        return;
+    }
+    gridDeletePressed();
+}
+
+void frmMain::newTaskCommand()
+{
+    startNewTaskWizard();
+}
+
+} // namespace skedo

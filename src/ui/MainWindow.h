@@ -1,0 +1,93 @@
+// The main window frmMain: the tab control with the task grid and the message pane, the menus,
+// the toolbar and the grid's right-click menu; the home of the settings editor.
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+
+namespace skedo {
+
+class TaskEditor;
+class TaskGridModel;
+class TaskGridView;
+
+class frmMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The operations of the window hooks.
+    void redrawTaskGrid();
+    void setBusyCursor(bool busy);
+    void showPaneText(const QString& text);
+    void showMainWindow(bool minimised);
+    void showMainTab();
+
+    void sortTasks(const QString& key);
+    void deleteCurrentTask();
+
+    // Commands of the menus, the toolbar and the grid.
+    void newTaskCommand();
+    void editTaskCommand();
+    void gridDoubleClicked();
+    void gridDeletePressed();
+    void gridRightReleased(const QPoint& globalPos);
+    // Sets the right-click menu's captions and visibility for the selected task (0-based row);
+    // false when there is no usable selection.
+    bool preparePopUp();
+    void helpCommand();
+    void aboutCommand();
+    void toolbarButton(const QString& key);
+
+    // The help page installed beside the program.
+    static QString helpFilePath();
+
+    TaskEditor* editor() const { return editor_; }
+    TaskGridView* grid() const { return lstTasks; }
+    TaskGridModel* gridModel() const { return model_; }
+    QMenu* popUpMenu() const { return mnuPopUp; }
+    QAction* action(const QString& name) const;
+    // The number of the task selected in the grid; 0 when none.
+    int selectedTaskNumber() const;
+
+private:
+    void buildTabs();
+    void buildMenus();
+    void buildToolbar();
+    void buildPopUp();
+    void fillHooks();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    void popUpEdit();
+    void askForFirstTask();
+    void showNoTaskToEdit();
+
+    QTabWidget* SSTab1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    TaskGridView* lstTasks = nullptr;
+    TaskGridModel* model_ = nullptr;
+    QPlainTextEdit* msgTXT = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QMenu* mnuPopUp = nullptr;
+    TaskEditor* editor_ = nullptr;
+    QMap<QString, QAction*> actions_;
+    int popUpRow_ = 0; // the task the right-click menu was prepared for
+    QString helpFile_;
+};
+
+// clsUtils: SetOnTop places a window into or out of the always-on-top band, keeping its geometry.
+class clsUtils {
+public:
+    static void SetOnTop(QWidget* window, bool onTop);
+};
+
+} // namespace skedo

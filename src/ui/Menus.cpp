@@ -1,0 +1,326 @@
+// The main window's menu bar, toolbar and the grid's right-click menu, with their commands.
+#include "ui/MainWindow.h"
+
+#include "core/AppState.h"
+#include "core/DataFolder.h"
+#include "core/Prompt.h"
+#include "engine/Monitor.h"
+#include "notify/TestEmail.h"
+#include "notify/ViewLog.h"
+#include "store/TaskOperations.h"
+#include "store/TaskTable.h"
+#include "ui/EditorText.h"
+#include "ui/frmEmailSettings.h"
+#include "ui/TaskEditor.h"
+#include "ui/TaskGridModel.h"
+#include "ui/TaskGridView.h"
+#include "ui/UiCommands.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+
+#ifndef SKEDO_VERSION
+#define SKEDO_VERSION "1.0.0"
+#endif
+
+namespace skedo {
+
+QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        item->setShortcut(shortcut);
+    actions_.insert(item->objectName(), item);
+    return item;
+}
+
+QAction* frmMain::action(const QString& name) const
+{
+    return actions_.value(name, nullptr);
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto menu = [bar](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto separator = [this](QMenu* m, const char* name) {
+        QAction* line = m->addSeparator();
+        line->setObjectName(QString::fromLatin1(name));
+        actions_.insert(line->objectName(), line);
+    };
+
+    QMenu* fileMNU = menu("fileMNU", QStringLiteral("&File"));
+    connect(addItem(fileMNU, "addTaskMNU", QStringLiteral("&New Task"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, &frmMain::newTaskCommand);
+    connect(addItem(fileMNU, "saveSettMNU", QStringLiteral("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
+    separator(fileMNU, "mnuSep5");
+    connect(addItem(fileMNU, "mnuExit", QStringLiteral("Exit Skedo"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, [this] {
+                if (uiCommands().exitProgram)
+                    uiCommands().exitProgram();
+                else
+                    close();
+            });
+
+    QMenu* viewMNU = menu("viewMNU", QStringLiteral("&View"));
+    connect(addItem(viewMNU, "viewLogMNU", QStringLiteral("&Log File")), &QAction::triggered, this,
+            [] { viewLogCommand(); });
+    connect(addItem(viewMNU, "viewHolidayMNU", QStringLiteral("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
+
+    QMenu* editMNU = menu("editMNU", QStringLiteral("&Edit"));
+    connect(addItem(editMNU, "editTaskMNU", QStringLiteral("&Edit Task")), &QAction::triggered, this,
+            &frmMain::editTaskCommand);
+    connect(addItem(editMNU, "deleteTaskMNU", QStringLiteral("&Delete Task")), &QAction::triggered, this,
+            &frmMain::deleteCurrentTask);
+    connect(addItem(editMNU, "editHolidayMNU", QStringLiteral("E&dit Holiday File")), &QAction::triggered, this,
+            [] { runCommand(uiCommands().showHolidayEditor); });
+
+    QMenu* optMNU = menu("optMNU", QStringLiteral("&Options"));
+    connect(addItem(optMNU, "emailServerMNU", QStringLiteral("&Email Server Settings")), &QAction::triggered, this,
+            [this] { showEmailSettings(this); });
+    connect(addItem(optMNU, "sendTestEmailMNU", QStringLiteral("&Send Test Email")), &QAction::triggered, this,
+            [] { sendTestEmail(); });
+    separator(optMNU, "line1MNU");
+    QAction* runOnStart = addItem(optMNU, "runOnStartMNU", QStringLiteral("Launch Skedo When Computer Starts"));
+    runOnStart->setCheckable(true);
+    connect(runOnStart, &QAction::triggered, this, [] { runCommand(uiCommands().toggleRunAtLogon); });
+    QAction* warnOnExit = addItem(optMNU, "mnuWarnOnExit", QStringLiteral("Display Warning Message On Exit"));
+    warnOnExit->setCheckable(true);
+    connect(warnOnExit, &QAction::triggered, this, [] { runCommand(uiCommands().toggleWarnOnExit); });
+    separator(optMNU, "line2MNU");
+    QMenu* advanced = optMNU->addMenu(QStringLiteral("Advanced"));
+    advanced->setObjectName(QStringLiteral("mnuAdvanced"));
+    connect(addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service")), &QAction::triggered,
+            this, [] { runCommand(uiCommands().installService); });
+    connect(addItem(advanced, "mnuUnNTSvc", QStringLiteral("Uninstall Skedo system service")), &QAction::triggered,
+            this, [] { runCommand(uiCommands().uninstallService); });
+    connect(optMNU, &QMenu::aboutToShow, this, [runOnStart, warnOnExit] {
+        const TaskTable& table = taskTable();
+        runOnStart->setChecked(uiCommands().runAtLogonChecked
+                                   ? uiCommands().runAtLogonChecked()
+                                   : table.at(0, SettingsField::runAtLogon) == QLatin1String("y"));
+        warnOnExit->setChecked(uiCommands().warnOnExitChecked
+                                   ? uiCommands().warnOnExitChecked()
+                                   : table.at(0, SettingsField::warnOnExit) == QLatin1String("y"));
+    });
+
+    QMenu* sortMNU = menu("sortMNU", QStringLiteral("&Sort By"));
+    connect(addItem(sortMNU, "sortByStartDateMNU", QStringLiteral("Start Date")), &QAction::triggered, this,
+            [this] { sortTasks(QStringLiteral("date")); });
+    connect(addItem(sortMNU, "sortByStartTimeMNU", QStringLiteral("Start Time")), &QAction::triggered, this,
+            [this] { sortTasks(QStringLiteral("time")); });
+    connect(addItem(sortMNU, "sortByStartComputer", QStringLiteral("Machine Name")), &QAction::triggered, this,
+            [this] { sortTasks(QStringLiteral("computer")); });
+
+    QMenu* hlpMNU = menu("hlpMNU", QStringLiteral("&Help"));
+    connect(addItem(hlpMNU, "helpSkedoMNU", QStringLiteral("Help on Skedo"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &frmMain::helpCommand);
+    connect(addItem(hlpMNU, "aboutMNU", QStringLiteral("&About Skedo")), &QAction::triggered, this,
+            &frmMain::aboutCommand);
+}
+
+void frmMain::buildToolbar()
+{
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setMovable(false);
+    struct Button {
+        const char* key;
+        const char* tooltip;
+        const char* themeIcon;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Button buttons[] = {
+        {"New", "New Task", "document-new", QStyle::SP_FileIcon},
+        {"Open", "Edit Task", "document-open", QStyle::SP_DirOpenIcon},
+        {"Save", "Save Tasks", "document-save", QStyle::SP_DialogSaveButton},
+        {"Delete", "Delete Task", "edit-delete", QStyle::SP_TrashIcon},
+        {"Help", "Help", "help-contents", QStyle::SP_DialogHelpButton},
+    };
+    for (const Button& b : buttons) {
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.fallback));
+        QAction* button = Toolbar1->addAction(icon, QString::fromLatin1(b.tooltip));
+        button->setObjectName(QString::fromLatin1(b.key));
+        button->setToolTip(QString::fromLatin1(b.tooltip));
+        const QString key = QString::fromLatin1(b.key);
+        connect(button, &QAction::triggered, this, [this, key] { toolbarButton(key); });
+        actions_.insert(QStringLiteral("Toolbar1.") + key, button);
+    }
+}
+
+void frmMain::toolbarButton(const QString& key)
+{
+    if (key == QLatin1String("New"))
+        newTaskCommand();
+    else if (key == QLatin1String("Open"))
+        editTaskCommand();
+    else if (key == QLatin1String("Save"))
+        editor_->saveFromMenu();
+    else if (key == QLatin1String("Delete"))
+        deleteCurrentTask();
+    else if (key == QLatin1String("Help"))
+        helpCommand();
+}
+
+void frmMain::buildPopUp()
+{
+    mnuPopUp = new QMenu(QStringLiteral("popUp"), this);
+    mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+    const auto item = [this](const char* name, const QString& caption) {
+        QAction* a = mnuPopUp->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        actions_.insert(a->objectName(), a);
+        return a;
+    };
+    const auto separator = [this](const char* name) {
+        QAction* a = mnuPopUp->addSeparator();
+        a->setObjectName(QString::fromLatin1(name));
+        actions_.insert(a->objectName(), a);
+    };
+    connect(item("mnuPopUpView", QStringLiteral("View Details")), &QAction::triggered, this,
+            [this] { runCommand(uiCommands().showTaskDetails, popUpRow_); });
+    separator("mnuPopUpSep0");
+    connect(item("mnuPopUpRunTask", QStringLiteral("Run Task")), &QAction::triggered, this,
+            [this] { requestRunNow(popUpRow_); });
+    connect(item("mnuPopUpStop", QStringLiteral("Stop Task")), &QAction::triggered, this,
+            [this] { stopTaskByUser(popUpRow_); });
+    separator("mnuPopUpSep1");
+    connect(item("mnuPopUpNewTask", QStringLiteral("New Task")), &QAction::triggered, this, &frmMain::newTaskCommand);
+    connect(item("mnuPopUpEditTask", QStringLiteral("Edit Task")), &QAction::triggered, this, &frmMain::popUpEdit);
+    connect(item("mnuPopUpDeleteTask", QStringLiteral("Delete Task")), &QAction::triggered, this,
+            &frmMain::deleteCurrentTask);
+    separator("mnuPopUpSep2");
+    connect(item("mnuPopUpEnable", QStringLiteral("Enable Task")), &QAction::triggered, this,
+            [this] { enableTask(popUpRow_); });
+    connect(item("mnuPopUpDisable", QStringLiteral("Disable Task")), &QAction::triggered, this,
+            [this] { disableTask(popUpRow_); });
+}
+
+bool frmMain::preparePopUp()
+{
+    const int row = lstTasks->selectedRow();
+    if (model_->rowCount() == 0 || row < 0 || model_->text(row, 0).isEmpty())
+        return false;
+    const int n = row + 1;
+    popUpRow_ = n;
+    const TaskTable& table = taskTable();
+    const QString L = table.at(n, Field::number) + QStringLiteral(" - ") + table.at(n, Field::task);
+    const QString status = table.at(n, Field::status);
+    const bool active = status == statustext::active;
+    const bool inactive = status == statustext::inactive;
+
+    action(QStringLiteral("mnuPopUpView"))->setText(QStringLiteral("View Task Number ") + L + QStringLiteral(" Details"));
+    QAction* run = action(QStringLiteral("mnuPopUpRunTask"));
+    QAction* stop = action(QStringLiteral("mnuPopUpStop"));
+    QAction* edit = action(QStringLiteral("mnuPopUpEditTask"));
+    QAction* remove = action(QStringLiteral("mnuPopUpDeleteTask"));
+    QAction* sep2 = action(QStringLiteral("mnuPopUpSep2"));
+    QAction* enable = action(QStringLiteral("mnuPopUpEnable"));
+    QAction* disable = action(QStringLiteral("mnuPopUpDisable"));
+    if (active || inactive) {
+        run->setText(QStringLiteral("Run Task Number ") + L + QStringLiteral(" Now."));
+        // An inactive task can be run at once as well; the item is shown for both.
+        run->setVisible(true);
+        stop->setVisible(false);
+        edit->setText(QStringLiteral("Edit Task Number ") + L + QStringLiteral(" Settings"));
+        edit->setVisible(active);
+        remove->setText(QStringLiteral("Delete Task Number ") + L + QStringLiteral(" From Skedo"));
+        remove->setVisible(active);
+        sep2->setVisible(true);
+        enable->setText(QStringLiteral("Enable Task Number ") + L);
+        enable->setVisible(inactive);
+        disable->setText(QStringLiteral("Disable Task Number ") + L);
+        disable->setVisible(active);
+    } else {
+        run->setVisible(false);
+        stop->setText(QStringLiteral("Stop Task Number ") + L);
+        stop->setVisible(true);
+        edit->setVisible(false);
+        remove->setVisible(false);
+        sep2->setVisible(false);
+        enable->setVisible(false);
+        disable->setVisible(false);
+    }
+    return true;
+}
+
+void frmMain::gridRightReleased(const QPoint& globalPos)
+{
+    if (preparePopUp())
+        mnuPopUp->popup(globalPos);
+}
+
+void frmMain::popUpEdit()
+{
+    // The task clicked decides: an edit of a task in progress is refused.
+    const int n = popUpRow_;
+    const TaskTable& table = taskTable();
+    if (n >= 1 && n <= table.taskCount && editortext::isInProgress(table.at(n, Field::status))) {
+        tell(PromptIcon::Information, kProgramTitle,
+             QStringLiteral("Task number ") + table.at(n, Field::number) + QStringLiteral(" (") +
+                 table.at(n, Field::task) +
+                 QStringLiteral(") is currently running. To edit this task, you must wait for the task to complete. "
+                                "Please note, you can manually stop the task by right mouse clicking the task on the "
+                                "main task grid and then selecting the \"Stop Task\" option from the popup menu."));
+        return;
+    }
+    editTaskCommand();
+}
+
+QString frmMain::helpFilePath()
+{
+    return programFolder() + QStringLiteral("/help/index.html");
+}
+
+void frmMain::helpCommand()
+{
+    const QString path = helpFile_.isEmpty() ? helpFilePath() : helpFile_;
+    if (!QFileInfo::exists(path)) {
+        tell(PromptIcon::Exclamation, kProgramTitle,
+             QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void frmMain::aboutCommand()
+{
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Skedo"),
+                                QStringLiteral("<b>Skedo</b><br>Version ") + QStringLiteral(SKEDO_VERSION) +
+                                    QStringLiteral("<br><br>A desktop task scheduler for Linux."),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void clsUtils::SetOnTop(QWidget* window, bool onTop)
+{
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const QRect geometry = window->geometry();
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    window->setGeometry(geometry);
+    if (visible)
+        window->show();
+}
+
+} // namespace skedo

@@ -1,0 +1,415 @@
+// The editor's controls on tabs 1 and 2: construction, layout, list contents and the two modes.
+#include "ui/TaskEditor.h"
+
+#include "ui/DropDownList.h"
+#include "ui/WrappingButton.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/DateText.h"
+#include "store/TaskTable.h"
+
+namespace skedo {
+namespace {
+
+const QColor kSwitchedOff(0xE0, 0xE0, 0xE0);
+const QColor kSwitchedOn(0xFF, 0xFF, 0xFF);
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* label(const QString& text, const char* name = nullptr)
+{
+    auto* l = new QLabel(text);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+void fillNumbers(QComboBox* list, int last)
+{
+    for (int i = 1; i <= last; ++i)
+        list->addItem(QString::number(i));
+    list->setCurrentIndex(0);
+}
+
+} // namespace
+
+void switchTextBox(QWidget* box, bool on)
+{
+    box->setEnabled(on);
+    if (!on) {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->clear();
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+            text->clear();
+    }
+    QPalette palette = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, on ? kSwitchedOn : kSwitchedOff);
+    box->setPalette(palette);
+}
+
+TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, QObject* parent)
+    : QObject(parent), SSTab1(tabs), selectedGridTask_(std::move(selectedGridTask))
+{
+    auto* settingsPage = named(new QWidget, "tabSettings");
+    auto* conditionsPage = named(new QWidget, "tabConditions");
+    buildSettingsTab(settingsPage);
+    buildConditionsTab(conditionsPage);
+    tabs->addTab(settingsPage, QStringLiteral("Settings"));
+    tabs->addTab(conditionsPage, QStringLiteral("Conditions/Options"));
+    fillLists();
+    applyMode(false);
+    connectEvents();
+    shownTab_ = tabs->currentIndex();
+}
+
+TaskEditor::~TaskEditor() = default;
+
+void TaskEditor::buildSettingsTab(QWidget* page)
+{
+    // Settings: which task, its status and its next start.
+    auto* frmSettings = named(new QGroupBox(QStringLiteral("Settings")), "frmSettings");
+    lblTask = label(QStringLiteral("Scheduled Task"), "lblTask");
+    cboTaskNum = named(new DropDownList, "cboTaskNum");
+    cboTaskNum->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboTaskNum->setMinimumContentsLength(40);
+    browBTN = named(new QPushButton(QStringLiteral("Change")), "browBTN");
+    lblStatus = label(QStringLiteral("Status"), "lblStatus");
+    statusCK = named(new QCheckBox(QStringLiteral("Active")), "statusCK");
+    lblNextStartDate = label(QStringLiteral("Next Start Date"), "lblNextStartDate");
+    startDTP = named(new QDateEdit, "startDTP");
+    startDTP->setCalendarPopup(true);
+    startDTP->setDisplayFormat(datetext::shortDateFormat());
+    startDTP->setDate(QDate::currentDate());
+    lblNextStartTime = label(QStringLiteral("Next Start Time"), "lblNextStartTime");
+    startTimeDTP = named(new QTimeEdit, "startTimeDTP");
+    startTimeDTP->setDisplayFormat(datetext::clock24() ? QStringLiteral("HH:mm") : QStringLiteral("hh:mm AP"));
+
+    auto* settingsGrid = new QGridLayout(frmSettings);
+    settingsGrid->addWidget(lblTask, 0, 0);
+    settingsGrid->addWidget(cboTaskNum, 0, 1, 1, 4);
+    settingsGrid->addWidget(browBTN, 0, 5);
+    settingsGrid->addWidget(lblStatus, 1, 0);
+    settingsGrid->addWidget(statusCK, 1, 1);
+    settingsGrid->addWidget(lblNextStartDate, 1, 2, Qt::AlignRight);
+    settingsGrid->addWidget(startDTP, 1, 3);
+    settingsGrid->addWidget(lblNextStartTime, 2, 2, Qt::AlignRight);
+    settingsGrid->addWidget(startTimeDTP, 2, 3);
+    settingsGrid->setColumnStretch(1, 1);
+    settingsGrid->setColumnStretch(4, 2);
+
+    // Frequency: one group of options, each with its own value.
+    auto* frmFrequency = named(new QGroupBox(QStringLiteral("Frequency")), "frmFrequency");
+    monthlyOP = named(new QRadioButton(QStringLiteral("Monthly")), "monthlyOP");
+    dailyOP = named(new QRadioButton(QStringLiteral("Daily")), "dailyOP");
+    weeklyOP = named(new QRadioButton(QStringLiteral("Weekly")), "weeklyOP");
+    hourlyOP = named(new WrapRadioButton(QStringLiteral("Every")), "hourlyOP");
+    minuteOP = named(new QRadioButton(QStringLiteral("Every")), "minuteOP");
+    frequencyGroup = new QButtonGroup(this);
+    for (QRadioButton* option : {monthlyOP, dailyOP, weeklyOP, hourlyOP, minuteOP})
+        frequencyGroup->addButton(option);
+    lblDayOfMonth = label(QStringLiteral("Day of Month"), "lblDayOfMonth");
+    dayOfMonthCBO = named(new DropDownList, "dayOfMonthCBO");
+    static const char* const dayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+                                            "Friday", "Saturday", "Sunday"};
+    static const char* const dayObjects[7] = {"monCHK", "tueCHK", "wedCHK", "thuCHK", "friCHK", "satCHK", "sunCHK"};
+    auto* weekdayRow = new QHBoxLayout;
+    for (int d = 0; d < 7; ++d) {
+        weekdays[d] = named(new QCheckBox(QString::fromLatin1(dayNames[d])), dayObjects[d]);
+        weekdayRow->addWidget(weekdays[d]);
+    }
+    weekdayRow->addStretch();
+    hourCBO = named(new DropDownList, "hourCBO");
+    lblHours = label(QStringLiteral("Hour(s)"), "lblHours");
+    minuteCBO = named(new DropDownList, "minuteCBO");
+    lblMinutes = label(QStringLiteral("Minute(s)"), "lblMinutes");
+    holidayCHK = named(new QCheckBox(QStringLiteral("Skip Dates Contained in Holiday File")), "holidayCHK");
+    holidayCMD = named(new QPushButton(QStringLiteral("Edit Holiday File")), "holidayCMD");
+
+    auto* monthlyRow = new QHBoxLayout;
+    monthlyRow->addWidget(monthlyOP);
+    monthlyRow->addSpacing(12);
+    monthlyRow->addWidget(lblDayOfMonth);
+    monthlyRow->addWidget(dayOfMonthCBO);
+    monthlyRow->addStretch();
+    auto* dailyRow = new QHBoxLayout;
+    dailyRow->addWidget(dailyOP);
+    dailyRow->addWidget(weeklyOP);
+    dailyRow->addStretch();
+    auto* hourRow = new QHBoxLayout;
+    hourRow->addWidget(hourlyOP);
+    hourRow->addWidget(hourCBO);
+    hourRow->addWidget(lblHours);
+    hourRow->addStretch();
+    auto* minuteRow = new QHBoxLayout;
+    minuteRow->addWidget(minuteOP);
+    minuteRow->addWidget(minuteCBO);
+    minuteRow->addWidget(lblMinutes);
+    minuteRow->addStretch();
+    auto* holidayRow = new QHBoxLayout;
+    holidayRow->addWidget(holidayCHK);
+    holidayRow->addStretch();
+    holidayRow->addWidget(holidayCMD);
+    auto* frequencyBox = new QVBoxLayout(frmFrequency);
+    frequencyBox->addLayout(monthlyRow);
+    frequencyBox->addLayout(dailyRow);
+    frequencyBox->addLayout(weekdayRow);
+    frequencyBox->addLayout(hourRow);
+    frequencyBox->addLayout(minuteRow);
+    frequencyBox->addStretch();
+    frequencyBox->addLayout(holidayRow);
+
+    // Description and priority.
+    frmTaskDesc = named(new QGroupBox(QStringLiteral("Task Description")), "frmTaskDesc");
+    lblTaskDesc = label(QStringLiteral("Task Description or Comments:"), "lblTaskDesc");
+    taskDescTXT = named(new QPlainTextEdit, "taskDescTXT");
+    taskDescTXT->setTabChangesFocus(true);
+    auto* descBox = new QVBoxLayout(frmTaskDesc);
+    descBox->addWidget(lblTaskDesc);
+    descBox->addWidget(taskDescTXT);
+    frmTaskPriority = named(new QGroupBox(QStringLiteral("Task Priority")), "frmTaskPriority");
+    cboPriority = named(new DropDownList, "cboPriority");
+    auto* priorityBox = new QHBoxLayout(frmTaskPriority);
+    priorityBox->addWidget(label(QStringLiteral("Execute Task With"), "lblPriority"));
+    priorityBox->addWidget(cboPriority, 1);
+
+    cmdApplySettingsTab2 = named(new QPushButton(QStringLiteral("Save Your Settings")), "cmdApplySettingsTab2");
+    cmdApplySettingsTab2->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(frmTaskDesc, 1);
+    right->addWidget(frmTaskPriority);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(frmFrequency, 3);
+    middle->addLayout(right, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdApplySettingsTab2);
+    auto* pageBox = new QVBoxLayout(page);
+    pageBox->addWidget(frmSettings);
+    pageBox->addLayout(middle, 1);
+    pageBox->addLayout(bottom);
+}
+
+void TaskEditor::buildConditionsTab(QWidget* page)
+{
+    // Which task the page shows.
+    cboTaskNumTab2 = named(new DropDownList, "cboTaskNumTab2");
+    cboTaskNumTab2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboTaskNumTab2->setMinimumContentsLength(40);
+    cmdBroweTab2 = named(new QPushButton(QStringLiteral("Change")), "cmdBroweTab2");
+
+    // Conditions.
+    frmConditions = named(new QGroupBox(QStringLiteral("Conditions (check all that apply)")), "frmConditions");
+    fileCK = named(new QCheckBox(QStringLiteral("Execute Task Only If File(s) Exists.")), "fileCK");
+    fileexistTXT = named(new QLineEdit, "fileexistTXT");
+    lblSepMult = label(QStringLiteral("(Separate multiple files by a space.)"), "lblSepMult");
+    taskcmdlineCK = named(new QCheckBox(QStringLiteral("Command Line Arguments.")), "taskcmdlineCK");
+    taskcmdlineTXT = named(new QLineEdit, "taskcmdlineTXT");
+    lblCommandLine = label(QStringLiteral("(Separate multiple arguments by a space.)"), "lblCommandLine");
+    chkStopTask = named(new QCheckBox(QStringLiteral("Stop Task From Running After:")), "chkStopTask");
+    optStopTaskHours = named(new QRadioButton(QStringLiteral("Hours")), "optStopTaskHours");
+    cboStopTaskHours = named(new DropDownList, "cboStopTaskHours");
+    optStopTaskMinutes = named(new QRadioButton(QStringLiteral("Minutes")), "optStopTaskMinutes");
+    cboStopTaskMinutes = named(new DropDownList, "cboStopTaskMinutes");
+    stopGroup = new QButtonGroup(this);
+    stopGroup->addButton(optStopTaskHours);
+    stopGroup->addButton(optStopTaskMinutes);
+
+    auto* chooserRow = new QHBoxLayout;
+    chooserRow->addWidget(label(QStringLiteral("Scheduled Task"), "lblTaskTab2"));
+    chooserRow->addWidget(cboTaskNumTab2, 1);
+    chooserRow->addWidget(cmdBroweTab2);
+    auto* stopRow = new QHBoxLayout;
+    stopRow->addWidget(chkStopTask);
+    stopRow->addSpacing(8);
+    stopRow->addWidget(optStopTaskHours);
+    stopRow->addWidget(cboStopTaskHours);
+    stopRow->addSpacing(12);
+    stopRow->addWidget(optStopTaskMinutes);
+    stopRow->addWidget(cboStopTaskMinutes);
+    stopRow->addStretch();
+    auto* conditionsBox = new QVBoxLayout(frmConditions);
+    conditionsBox->addLayout(chooserRow);
+    conditionsBox->addWidget(fileCK);
+    conditionsBox->addWidget(fileexistTXT);
+    conditionsBox->addWidget(lblSepMult);
+    conditionsBox->addWidget(taskcmdlineCK);
+    conditionsBox->addWidget(taskcmdlineTXT);
+    conditionsBox->addWidget(lblCommandLine);
+    conditionsBox->addLayout(stopRow);
+    conditionsBox->addStretch();
+
+    // Network options: the remote machine that runs the task.
+    frmNetworkOptions = named(new QGroupBox(QStringLiteral("Network Options")), "frmNetworkOptions");
+    chkRemoteTask = named(new QCheckBox, "chkRemoteTask");
+    chkRemoteTask->setToolTip(QStringLiteral(
+        "Check this box if you wish to execute your task on a remote machine that Ostrel is running on."));
+    lblDownloadOstrel = label(QStringLiteral("<a href=\"#\">Ostrel</a>"), "lblDownloadOstrel");
+    lblDownloadOstrel->setTextFormat(Qt::RichText);
+    lblDownloadOstrel->setCursor(Qt::PointingHandCursor);
+    lblRemoteAdd = label(QStringLiteral("Computer Name of Remote Machine"), "lblRemoteAdd");
+    txtRemoteHost = named(new QLineEdit, "txtRemoteHost");
+    cmdBroweNet = named(new QPushButton(QStringLiteral("Browse")), "cmdBroweNet");
+    auto* remoteLine1 = new QHBoxLayout;
+    remoteLine1->addWidget(chkRemoteTask);
+    remoteLine1->addWidget(
+        label(QStringLiteral("Execute task on remote machine. This option requires that the"), "lblRemoteText1"));
+    remoteLine1->addWidget(lblDownloadOstrel);
+    remoteLine1->addStretch();
+    auto* remoteLine2 = new QHBoxLayout;
+    remoteLine2->addSpacing(chkRemoteTask->sizeHint().width() + 6);
+    remoteLine2->addWidget(label(QStringLiteral("add-on be running on the host machine."), "lblRemoteText2"));
+    remoteLine2->addStretch();
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(lblRemoteAdd);
+    hostRow->addWidget(txtRemoteHost, 1);
+    hostRow->addWidget(cmdBroweNet);
+    auto* networkBox = new QVBoxLayout(frmNetworkOptions);
+    networkBox->addLayout(remoteLine1);
+    networkBox->addLayout(remoteLine2);
+    networkBox->addLayout(hostRow);
+    networkBox->addStretch();
+
+    // E-mail options.
+    frmEmailOptions = named(new QGroupBox(QStringLiteral("Email Options")), "frmEmailOptions");
+    chkEmailWhenLaunched =
+        named(new WrapCheckBox(QStringLiteral("Send Email When Task is Launched.")), "chkEmailWhenLaunched");
+    lblEmailWhenLaunchedMsg = label(QStringLiteral("Email Message"), "lblEmailWhenLaunchedMsg");
+    emailTXT = named(new QLineEdit, "emailTXT");
+    lblToEmailAddress =
+        label(QStringLiteral("To Email Address: (separate multiple addresses by a space)"), "lblToEmailAddress");
+    toemailTXT = named(new QLineEdit, "toemailTXT");
+    chkEmailWhenComplete =
+        named(new WrapCheckBox(QStringLiteral("Send Email When Task is Complete.")), "chkEmailWhenComplete");
+    lblEmalMsgWhenComplete = label(QStringLiteral("Email Message"), "lblEmalMsgWhenComplete");
+    txtTaskCompleteEmailMsg = named(new QLineEdit, "txtTaskCompleteEmailMsg");
+    lblToEmailWhenComplete =
+        label(QStringLiteral("To Email Address: (separate multiple addresses by a space)"), "lblToEmailWhenComplete");
+    txtTaskCompleteEmailAdd = named(new QLineEdit, "txtTaskCompleteEmailAdd");
+    auto* emailGrid = new QGridLayout(frmEmailOptions);
+    emailGrid->addWidget(chkEmailWhenLaunched, 0, 0, 1, 2);
+    emailGrid->addWidget(lblEmailWhenLaunchedMsg, 1, 0);
+    emailGrid->addWidget(emailTXT, 1, 1);
+    emailGrid->addWidget(lblToEmailAddress, 2, 0, 1, 2);
+    emailGrid->addWidget(toemailTXT, 3, 0, 1, 2);
+    emailGrid->addWidget(chkEmailWhenComplete, 4, 0, 1, 2);
+    emailGrid->addWidget(lblEmalMsgWhenComplete, 5, 0);
+    emailGrid->addWidget(txtTaskCompleteEmailMsg, 5, 1);
+    emailGrid->addWidget(lblToEmailWhenComplete, 6, 0, 1, 2);
+    emailGrid->addWidget(txtTaskCompleteEmailAdd, 7, 0, 1, 2);
+    emailGrid->setColumnStretch(1, 1);
+    emailGrid->setRowStretch(8, 1);
+
+    frmApplyBtn = named(new QFrame, "frmApplyBtn");
+    frmApplyBtn->setFrameShape(QFrame::NoFrame);
+    cmdApplySettingsTab1 = named(new QPushButton(QStringLiteral("Save Your Settings")), "cmdApplySettingsTab1");
+    cmdApplySettingsTab1->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    auto* applyBox = new QHBoxLayout(frmApplyBtn);
+    applyBox->setContentsMargins(0, 0, 0, 0);
+    applyBox->addStretch();
+    applyBox->addWidget(cmdApplySettingsTab1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(frmConditions, 1);
+    left->addWidget(frmNetworkOptions);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(frmEmailOptions, 1);
+    auto* pageBox = new QVBoxLayout(page);
+    pageBox->addLayout(columns, 1);
+    pageBox->addWidget(frmApplyBtn);
+}
+
+void TaskEditor::fillLists()
+{
+    refillTaskChoosers();
+    cboPriority->addItems({QStringLiteral("High System Priority"), QStringLiteral("Normal System Priority"),
+                           QStringLiteral("Low System Priority")});
+    cboPriority->setCurrentIndex(1);
+    fillNumbers(dayOfMonthCBO, 27);
+    dayOfMonthCBO->addItem(QStringLiteral("Month End"));
+    fillNumbers(hourCBO, 23);
+    fillNumbers(minuteCBO, 59);
+    fillNumbers(cboStopTaskHours, 23);
+    fillNumbers(cboStopTaskMinutes, 59);
+    // Nothing is loaded yet: the boxes start switched off.
+    for (QWidget* box : {static_cast<QWidget*>(fileexistTXT), static_cast<QWidget*>(taskcmdlineTXT),
+                         static_cast<QWidget*>(emailTXT), static_cast<QWidget*>(toemailTXT),
+                         static_cast<QWidget*>(txtTaskCompleteEmailMsg),
+                         static_cast<QWidget*>(txtTaskCompleteEmailAdd), static_cast<QWidget*>(txtRemoteHost)})
+        switchTextBox(box, false);
+    cmdBroweNet->setEnabled(false);
+    switchTextBox(taskDescTXT, true);
+}
+
+void TaskEditor::applyMode(bool reminder)
+{
+    reminderMode_ = reminder;
+    const bool task = !reminder;
+    frmConditions->setTitle(task ? QStringLiteral("Conditions (check all that apply)") : QStringLiteral("Conditions"));
+    fileCK->setText(task ? QStringLiteral("Execute Task Only If File(s) Exists.")
+                         : QStringLiteral("Execute Reminder Only If File(s) Exists."));
+    fileCK->setToolTip(task ? QStringLiteral("Check this box if you want Skedo to verify a file exists prior to "
+                                             "executing the scheduled task.")
+                            : QString());
+    for (QWidget* w : {static_cast<QWidget*>(taskcmdlineCK), static_cast<QWidget*>(taskcmdlineTXT),
+                       static_cast<QWidget*>(lblCommandLine), static_cast<QWidget*>(chkStopTask),
+                       static_cast<QWidget*>(optStopTaskHours), static_cast<QWidget*>(cboStopTaskHours),
+                       static_cast<QWidget*>(optStopTaskMinutes), static_cast<QWidget*>(cboStopTaskMinutes),
+                       static_cast<QWidget*>(frmNetworkOptions), static_cast<QWidget*>(lblEmalMsgWhenComplete),
+                       static_cast<QWidget*>(txtTaskCompleteEmailMsg), static_cast<QWidget*>(lblToEmailWhenComplete),
+                       static_cast<QWidget*>(txtTaskCompleteEmailAdd), static_cast<QWidget*>(frmTaskPriority),
+                       static_cast<QWidget*>(browBTN), static_cast<QWidget*>(hourCBO),
+                       static_cast<QWidget*>(lblHours), static_cast<QWidget*>(minuteOP),
+                       static_cast<QWidget*>(minuteCBO), static_cast<QWidget*>(lblMinutes)})
+        w->setVisible(task);
+    chkEmailWhenLaunched->setText(
+        task ? QStringLiteral("Send Email When Task is Launched.")
+             : QStringLiteral("Email Reminder. Select this option if you wish to have Skedo email the reminder "
+                              "message to one or more specified email addresses."));
+    chkEmailWhenLaunched->setToolTip(
+        task ? QStringLiteral("Check this box if you want Skedo to send an email when the task has started.")
+             : QStringLiteral("Check this box if you want Skedo to email the reminder message to one or more "
+                              "specified email addresses."));
+    lblEmailWhenLaunchedMsg->setText(task ? QStringLiteral("Email Message") : QStringLiteral("Email Subject"));
+    emailTXT->setToolTip(task ? QStringLiteral("Enter the text of the email message that you want to be sent after "
+                                               "the task completes.")
+                              : QStringLiteral("Enter the subject of the email reminder here."));
+    chkEmailWhenComplete->setText(
+        task ? QStringLiteral("Send Email When Task is Complete.")
+             : QStringLiteral("Send Email Only. Select this option if you wish to disable the popup reminder. You "
+                              "will, however, still receive the reminder via email."));
+    chkEmailWhenComplete->setEnabled(task || chkEmailWhenLaunched->isChecked());
+    lblNextStartDate->setText(task ? QStringLiteral("Next Start Date") : QStringLiteral("Next Remind Date"));
+    lblNextStartTime->setText(task ? QStringLiteral("Next Start Time") : QStringLiteral("Next Remind Time"));
+    hourlyOP->setText(task ? QStringLiteral("Every")
+                           : QStringLiteral("Execute reminder message only once (i.e. remove reminder from Skedo "
+                                            "after message has been displayed)."));
+    frmTaskDesc->setTitle(task ? QStringLiteral("Task Description") : QStringLiteral("Message"));
+    lblTaskDesc->setText(task ? QStringLiteral("Task Description or Comments") : QStringLiteral("Reminder Message"));
+    descriptionLimit_ = task ? 100 : 1000;
+}
+
+} // namespace skedo

@@ -1,0 +1,187 @@
+// The task settings editor on tabs 1 and 2 of the main window: its controls, their two modes,
+// loading a row into them, the user's edits, validation and saving.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimeEdit;
+class QWidget;
+
+namespace skedo {
+
+class DropDownList;
+
+class TaskEditor final : public QObject {
+    Q_OBJECT
+public:
+    // Builds the controls into tabs 1 and 2 of the tab control; selectedGridTask gives the number
+    // of the task selected in the grid (0 when none).
+    TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, QObject* parent = nullptr);
+    ~TaskEditor() override;
+
+    // Loading and the editor's hooks.
+    void loadSettingsForm(int taskNumber);
+    void refillTaskChoosers();
+    void showTaskInEditor(int row);
+    void showSelectedTask();
+    void reloadEditor(const QString& date, const QString& time);
+
+    // Editing and saving.
+    bool saveSettingsForm();
+    bool validateSettingsForm();
+    bool validateSettingsField(const QString& controlName);
+    void applyFrequencyRules();
+    void clearWeekdays();
+    void composeTaskRow(int taskNumber);
+    void applyDayOfMonth();
+    void validateDlgTask();
+    // The Change buttons' command (file dialog, then the program check).
+    void changeProgram();
+    // The Save items of the menu and toolbar.
+    void saveFromMenu();
+
+    // The file name of the editor's file dialog dlgTask (the remote check reads and clears it).
+    QString dlgTaskFileName() const { return dlgTaskFileName_; }
+    void setDlgTaskFileName(const QString& name) { dlgTaskFileName_ = name; }
+    // Puts a chosen program into both choosers' entry of task n (a pending path, saved later).
+    void setChooserEntry(int taskNumber, const QString& path);
+    // The number read from cboTaskNum / cboTaskNumTab2.
+    int chooserTaskNumber() const;
+    int chooserTab2TaskNumber() const;
+    bool reminderMode() const { return reminderMode_; }
+
+private:
+    void buildSettingsTab(QWidget* page);
+    void buildConditionsTab(QWidget* page);
+    void fillLists();
+    void connectEvents();
+    void applyMode(bool reminder);
+
+    // Event handlers (the user's actions).
+    void onTabChanged(int newTab);
+    void tabChange(int previousTab, int newTab);
+    void onChooserOpened();
+    void onChooserChosen(DropDownList* list);
+    void onStatusPressed();
+    void onFrequencyChosen(QRadioButton* option);
+    void onWeekdayClicked();
+    void onStartDateChanged();
+    void onFileCheckClicked();
+    void onArgsCheckClicked();
+    void onStopTaskClicked();
+    void onStopOptionChosen(bool hours);
+    void onLaunchEmailClicked();
+    void onCompleteEmailClicked();
+    void onRemoteTaskClicked();
+    void browseNetwork();
+    void onApplyTab1();
+    void onApplyTab2();
+    void markChanged();
+
+    // Helpers.
+    bool ready() const;
+    bool rowIsReminder() const;
+    bool failRetryCancel(QCheckBox* option, QWidget* focus, const QString& text, bool setsChanged);
+    void setStartDate(const QDate& date);
+    QDate startDate() const;
+    void followDayOfMonth();
+    bool allWeekdaysDisabled() const;
+    void focusChangeButton(int tab);
+    void showSavedForTask();
+    bool ensureMailServer();
+
+public:
+    // The controls, named as the design names them (tests and the remote check reach them).
+    QTabWidget* SSTab1 = nullptr;
+    DropDownList* cboTaskNum = nullptr;
+    QPushButton* browBTN = nullptr;
+    QCheckBox* statusCK = nullptr;
+    QDateEdit* startDTP = nullptr;
+    QTimeEdit* startTimeDTP = nullptr;
+    QLabel* lblTask = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel* lblNextStartDate = nullptr;
+    QLabel* lblNextStartTime = nullptr;
+    QRadioButton* monthlyOP = nullptr;
+    QRadioButton* dailyOP = nullptr;
+    QRadioButton* weeklyOP = nullptr;
+    QRadioButton* hourlyOP = nullptr;
+    QRadioButton* minuteOP = nullptr;
+    QButtonGroup* frequencyGroup = nullptr;
+    DropDownList* dayOfMonthCBO = nullptr;
+    QLabel* lblDayOfMonth = nullptr;
+    QCheckBox* weekdays[7] = {}; // monCHK … sunCHK
+    DropDownList* hourCBO = nullptr;
+    QLabel* lblHours = nullptr;
+    DropDownList* minuteCBO = nullptr;
+    QLabel* lblMinutes = nullptr;
+    QCheckBox* holidayCHK = nullptr;
+    QPushButton* holidayCMD = nullptr;
+    QGroupBox* frmTaskDesc = nullptr;
+    QLabel* lblTaskDesc = nullptr;
+    QPlainTextEdit* taskDescTXT = nullptr;
+    QGroupBox* frmTaskPriority = nullptr;
+    DropDownList* cboPriority = nullptr;
+    QPushButton* cmdApplySettingsTab2 = nullptr;
+
+    DropDownList* cboTaskNumTab2 = nullptr;
+    QPushButton* cmdBroweTab2 = nullptr;
+    QGroupBox* frmConditions = nullptr;
+    QCheckBox* fileCK = nullptr;
+    QLineEdit* fileexistTXT = nullptr;
+    QLabel* lblSepMult = nullptr;
+    QCheckBox* taskcmdlineCK = nullptr;
+    QLineEdit* taskcmdlineTXT = nullptr;
+    QLabel* lblCommandLine = nullptr;
+    QCheckBox* chkStopTask = nullptr;
+    QRadioButton* optStopTaskHours = nullptr;
+    DropDownList* cboStopTaskHours = nullptr;
+    QRadioButton* optStopTaskMinutes = nullptr;
+    DropDownList* cboStopTaskMinutes = nullptr;
+    QButtonGroup* stopGroup = nullptr;
+    QGroupBox* frmEmailOptions = nullptr;
+    QCheckBox* chkEmailWhenLaunched = nullptr;
+    QLabel* lblEmailWhenLaunchedMsg = nullptr;
+    QLineEdit* emailTXT = nullptr;
+    QLabel* lblToEmailAddress = nullptr;
+    QLineEdit* toemailTXT = nullptr;
+    QCheckBox* chkEmailWhenComplete = nullptr;
+    QLabel* lblEmalMsgWhenComplete = nullptr;
+    QLineEdit* txtTaskCompleteEmailMsg = nullptr;
+    QLabel* lblToEmailWhenComplete = nullptr;
+    QLineEdit* txtTaskCompleteEmailAdd = nullptr;
+    QGroupBox* frmNetworkOptions = nullptr;
+    QCheckBox* chkRemoteTask = nullptr;
+    QLabel* lblDownloadOstrel = nullptr;
+    QLabel* lblRemoteAdd = nullptr;
+    QLineEdit* txtRemoteHost = nullptr;
+    QPushButton* cmdBroweNet = nullptr;
+    QFrame* frmApplyBtn = nullptr;
+    QPushButton* cmdApplySettingsTab1 = nullptr;
+
+private:
+    std::function<int()> selectedGridTask_;
+    QString dlgTaskFileName_;
+    QString dialogFolder_;
+    int shownTab_ = 0;
+    bool reminderMode_ = false;
+    int descriptionLimit_ = 100;
+};
+
+// Switching a text box off: disabled, emptied, grey; on: enabled, white.
+void switchTextBox(QWidget* box, bool on);
+
+} // namespace skedo

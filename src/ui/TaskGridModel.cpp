@@ -1,0 +1,58 @@
+// The task grid's model: the cell texts are copied at each redraw, so painting never reads the table.
+#include "ui/TaskGridModel.h"
+
+#include "store/TaskTable.h"
+
+#include <algorithm>
+
+namespace skedo {
+
+void TaskGridModel::rebuild()
+{
+    beginResetModel();
+    const TaskTable& table = taskTable();
+    const int count = std::clamp(table.taskCount, 0, kMaxTasks);
+    rows_.assign(static_cast<size_t>(count), {});
+    for (int i = 1; i <= count; ++i) {
+        auto& cells = rows_[static_cast<size_t>(i - 1)];
+        for (int c = 0; c < gridtext::kColumnCount; ++c)
+            cells[static_cast<size_t>(c)] = gridtext::cell(table.rows[static_cast<size_t>(i)], i, c);
+    }
+    endResetModel();
+}
+
+int TaskGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TaskGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : gridtext::kColumnCount;
+}
+
+QVariant TaskGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    const QString value = text(index.row(), index.column());
+    if (role == Qt::ToolTipRole)
+        return value.isEmpty() ? QVariant() : QVariant(value);
+    return value;
+}
+
+QVariant TaskGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return gridtext::columnTitle(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QString TaskGridModel::text(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= gridtext::kColumnCount)
+        return {};
+    return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+} // namespace skedo

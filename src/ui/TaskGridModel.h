@@ -1,0 +1,33 @@
+// The model behind the task grid lstTasks: one row per task of the table, rebuilt as a whole.
+#pragma once
+
+#include "ui/GridText.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace skedo {
+
+class TaskGridModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Takes a fresh copy of the cell texts of rows 1 to taskCount in one reset.
+    void rebuild();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The text of a cell; empty outside the grid.
+    QString text(int row, int column) const;
+
+private:
+    std::vector<std::array<QString, gridtext::kColumnCount>> rows_;
+};
+
+} // namespace skedo

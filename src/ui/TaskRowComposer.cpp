@@ -1,0 +1,129 @@
+// Saving the editor: the refusal for a task in progress, the row composed from the controls, and
+// the task file written.
+#include "ui/TaskEditor.h"
+
+#include "core/AppState.h"
+#include "core/DateText.h"
+#include "core/Prompt.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+#include "ui/DropDownList.h"
+#include "ui/EditorText.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+namespace skedo {
+
+bool TaskEditor::saveSettingsForm()
+{
+    EditorState& state = editorState();
+    TaskTable& table = taskTable();
+    if (table.taskCount <= 0)
+        return true;
+    const int current = state.currentTaskNumber;
+    if (current >= 1 && current <= kMaxTasks && editortext::isInProgress(table.at(current, Field::status))) {
+        tell(PromptIcon::Information, kProgramTitle,
+             QStringLiteral("Task number ") + table.at(current, Field::number) + QStringLiteral(" (") +
+                 table.at(current, Field::task) +
+                 QStringLiteral(") is currently running. To save your settings, you must wait for the task to "
+                                "complete. Please note, you can manually stop the task by right mouse clicking the "
+                                "task on the main task grid and then selecting the \"Stop Task\" option from the "
+                                "popup menu."));
+        state.settingsChanged = false;
+        return false;
+    }
+    if (!validateSettingsForm()) {
+        state.suppressEditorEvents = false;
+        return false;
+    }
+    const int n = chooserTab2TaskNumber();
+    if (n < 1 || n > table.taskCount || n > kMaxTasks) {
+        // Row 0 holds the program's settings and rows past the count are not tasks: never write them.
+        tell(PromptIcon::Exclamation, kProgramTitle,
+             QStringLiteral("Unable to save your settings. \"") + cboTaskNumTab2->currentText() +
+                 QStringLiteral("\" is not one of your scheduled tasks. Please select a task from the list and "
+                                "try again."));
+        state.suppressEditorEvents = false;
+        return false;
+    }
+    composeTaskRow(n);
+    loadSettingsForm(n);
+    state.settingsChanged = false;
+    state.suppressEditorEvents = false;
+    return true;
+}
+
+void TaskEditor::composeTaskRow(int n)
+{
+    TaskTable& table = taskTable();
+    if (n < 1 || n > kMaxTasks)
+        return;
+    auto set = [&table, n](int field, const QString& value) { table.at(n, field) = value; };
+
+    set(Field::task, editortext::taskOfEntry(n - 1 < cboTaskNum->count() ? cboTaskNum->itemText(n - 1) : QString()));
+    set(Field::startDate, datetext::defaultText(startDTP->date()));
+    set(Field::startTime, datetext::defaultText(startTimeDTP->time()));
+    set(Field::runTaskOn, txtRemoteHost->text().trimmed());
+    set(Field::status, statusCK->isChecked() ? statustext::active : statustext::inactive);
+
+    QString frequency;
+    if (dailyOP->isChecked() || weeklyOP->isChecked()) {
+        int ticked = 0;
+        for (const QCheckBox* box : weekdays)
+            ticked += box->isChecked() ? 1 : 0;
+        if (ticked == 0) {
+            weekdays[0]->setChecked(true);
+            ticked = 1;
+        }
+        frequency = ticked == 1 ? QStringLiteral("Weekly") : QStringLiteral("Daily");
+        static const char* const names[7] = {" mon", " tue", " wed", " thu", " fri", " sat", " sun"};
+        for (int d = 0; d < 7; ++d)
+            if (weekdays[d]->isChecked())
+                frequency += QLatin1String(names[d]);
+    } else if (monthlyOP->isChecked()) {
+        frequency = QStringLiteral("Monthly ") + dayOfMonthCBO->currentText();
+    } else if (hourlyOP->isChecked()) {
+        frequency = (table.at(n, Field::task) == kReminderMarker ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) +
+                    hourCBO->currentText();
+    } else if (minuteOP->isChecked()) {
+        frequency = QStringLiteral("Minute ") + minuteCBO->currentText();
+    }
+    if (frequencyGroup->checkedButton())
+        set(Field::frequency, frequency);
+
+    const int priority = cboPriority->currentIndex();
+    set(Field::priority, priority == 0 ? QStringLiteral("h") : priority == 2 ? QStringLiteral("l") : QStringLiteral("n"));
+
+    const auto option = [&set](QCheckBox* box, int flag, std::initializer_list<std::pair<int, QLineEdit*>> texts) {
+        set(flag, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const auto& [field, edit] : texts)
+            set(field, box->isChecked() ? edit->text().trimmed() : QString());
+    };
+    option(fileCK, Field::fileCheck, {{Field::requiredFiles, fileexistTXT}});
+    option(taskcmdlineCK, Field::argsCheck, {{Field::arguments, taskcmdlineTXT}});
+
+    if (!chkStopTask->isChecked())
+        set(Field::stopAfter, QString());
+    else if (optStopTaskHours->isChecked())
+        set(Field::stopAfter, QStringLiteral("Hours ") + cboStopTaskHours->currentText());
+    else
+        set(Field::stopAfter, QStringLiteral("Minutes ") + cboStopTaskMinutes->currentText());
+
+    option(chkEmailWhenLaunched, Field::emailOnLaunch,
+           {{Field::launchMessage, emailTXT}, {Field::launchAddresses, toemailTXT}});
+    option(chkEmailWhenComplete, Field::emailOnComplete,
+           {{Field::completeMessage, txtTaskCompleteEmailMsg}, {Field::completeAddresses, txtTaskCompleteEmailAdd}});
+
+    set(Field::description, taskDescTXT->toPlainText().trimmed());
+    set(Field::skipHolidays, holidayCHK->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+
+    saveTaskFile();
+}
+
+} // namespace skedo

@@ -1,0 +1,44 @@
+// Commands of other layers that the windows start, filled by the program when it wires the layers.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace skedo {
+
+// Each entry is empty until the layer that owns the command is wired in; the window's menu item
+// then stays present and does nothing.
+struct UiCommands {
+    // The scheduler's timers tmrStatus, tmrDependentFiles and tmrMain.
+    std::function<void()> stopSchedulerTimers;
+    std::function<void()> startSchedulerTimers;
+    // The e-mail server dialog offered by the e-mail options (the dialog itself when empty).
+    std::function<void()> showEmailServerSettings;
+    // Menu commands owned by the service, shutdown and holiday code.
+    std::function<void()> toggleRunAtLogon;
+    std::function<void()> toggleWarnOnExit;
+    std::function<void()> installService;
+    std::function<void()> uninstallService;
+    std::function<void()> exitProgram;
+    std::function<void()> showHolidayEditor; // not modal
+    std::function<void(int row)> showTaskDetails; // modal
+    // The check marks of the two option items, read when the Options menu opens.
+    std::function<bool()> runAtLogonChecked;
+    std::function<bool()> warnOnExitChecked;
+    // The network options frame: the machine browser and the add-on prompt.
+    std::function<void()> showMachineBrowser;
+    std::function<void()> showAddOnPrompt;
+    // The remote program check: task number and machine.
+    std::function<void(int taskNumber, const QString& host)> startRemoteCheck;
+};
+
+UiCommands& uiCommands();
+
+template <typename Command, typename... Args>
+void runCommand(const Command& command, Args&&... args)
+{
+    if (command)
+        command(std::forward<Args>(args)...);
+}
+
+} // namespace skedo

@@ -1,0 +1,351 @@
+// The main window: the grid's texts and columns, the right-click menu, sorting, deleting, the
+// grid's commands and the hooks the window fills.
+#include "UiFixture.h"
+
+#include "ui/UiCommands.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+using namespace skedo;
+using namespace skedo::test;
+
+namespace {
+
+QByteArray fourTasks()
+{
+    QByteArray lines;
+    lines += row(1, "/usr/bin/backup", "3/20/2026", "10:00 PM", "", "Active", "Daily mon tue wed",
+                 {{Field::description, "Nightly"}});
+    lines += row(2, kReminderMarker, "3/12/2026", "09:30 AM", "zeta", "Inactive", "Once 1");
+    lines += row(3, "/opt/report", "1/31/2027", "06:00 AM", "SERVER", "Running", "Monthly Month End");
+    lines += row(4, "/usr/bin/sync", "3/11/2026", "11:15 AM", "Alpha", "Active", "Minute");
+    return lines;
+}
+
+// A task file never holds "Running": the monitor sets it while the program runs.
+void markRunning(UiFixture& f)
+{
+    taskTable().at(3, Field::status) = QStringLiteral("Running");
+    f.window->redrawTaskGrid();
+}
+
+QStringList visibleItems(QMenu* menu)
+{
+    QStringList names;
+    for (QAction* a : menu->actions())
+        if (a->isVisible())
+            names << a->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(); }
+
+    void gridShowsEveryTask()
+    {
+        UiFixture f(fourTasks());
+        markRunning(f);
+        TaskGridModel* model = f.window->gridModel();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->columnCount(), 8);
+        QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Run Task On"));
+        QCOMPARE(model->text(0, 0), QStringLiteral("1"));
+        QCOMPARE(model->text(0, 2), QStringLiteral("3/20/2026"));
+        QCOMPARE(model->text(0, 3), QStringLiteral("10:00 PM"));
+        QCOMPARE(model->text(0, 4), QStringLiteral("Local Machine"));
+        QCOMPARE(model->text(0, 5), QStringLiteral("Daily "));
+        QCOMPARE(model->text(0, 7), QStringLiteral("Nightly"));
+        QCOMPARE(model->text(1, 4), QStringLiteral("zeta"));
+        QCOMPARE(model->text(2, 4), QStringLiteral("Server"));
+        QCOMPARE(model->text(2, 6), QStringLiteral("Running"));
+        QCOMPARE(model->text(3, 5), QString()); // "Minute" holds no space
+    }
+
+    void columnsFillTheGridInProportion()
+    {
+        UiFixture f(fourTasks());
+        TaskGridView* grid = f.window->grid();
+        grid->resize(900, 400);
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (int c = 0; c < 8; ++c)
+            total += grid->columnWidth(c);
+        QCOMPARE(total, grid->viewport()->width());
+        QVERIFY(grid->columnWidth(1) > 3 * grid->columnWidth(0));
+    }
+
+    void hooksReachTheWindow()
+    {
+        UiFixture f(fourTasks());
+        callHook(hooks().showPaneText, QStringLiteral("12:00 - Began task 1"));
+        QCOMPARE(f.find<QPlainTextEdit>("msgTXT")->toPlainText(), QStringLiteral("12:00 - Began task 1"));
+        callHook(hooks().setBusyCursor, true);
+        QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(f.find<QWidget>("lstTasks")->cursor().shape(), Qt::WaitCursor);
+        callHook(hooks().setBusyCursor, false);
+        QCOMPARE(f.window->cursor().shape(), Qt::ArrowCursor);
+        f.SSTab()->setCurrentIndex(1);
+        callHook(hooks().showMainTab);
+        QCOMPARE(f.SSTab()->currentIndex(), 0);
+        callHook(hooks().showMainWindow, false);
+        QVERIFY(f.window->windowTitle().startsWith(QStringLiteral("Skedo 2.0 - Tuesday, Mar 10, 2026 9:00:00")));
+        QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
+                 QStringLiteral("Tasks - Right mouse click task below for additional options."));
+    }
+
+    void emptyTableAsksForAFirstTask()
+    {
+        UiFixture f(QByteArray{});
+        callHook(hooks().showMainWindow, false);
+        QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
+                 QStringLiteral("Tasks - To add a task, click the 'Add Task' button below."));
+        int wizards = 0;
+        hooks().showNewTaskWizard = [&wizards] { ++wizards; };
+        f.boxes->answers = {PromptAnswer::No};
+        f.window->gridDoubleClicked();
+        QCOMPARE(f.boxes->last().text, QStringLiteral("You currently do not have any scheduled tasks. Do you wish to "
+                                                      "schedule a task now?"));
+        QCOMPARE(f.boxes->last().buttons, PromptButtons::YesNo);
+        QCOMPARE(wizards, 0);
+        f.boxes->answers = {PromptAnswer::Yes};
+        f.window->action(QStringLiteral("editTaskMNU"))->trigger();
+        QCOMPARE(wizards, 1);
+        const auto shown = f.boxes->shown.size();
+        QTest::keyClick(f.window->grid(), Qt::Key_Delete);
+        QCOMPARE(f.boxes->shown.size(), shown); // nothing happens without rows
+    }
+
+    void doubleClickOpensTheEditor()
+    {
+        UiFixture f(fourTasks());
+        f.window->grid()->selectRow(3);
+        f.window->gridDoubleClicked();
+        QCOMPARE(f.SSTab()->currentIndex(), 1);
+        QCOMPARE(editorState().currentTaskNumber, 4);
+        QCOMPARE(f.find<QComboBox>("cboTaskNum")->currentText(), QStringLiteral("4 /usr/bin/sync"));
+        QVERIFY(!editorState().settingsChanged);
+    }
+
+    void popUpMenu_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("active") << 0
+                                << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
+                                               "mnuPopUpNewTask", "mnuPopUpEditTask", "mnuPopUpDeleteTask",
+                                               "mnuPopUpSep2", "mnuPopUpDisable"};
+        QTest::newRow("inactive") << 1
+                                  << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
+                                                 "mnuPopUpNewTask", "mnuPopUpSep2", "mnuPopUpEnable"};
+        QTest::newRow("running") << 2
+                                 << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpStop", "mnuPopUpSep1",
+                                                "mnuPopUpNewTask"};
+    }
+    void popUpMenu()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, visible);
+        UiFixture f(fourTasks());
+        markRunning(f);
+        // A running task's menu first: the next menu must not keep its hidden Run item.
+        f.window->grid()->selectRow(2);
+        QVERIFY(f.window->preparePopUp());
+        f.window->grid()->selectRow(row);
+        QVERIFY(f.window->preparePopUp());
+        QMenu* menu = f.window->popUpMenu();
+        QCOMPARE(menu->title(), QStringLiteral("popUp"));
+        QCOMPARE(visibleItems(menu), visible);
+        const QString L = QString::number(row + 1) + QStringLiteral(" - ") + taskTable().at(row + 1, Field::task);
+        QCOMPARE(f.window->action("mnuPopUpView")->text(), QStringLiteral("View Task Number ") + L + " Details");
+        if (row == 0) {
+            QCOMPARE(f.window->action("mnuPopUpRunTask")->text(), QStringLiteral("Run Task Number ") + L + " Now.");
+            QCOMPARE(f.window->action("mnuPopUpEditTask")->text(),
+                     QStringLiteral("Edit Task Number ") + L + " Settings");
+            QCOMPARE(f.window->action("mnuPopUpDeleteTask")->text(),
+                     QStringLiteral("Delete Task Number ") + L + " From Skedo");
+            QCOMPARE(f.window->action("mnuPopUpDisable")->text(), QStringLiteral("Disable Task Number ") + L);
+        } else if (row == 1) {
+            QCOMPARE(f.window->action("mnuPopUpEnable")->text(), QStringLiteral("Enable Task Number ") + L);
+        } else {
+            QCOMPARE(f.window->action("mnuPopUpStop")->text(), QStringLiteral("Stop Task Number ") + L);
+        }
+        QCOMPARE(f.window->action("mnuPopUpNewTask")->text(), QStringLiteral("New Task"));
+    }
+
+    void popUpCommandsReachTheirOperations()
+    {
+        UiFixture f(fourTasks());
+        f.window->grid()->selectRow(3);
+        QVERIFY(f.window->preparePopUp());
+        f.boxes->answers = {PromptAnswer::Yes};
+        f.window->action("mnuPopUpRunTask")->trigger();
+        QCOMPARE(f.boxes->last().caption, QStringLiteral("Execute Task?"));
+        QVERIFY(taskTable().state(4).runNowRequested);
+        f.window->grid()->selectRow(1);
+        QVERIFY(f.window->preparePopUp());
+        f.window->action("mnuPopUpEnable")->trigger();
+        QCOMPARE(f.field(2, Field::status), QStringLiteral("Active"));
+        QCOMPARE(f.savedRows()[2][Field::status], QStringLiteral("Active"));
+        QCOMPARE(f.window->gridModel()->text(1, 6), QStringLiteral("Active"));
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("tasks");
+        QTest::newRow("date") << "date"
+                              << QStringList{"/usr/bin/sync", kReminderMarker, "/usr/bin/backup", "/opt/report"};
+        QTest::newRow("time") << "time"
+                              << QStringList{"/opt/report", kReminderMarker, "/usr/bin/sync", "/usr/bin/backup"};
+        // By character code: upper-case names before "Local Machine", lower-case after.
+        QTest::newRow("computer") << "computer"
+                                  << QStringList{"/usr/bin/sync", "/usr/bin/backup", "/opt/report", kReminderMarker};
+    }
+    void sorting()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, tasks);
+        UiFixture f(fourTasks());
+        int stops = 0;
+        int starts = 0;
+        uiCommands().stopSchedulerTimers = [&] { ++stops; };
+        uiCommands().startSchedulerTimers = [&] {
+            QCOMPARE(stops, 1); // started again only after the rows have moved
+            ++starts;
+        };
+        taskTable().state(3).processId = 4242;
+        taskTable().state(3).startedAt = QStringLiteral("3/10/2026 8:00:00 AM");
+        taskTable().state(1).runNowRequested = true;
+        f.window->sortTasks(key);
+        uiCommands() = UiCommands{};
+        QCOMPARE(stops, 1);
+        QCOMPARE(starts, 1);
+        QStringList sorted;
+        for (int r = 1; r <= 4; ++r) {
+            sorted << f.field(r, Field::task);
+            QCOMPARE(f.field(r, Field::number), QString::number(r));
+            QVERIFY(!taskTable().state(r).runNowRequested);
+        }
+        QCOMPARE(sorted, tasks);
+        const int running = int(tasks.indexOf("/opt/report")) + 1;
+        QCOMPARE(taskTable().state(running).processId, pid_t(4242));
+        QCOMPARE(taskTable().state(running).startedAt, QStringLiteral("3/10/2026 8:00:00 AM"));
+        // The file, the grid and both choosers follow the new order.
+        const QList<QStringList> saved = f.savedRows();
+        QCOMPARE(saved.size(), 5);
+        for (int r = 1; r <= 4; ++r) {
+            QCOMPARE(saved[r][Field::number], QString::number(r));
+            QCOMPARE(saved[r][Field::task], tasks[r - 1]);
+            QCOMPARE(f.window->gridModel()->text(r - 1, 1), tasks[r - 1]);
+        }
+        QCOMPARE(f.find<QComboBox>("cboTaskNumTab2")->itemText(0), QStringLiteral("1 ") + tasks[0]);
+    }
+
+    void deleteFromTheGrid()
+    {
+        UiFixture f(fourTasks());
+        f.window->grid()->selectRow(0);
+        f.window->grid()->setFocus();
+        f.boxes->answers = {PromptAnswer::Yes};
+        QTest::keyClick(f.window->grid(), Qt::Key_Delete);
+        QVERIFY(!f.boxes->shown.isEmpty());
+        QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Delete Task Number 1?"));
+        QCOMPARE(taskTable().taskCount, 3);
+        QCOMPARE(f.field(1, Field::task), kReminderMarker);
+        QCOMPARE(f.window->gridModel()->rowCount(), 3);
+        QCOMPARE(f.savedRows().size(), 4);
+    }
+
+    void deleteWithoutSelection()
+    {
+        UiFixture f(fourTasks());
+        f.window->grid()->clearSelection();
+        f.window->grid()->selectionModel()->clearCurrentIndex();
+        f.window->action("deleteTaskMNU")->trigger();
+        QCOMPARE(f.boxes->last().text,
+                 QStringLiteral("No task selected. To delete a task, place your mouse cursor over the task you wish to "
+                                "delete on the task grid and then press the delete key on your keyboard. "));
+        QCOMPARE(taskTable().taskCount, 4);
+        f.window->action("editTaskMNU")->trigger();
+        QCOMPARE(f.boxes->last().caption, QStringLiteral("No task selected."));
+    }
+
+    void deleteFromTheEditor()
+    {
+        UiFixture f(fourTasks());
+        f.openTask(3);
+        QCOMPARE(f.SSTab()->currentIndex(), 1);
+        f.boxes->answers = {PromptAnswer::Yes};
+        f.window->action("Toolbar1.Delete")->trigger();
+        QVERIFY(!f.boxes->shown.isEmpty());
+        QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Delete Task Number 3?"));
+        QCOMPARE(taskTable().taskCount, 3);
+        QCOMPARE(f.field(3, Field::task), QStringLiteral("/usr/bin/sync"));
+        QCOMPARE(f.find<QComboBox>("cboTaskNum")->count(), 3);
+    }
+
+    void menusAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("new") << "addTaskMNU" << "&New Task" << "Ctrl+N";
+        QTest::newRow("save") << "saveSettMNU" << "&Save Task Settings" << "Ctrl+S";
+        QTest::newRow("exit") << "mnuExit" << "Exit Skedo" << "Ctrl+Q";
+        QTest::newRow("log") << "viewLogMNU" << "&Log File" << "";
+        QTest::newRow("holiday") << "viewHolidayMNU" << "&View Holiday File" << "Ctrl+H";
+        QTest::newRow("edit") << "editTaskMNU" << "&Edit Task" << "";
+        QTest::newRow("delete") << "deleteTaskMNU" << "&Delete Task" << "";
+        QTest::newRow("editHoliday") << "editHolidayMNU" << "E&dit Holiday File" << "";
+        QTest::newRow("server") << "emailServerMNU" << "&Email Server Settings" << "";
+        QTest::newRow("test") << "sendTestEmailMNU" << "&Send Test Email" << "";
+        QTest::newRow("logon") << "runOnStartMNU" << "Launch Skedo When Computer Starts" << "";
+        QTest::newRow("warn") << "mnuWarnOnExit" << "Display Warning Message On Exit" << "";
+        QTest::newRow("sortDate") << "sortByStartDateMNU" << "Start Date" << "";
+        QTest::newRow("sortTime") << "sortByStartTimeMNU" << "Start Time" << "";
+        QTest::newRow("sortMachine") << "sortByStartComputer" << "Machine Name" << "";
+        QTest::newRow("help") << "helpSkedoMNU" << "Help on Skedo" << "F1";
+        QTest::newRow("about") << "aboutMNU" << "&About Skedo" << "";
+        QTest::newRow("tbNew") << "Toolbar1.New" << "New Task" << "";
+        QTest::newRow("tbOpen") << "Toolbar1.Open" << "Edit Task" << "";
+        QTest::newRow("tbSave") << "Toolbar1.Save" << "Save Tasks" << "";
+        QTest::newRow("tbDelete") << "Toolbar1.Delete" << "Delete Task" << "";
+        QTest::newRow("tbHelp") << "Toolbar1.Help" << "Help" << "";
+    }
+    void menusAndShortcuts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        UiFixture f(QByteArray{});
+        QAction* item = f.window->action(name);
+        QVERIFY(item);
+        QCOMPARE(name.startsWith("Toolbar1.") ? item->toolTip() : item->text(), caption);
+        QCOMPARE(item->shortcut().toString(), shortcut);
+        if (name.startsWith("Toolbar1."))
+            QVERIFY(!item->icon().isNull());
+    }
+
+    void helpPageIsInstalled()
+    {
+        // The build copies the page beside the program; the window opens it from there.
+        const QString page = qEnvironmentVariable("SKEDO_BIN_DIR") + QStringLiteral("/help/index.html");
+        QVERIFY2(QFile::exists(page), qPrintable(page));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray html = file.readAll();
+        for (const char* topic : {"Conditions/Options", "sktab.dat", "Month End", "holiday.inf"})
+            QVERIFY2(html.contains(topic), topic);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,66 @@
+// Pictures of the main window for a look by eye; runs only when SKEDO_SCREENSHOT_DIR names a folder.
+#include "UiFixture.h"
+
+#include <QMenu>
+
+using namespace skedo;
+using namespace skedo::test;
+
+class TestScreenshots : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void pictures()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        QByteArray lines;
+        lines += row(1, "/usr/bin/backup-home", "3/11/2026", "10:00 PM", "", "Active", "Daily mon tue wed thu fri",
+                     {{Field::description, "Nightly backup of the home folders"}});
+        lines += row(2, kReminderMarker, "3/12/2026", "09:30 AM", "", "Active", "Once 1",
+                     {{Field::description, "Call the dentist"}, {Field::emailOnLaunch, "1"},
+                      {Field::launchMessage, "Dentist"}, {Field::launchAddresses, "me@example.com"}});
+        lines += row(3, "/opt/report/make-report", "3/31/2026", "06:00 AM", "SERVER", "Inactive", "Monthly Month End",
+                     {{Field::fileCheck, "1"}, {Field::requiredFiles, "/data/ready.flag"},
+                      {Field::stopAfter, "Hours 2"}, {Field::description, "Month-end report"}});
+        lines += row(4, "/usr/local/bin/sync-mail", "3/10/2026", "09:15 AM", "", "Running", "Minute 15");
+        UiFixture f(lines);
+        taskTable().at(4, Field::status) = QStringLiteral("Running");
+        f.window->redrawTaskGrid();
+        f.window->resize(1100, 760);
+        const auto save = [&](const QString& name) {
+            QCoreApplication::processEvents();
+            QVERIFY(f.window->grab().save(dir + QLatin1Char('/') + name));
+        };
+        save(QStringLiteral("main.png"));
+        f.openTask(1);
+        save(QStringLiteral("task-settings.png"));
+        f.SSTab()->setCurrentIndex(2);
+        save(QStringLiteral("task-conditions.png"));
+        f.openTask(3);
+        f.SSTab()->setCurrentIndex(2);
+        save(QStringLiteral("task3-conditions.png"));
+        f.openTask(2);
+        save(QStringLiteral("reminder-settings.png"));
+        f.SSTab()->setCurrentIndex(2);
+        save(QStringLiteral("reminder-conditions.png"));
+        f.SSTab()->setCurrentIndex(0);
+        f.window->grid()->selectRow(0);
+        QVERIFY(f.window->preparePopUp());
+        QMenu* menu = f.window->popUpMenu();
+        menu->popup(f.window->mapToGlobal(QPoint(300, 200)));
+        QCoreApplication::processEvents();
+        QVERIFY(menu->grab().save(dir + QStringLiteral("/popup-active.png")));
+        menu->hide();
+        f.window->grid()->selectRow(3);
+        QVERIFY(f.window->preparePopUp());
+        menu->popup(f.window->mapToGlobal(QPoint(300, 200)));
+        QCoreApplication::processEvents();
+        QVERIFY(menu->grab().save(dir + QStringLiteral("/popup-running.png")));
+        menu->hide();
+    }
+};
+
+QTEST_MAIN(TestScreenshots)
+#include "test_screenshots.moc"
