@@ -151,7 +151,7 @@ void frmMain::buildToolbar()
         {"Open", "Edit Task", "document-open", QStyle::SP_DirOpenIcon},
         {"Save", "Save Tasks", "document-save", QStyle::SP_DialogSaveButton},
         {"Delete", "Delete Task", "edit-delete", QStyle::SP_TrashIcon},
-        {"Help", "Help", "help-contents", QStyle::SP_DialogHelpButton},
+        {"Help", "Help", "help-contents", QStyle::SP_MessageBoxQuestion},
     };
     for (const Button& b : buttons) {
         const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.fallback));

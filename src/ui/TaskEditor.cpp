@@ -45,6 +45,16 @@ QLabel* label(const QString& text, const char* name = nullptr)
     return l;
 }
 
+void chainTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void fillNumbers(QComboBox* list, int last)
 {
     for (int i = 1; i <= last; ++i)
@@ -81,10 +91,14 @@ TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, 
     fillLists();
     applyMode(false);
     connectEvents();
+    connectRemoteCheck();
     shownTab_ = tabs->currentIndex();
 }
 
-TaskEditor::~TaskEditor() = default;
+TaskEditor::~TaskEditor()
+{
+    disconnectRemoteCheck();
+}
 
 void TaskEditor::buildSettingsTab(QWidget* page)
 {
@@ -206,6 +220,12 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(cmdApplySettingsTab2);
+    // Tab follows the page from top to bottom, each option before its value.
+    chainTabOrder({cboTaskNum, browBTN, statusCK, startDTP, startTimeDTP, monthlyOP, dayOfMonthCBO, dailyOP, weeklyOP,
+                   weekdays[0], weekdays[1], weekdays[2], weekdays[3], weekdays[4], weekdays[5], weekdays[6], hourlyOP,
+                   hourCBO, minuteOP, minuteCBO, holidayCHK, holidayCMD, taskDescTXT, cboPriority,
+                   cmdApplySettingsTab2});
+
     auto* pageBox = new QVBoxLayout(page);
     pageBox->addWidget(frmSettings);
     pageBox->addLayout(middle, 1);
@@ -330,6 +350,11 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     applyBox->setContentsMargins(0, 0, 0, 0);
     applyBox->addStretch();
     applyBox->addWidget(cmdApplySettingsTab1);
+
+    chainTabOrder({cboTaskNumTab2, cmdBroweTab2, fileCK, fileexistTXT, taskcmdlineCK, taskcmdlineTXT, chkStopTask,
+                   optStopTaskHours, cboStopTaskHours, optStopTaskMinutes, cboStopTaskMinutes, chkRemoteTask,
+                   txtRemoteHost, cmdBroweNet, chkEmailWhenLaunched, emailTXT, toemailTXT, chkEmailWhenComplete,
+                   txtTaskCompleteEmailMsg, txtTaskCompleteEmailAdd, cmdApplySettingsTab1});
 
     auto* left = new QVBoxLayout;
     left->addWidget(frmConditions, 1);

@@ -69,6 +69,9 @@ private:
     void fillLists();
     void connectEvents();
     void applyMode(bool reminder);
+    // The editor's side of the remote program check.
+    void connectRemoteCheck();
+    void disconnectRemoteCheck();
 
     // Event handlers (the user's actions).
     void onTabChanged(int newTab);

@@ -28,8 +28,6 @@ struct UiCommands {
     // The network options frame: the machine browser and the add-on prompt.
     std::function<void()> showMachineBrowser;
     std::function<void()> showAddOnPrompt;
-    // The remote program check: task number and machine.
-    std::function<void(int taskNumber, const QString& host)> startRemoteCheck;
 };
 
 UiCommands& uiCommands();

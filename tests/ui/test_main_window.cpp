@@ -3,10 +3,12 @@
 #include "UiFixture.h"
 
 #include "ui/UiCommands.h"
+#include "ui/WaitWindow.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -332,6 +334,36 @@ private slots:
         QCOMPARE(item->shortcut().toString(), shortcut);
         if (name.startsWith("Toolbar1."))
             QVERIFY(!item->icon().isNull());
+    }
+
+    void keyboardOrderAndWindows()
+    {
+        UiFixture f(fourTasks());
+        // Tab walks the conditions from top to bottom.
+        const auto next = [](QWidget* w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        QCOMPARE(next(f.find<QWidget>("fileCK")), f.find<QWidget>("fileexistTXT"));
+        QCOMPARE(next(f.find<QWidget>("fileexistTXT")), f.find<QWidget>("taskcmdlineCK"));
+        QCOMPARE(next(f.find<QWidget>("monthlyOP")), f.find<QWidget>("dayOfMonthCBO"));
+        // SetOnTop keeps the window where it is.
+        const QRect before = f.window->geometry();
+        clsUtils::SetOnTop(f.window.get(), true);
+        QVERIFY(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(f.window->geometry(), before);
+        QVERIFY(f.window->isVisible());
+        clsUtils::SetOnTop(f.window.get(), false);
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // The wait window shows the caller's caption and text, and closes again.
+        showWaitWindow(QStringLiteral("Validating"), QStringLiteral("Please wait..."), true);
+        QVERIFY(waitWindowVisible());
+        QCOMPARE(waitWindow().windowTitle(), QStringLiteral("Validating"));
+        QCOMPARE(waitWindow().lblMsg->text(), QStringLiteral("Please wait..."));
+        closeWaitWindow();
+        QVERIFY(!waitWindowVisible());
     }
 
     void helpPageIsInstalled()
