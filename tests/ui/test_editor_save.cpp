@@ -76,6 +76,33 @@ private slots:
         QVERIFY(editorState().settingsChanged);
     }
 
+    void launchAddressesAloneAskToSave()
+    {
+        UiFixture f(oneTask("Daily mon tue", "Active",
+                            {{Field::emailOnLaunch, "1"}, {Field::launchMessage, "Hi"},
+                             {Field::launchAddresses, "a@example.com"}}));
+        f.openTask(1);
+        f.SSTab()->setCurrentIndex(2);
+        QTest::keyClicks(f.find<QLineEdit>("toemailTXT"), " b@example.com");
+        f.boxes->answers = {PromptAnswer::Yes};
+        clickTab(f, 0);
+        QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Save Settings?"));
+        QCOMPARE(f.savedRows()[1][Field::launchAddresses], QStringLiteral("a@example.com b@example.com"));
+    }
+
+    void choosingTheChosenOptionAgainChangesNothing()
+    {
+        UiFixture f(oneTask("Daily mon wed fri"));
+        f.openTask(1);
+        f.find<QRadioButton>("dailyOP")->click();
+        QVERIFY(f.find<QCheckBox>("wedCHK")->isChecked());
+        QVERIFY(!editorState().settingsChanged);
+        f.find<QRadioButton>("weeklyOP")->click();
+        QVERIFY(!f.find<QCheckBox>("wedCHK")->isChecked()); // Weekly starts from Monday alone
+        QVERIFY(f.find<QCheckBox>("monCHK")->isChecked());
+        QVERIFY(editorState().settingsChanged);
+    }
+
     void tabChangeQuestion_data()
     {
         QTest::addColumn<int>("answer");
