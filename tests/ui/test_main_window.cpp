@@ -182,6 +182,20 @@ private slots:
         QCOMPARE(f.window->action("mnuPopUpNewTask")->text(), QStringLiteral("New Task"));
     }
 
+    void rightClickShowsTheMenuForTheTaskUnderTheMouse()
+    {
+        UiFixture f(fourTasks());
+        TaskGridView* grid = f.window->grid();
+        const QPoint onRow2 = grid->visualRect(f.window->gridModel()->index(1, 1)).center();
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, onRow2);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, onRow2);
+        QMenu* menu = f.window->popUpMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(f.window->action("mnuPopUpView")->text(),
+                 QStringLiteral("View Task Number 2 - ") + kReminderMarker + " Details");
+        menu->hide();
+    }
+
     void popUpCommandsReachTheirOperations()
     {
         UiFixture f(fourTasks());
