@@ -70,6 +70,7 @@ private Q_SLOTS:
         QVERIFY(!isHoliday(QDate(2027, 12, 25))); // holidays carry their year
         QVERIFY(!isHoliday(QDate(2026, 1, 1)));
         QVERIFY(!isHoliday(QDate()));
+        QVERIFY(!isHoliday(QDate(12026, 12, 25)));
     }
 
     void writeDefaultsReplacesFileAndTable()
