@@ -182,6 +182,7 @@ private:
     int shownTab_ = 0;
     bool reminderMode_ = false;
     int descriptionLimit_ = 100;
+    QRadioButton* chosenFrequency_ = nullptr; // the frequency option as last loaded or chosen
 };
 
 // Switching a text box off: disabled, emptied, grey; on: enabled, white.

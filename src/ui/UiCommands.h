@@ -20,7 +20,7 @@ struct UiCommands {
     std::function<void()> installService;
     std::function<void()> uninstallService;
     std::function<void()> exitProgram;
-    std::function<void()> showHolidayEditor; // not modal
+    std::function<void()> showHolidayEditor;      // not modal
     std::function<void(int row)> showTaskDetails; // modal
     // The check marks of the two option items, read when the Options menu opens.
     std::function<bool()> runAtLogonChecked;
@@ -32,8 +32,7 @@ struct UiCommands {
 
 UiCommands& uiCommands();
 
-template <typename Command, typename... Args>
-void runCommand(const Command& command, Args&&... args)
+template <typename Command, typename... Args> void runCommand(const Command& command, Args&&... args)
 {
     if (command)
         command(std::forward<Args>(args)...);

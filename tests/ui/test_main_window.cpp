@@ -140,12 +140,11 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("active") << 0
-                                << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
-                                               "mnuPopUpNewTask", "mnuPopUpEditTask", "mnuPopUpDeleteTask",
-                                               "mnuPopUpSep2", "mnuPopUpDisable"};
+        QTest::newRow("active") << 0 << QStringList{"mnuPopUpView",       "mnuPopUpSep0",    "mnuPopUpRunTask",
+                                                    "mnuPopUpSep1",       "mnuPopUpNewTask", "mnuPopUpEditTask",
+                                                    "mnuPopUpDeleteTask", "mnuPopUpSep2",    "mnuPopUpDisable"};
         QTest::newRow("inactive") << 1
-                                  << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
+                                  << QStringList{"mnuPopUpView",    "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
                                                  "mnuPopUpNewTask", "mnuPopUpSep2", "mnuPopUpEnable"};
         QTest::newRow("running") << 2
                                  << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpStop", "mnuPopUpSep1",
@@ -180,6 +179,20 @@ private slots:
             QCOMPARE(f.window->action("mnuPopUpStop")->text(), QStringLiteral("Stop Task Number ") + L);
         }
         QCOMPARE(f.window->action("mnuPopUpNewTask")->text(), QStringLiteral("New Task"));
+    }
+
+    void rightClickShowsTheMenuForTheTaskUnderTheMouse()
+    {
+        UiFixture f(fourTasks());
+        TaskGridView* grid = f.window->grid();
+        const QPoint onRow2 = grid->visualRect(f.window->gridModel()->index(1, 1)).center();
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, onRow2);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, onRow2);
+        QMenu* menu = f.window->popUpMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(f.window->action("mnuPopUpView")->text(),
+                 QStringLiteral("View Task Number 2 - ") + kReminderMarker + " Details");
+        menu->hide();
     }
 
     void popUpCommandsReachTheirOperations()
@@ -299,28 +312,72 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("new") << "addTaskMNU" << "&New Task" << "Ctrl+N";
-        QTest::newRow("save") << "saveSettMNU" << "&Save Task Settings" << "Ctrl+S";
-        QTest::newRow("exit") << "mnuExit" << "Exit Skedo" << "Ctrl+Q";
-        QTest::newRow("log") << "viewLogMNU" << "&Log File" << "";
-        QTest::newRow("holiday") << "viewHolidayMNU" << "&View Holiday File" << "Ctrl+H";
-        QTest::newRow("edit") << "editTaskMNU" << "&Edit Task" << "";
-        QTest::newRow("delete") << "deleteTaskMNU" << "&Delete Task" << "";
-        QTest::newRow("editHoliday") << "editHolidayMNU" << "E&dit Holiday File" << "";
-        QTest::newRow("server") << "emailServerMNU" << "&Email Server Settings" << "";
-        QTest::newRow("test") << "sendTestEmailMNU" << "&Send Test Email" << "";
-        QTest::newRow("logon") << "runOnStartMNU" << "Launch Skedo When Computer Starts" << "";
-        QTest::newRow("warn") << "mnuWarnOnExit" << "Display Warning Message On Exit" << "";
-        QTest::newRow("sortDate") << "sortByStartDateMNU" << "Start Date" << "";
-        QTest::newRow("sortTime") << "sortByStartTimeMNU" << "Start Time" << "";
-        QTest::newRow("sortMachine") << "sortByStartComputer" << "Machine Name" << "";
-        QTest::newRow("help") << "helpSkedoMNU" << "Help on Skedo" << "F1";
-        QTest::newRow("about") << "aboutMNU" << "&About Skedo" << "";
-        QTest::newRow("tbNew") << "Toolbar1.New" << "New Task" << "";
-        QTest::newRow("tbOpen") << "Toolbar1.Open" << "Edit Task" << "";
-        QTest::newRow("tbSave") << "Toolbar1.Save" << "Save Tasks" << "";
-        QTest::newRow("tbDelete") << "Toolbar1.Delete" << "Delete Task" << "";
-        QTest::newRow("tbHelp") << "Toolbar1.Help" << "Help" << "";
+        QTest::newRow("new") << "addTaskMNU"
+                             << "&New Task"
+                             << "Ctrl+N";
+        QTest::newRow("save") << "saveSettMNU"
+                              << "&Save Task Settings"
+                              << "Ctrl+S";
+        QTest::newRow("exit") << "mnuExit"
+                              << "Exit Skedo"
+                              << "Ctrl+Q";
+        QTest::newRow("log") << "viewLogMNU"
+                             << "&Log File"
+                             << "";
+        QTest::newRow("holiday") << "viewHolidayMNU"
+                                 << "&View Holiday File"
+                                 << "Ctrl+H";
+        QTest::newRow("edit") << "editTaskMNU"
+                              << "&Edit Task"
+                              << "";
+        QTest::newRow("delete") << "deleteTaskMNU"
+                                << "&Delete Task"
+                                << "";
+        QTest::newRow("editHoliday") << "editHolidayMNU"
+                                     << "E&dit Holiday File"
+                                     << "";
+        QTest::newRow("server") << "emailServerMNU"
+                                << "&Email Server Settings"
+                                << "";
+        QTest::newRow("test") << "sendTestEmailMNU"
+                              << "&Send Test Email"
+                              << "";
+        QTest::newRow("logon") << "runOnStartMNU"
+                               << "Launch Skedo When Computer Starts"
+                               << "";
+        QTest::newRow("warn") << "mnuWarnOnExit"
+                              << "Display Warning Message On Exit"
+                              << "";
+        QTest::newRow("sortDate") << "sortByStartDateMNU"
+                                  << "Start Date"
+                                  << "";
+        QTest::newRow("sortTime") << "sortByStartTimeMNU"
+                                  << "Start Time"
+                                  << "";
+        QTest::newRow("sortMachine") << "sortByStartComputer"
+                                     << "Machine Name"
+                                     << "";
+        QTest::newRow("help") << "helpSkedoMNU"
+                              << "Help on Skedo"
+                              << "F1";
+        QTest::newRow("about") << "aboutMNU"
+                               << "&About Skedo"
+                               << "";
+        QTest::newRow("tbNew") << "Toolbar1.New"
+                               << "New Task"
+                               << "";
+        QTest::newRow("tbOpen") << "Toolbar1.Open"
+                                << "Edit Task"
+                                << "";
+        QTest::newRow("tbSave") << "Toolbar1.Save"
+                                << "Save Tasks"
+                                << "";
+        QTest::newRow("tbDelete") << "Toolbar1.Delete"
+                                  << "Delete Task"
+                                  << "";
+        QTest::newRow("tbHelp") << "Toolbar1.Help"
+                                << "Help"
+                                << "";
     }
     void menusAndShortcuts()
     {
