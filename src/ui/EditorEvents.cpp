@@ -132,7 +132,7 @@ void TaskEditor::tabChange(int previous, int newTab)
                              QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule "
                                             "a task now?"));
             if (answer != PromptAnswer::No)
-                startNewTaskWizard();
+                startWizard();
             return;
         }
         loadSettingsForm(state.currentTaskNumber);

@@ -13,6 +13,7 @@
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
+#include "ui/UiCommands.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -171,7 +172,7 @@ void frmMain::askForFirstTask()
         PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
         QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
     if (answer == PromptAnswer::Yes)
-        startNewTaskWizard();
+        startWizard();
 }
 
 void frmMain::showNoTaskToEdit()
@@ -238,7 +239,7 @@ void frmMain::deleteCurrentTask()
 
 void frmMain::newTaskCommand()
 {
-    startNewTaskWizard();
+    startWizard();
 }
 
 } // namespace skedo

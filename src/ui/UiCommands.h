@@ -32,6 +32,10 @@ struct UiCommands {
 
 UiCommands& uiCommands();
 
+// The New Task command: startNewTaskWizard once a wizard window fills showNewTaskWizard. Without
+// one nothing happens, since the wizard's start holds the editor's flags until the wizard ends.
+void startWizard();
+
 template <typename Command, typename... Args> void runCommand(const Command& command, Args&&... args)
 {
     if (command)

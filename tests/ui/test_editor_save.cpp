@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -255,6 +256,60 @@ private slots:
             }
             QCOMPARE(f.boxes->unexpected, 0);
         }
+    }
+
+    void reminderWordings_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("addresses");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("subject")
+            << ""
+            << "me@example.com"
+            << "The \"Email Subject\" field cannot be blank. Please select the RETRY button below to "
+               "enter in a subject for the auto-email or select the CANCEL button to NOT send an "
+               "email message when the reminder message is displayed.";
+        QTest::newRow("address")
+            << "Hi"
+            << ""
+            << "The \"Email Address\" field cannot be blank. Please select the RETRY button below "
+               "to enter in a valid email address or select the CANCEL button to NOT send an email "
+               "message when the reminder message is displayed.";
+        QTest::newRow("syntax") << "Hi"
+                                << "me.example.com"
+                                << "The proper syntax for the \"to email\" address would be someone@example.com (e.g. "
+                                   "jane.doe@example.org). If you want to send the message to multiple email "
+                                   "addresses, separate each email address by a space and NOT a semicolon. Please "
+                                   "select the RETRY button below to enter in a valid email address or select the "
+                                   "CANCEL button to NOT send an email message when the reminder message is displayed.";
+    }
+    void reminderWordings()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, addresses);
+        QFETCH(QString, text);
+        UiFixture f(oneTask());
+        f.openTask(2);
+        f.SSTab()->setCurrentIndex(2);
+        f.find<QCheckBox>("chkEmailWhenLaunched")->click();
+        QTest::keyClicks(f.find<QLineEdit>("emailTXT"), subject);
+        QTest::keyClicks(f.find<QLineEdit>("toemailTXT"), addresses);
+        f.boxes->answers = {PromptAnswer::Retry};
+        f.find<QPushButton>("cmdApplySettingsTab1")->click();
+        QCOMPARE(f.boxes->last().text, text);
+    }
+
+    void aboutBox()
+    {
+        UiFixture f(oneTask());
+        f.window->action("aboutMNU")->trigger();
+        QMessageBox* box = f.window->findChild<QMessageBox*>("aboutBox");
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY(!box->isModal());
+        QVERIFY(box->text().contains("Skedo"));
+        QVERIFY(box->text().contains("Version 1."));
+        box->close();
     }
 
     void startDateAndTimeInThePast()

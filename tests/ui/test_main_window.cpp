@@ -110,7 +110,10 @@ private slots:
         QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
                  QStringLiteral("Tasks - To add a task, click the 'Add Task' button below."));
         int wizards = 0;
-        hooks().showNewTaskWizard = [&wizards] { ++wizards; };
+        hooks().showNewTaskWizard = [&wizards] {
+            ++wizards;
+            editorState() = EditorState{}; // as the wizard's end leaves the editor
+        };
         f.boxes->answers = {PromptAnswer::No};
         f.window->gridDoubleClicked();
         QCOMPARE(f.boxes->last().text, QStringLiteral("You currently do not have any scheduled tasks. Do you wish to "
@@ -123,6 +126,12 @@ private slots:
         const auto shown = f.boxes->shown.size();
         QTest::keyClick(f.window->grid(), Qt::Key_Delete);
         QCOMPARE(f.boxes->shown.size(), shown); // nothing happens without rows
+        // The editor's tabs lead back to the grid with the same question.
+        f.boxes->answers = {PromptAnswer::Yes};
+        f.SSTab()->setCurrentIndex(2);
+        QCOMPARE(f.SSTab()->currentIndex(), 0);
+        QCOMPARE(f.boxes->shown.size(), shown + 1);
+        QCOMPARE(wizards, 2);
     }
 
     void doubleClickOpensTheEditor()
