@@ -22,8 +22,8 @@ void fillTable()
     TaskTable& table = taskTable();
     table.clear();
     table.clock24 = datetext::clock24();
-    const QStringList frequencies = {"Daily mon tue wed thu fri", "Weekly wed", "Monthly 15", "Monthly Month End",
-                                     "Hourly 2", "Minute 30"};
+    const QStringList frequencies = {"Daily mon tue wed thu fri", "Weekly wed", "Monthly 15",
+                                     "Monthly Month End",         "Hourly 2",   "Minute 30"};
     for (int r = 1; r <= kMaxTasks; ++r) {
         TaskRow& row = table.rows[static_cast<size_t>(r)];
         row[Field::number] = QString::number(r);
@@ -45,8 +45,7 @@ void fillTable()
     table.taskCount = kMaxTasks;
 }
 
-template <typename Work>
-double medianMs(int runs, Work work)
+template <typename Work> double medianMs(int runs, Work work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {

@@ -81,9 +81,9 @@ std::optional<PairTable> parseHolidayText(const QByteArray& content)
 QByteArray defaultHolidayText(int year)
 {
     const auto fourDigits = [](int y) { return QString::number(y).rightJustified(4, QLatin1Char('0')); };
-    const QString text = QStringLiteral("12/25/") + fourDigits(year) + kFieldSeparator + QStringLiteral("Christmas Day\r\n") +
-                         QStringLiteral("01/01/") + fourDigits(year + 1) + kFieldSeparator +
-                         QStringLiteral("New Year's Day\r\n");
+    const QString text = QStringLiteral("12/25/") + fourDigits(year) + kFieldSeparator +
+                         QStringLiteral("Christmas Day\r\n") + QStringLiteral("01/01/") + fourDigits(year + 1) +
+                         kFieldSeparator + QStringLiteral("New Year's Day\r\n");
     return text.toUtf8();
 }
 

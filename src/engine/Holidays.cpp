@@ -86,7 +86,15 @@ bool isHoliday(const QDate& date)
     if (!date.isValid())
         return false;
     const PairTable& table = holidayTable();
-    const QString key = QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day());
+    // The yyyyMMdd key; a year outside four digits matches no line of the file.
+    const int year = date.year();
+    if (year < 0 || year > 9999)
+        return false;
+    QString key(8, QLatin1Char('0'));
+    const int digits[8] = {year / 1000,       year / 100 % 10,   year / 10 % 10,  year % 10,
+                           date.month() / 10, date.month() % 10, date.day() / 10, date.day() % 10};
+    for (int i = 0; i < 8; ++i)
+        key[i] = QLatin1Char(static_cast<char>('0' + digits[i]));
     return clsSortSearch::mSearch(table, key, static_cast<int>(table.size()) - 1) >= 0;
 }
 

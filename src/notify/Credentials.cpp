@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace skedo {
 
@@ -54,7 +55,7 @@ bool writeCredentials(const QString& userId, const QString& password)
     if (!file.open())
         return false;
     const QByteArray line = scrambleBytes((userId + kFieldSeparator + password).toUtf8()) + "\r\n";
-    if (file.write(line) != line.size() || !file.flush())
+    if (file.write(line) != line.size() || !file.flush() || ::fsync(file.handle()) != 0)
         return false;
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)

@@ -31,9 +31,12 @@ bool emailWanted(const TaskRow& row, EmailOccasion occasion)
 {
     switch (occasion) {
     case EmailOccasion::Launch:
-    case EmailOccasion::RemoteStart: return numericValue(row[Field::emailOnLaunch]) == 1.0;
-    case EmailOccasion::Completion: return numericValue(row[Field::emailOnComplete]) == 1.0;
-    case EmailOccasion::RemoteCompletion: return row[Field::emailOnComplete] == QLatin1String("1");
+    case EmailOccasion::RemoteStart:
+        return numericValue(row[Field::emailOnLaunch]) == 1.0;
+    case EmailOccasion::Completion:
+        return numericValue(row[Field::emailOnComplete]) == 1.0;
+    case EmailOccasion::RemoteCompletion:
+        return row[Field::emailOnComplete] == QLatin1String("1");
     }
     return false;
 }

@@ -275,8 +275,7 @@ QByteArray composeMessage(const QString& from, const QString& to, const QString&
     return m;
 }
 
-void sendEmailBySmtp(const QString& recipientText, const QString& subject, const QString& body,
-                     const QString& server)
+void sendEmailBySmtp(const QString& recipientText, const QString& subject, const QString& body, const QString& server)
 {
     // Events run while the message goes out; a caller's reference into the task table may change.
     const QString recipient = recipientText;

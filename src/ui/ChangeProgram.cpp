@@ -3,13 +3,13 @@
 
 #include "core/AppState.h"
 #include "core/Prompt.h"
+#include "remote/RemoteCheck.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
-#include "ui/EditorText.h"
-#include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -38,27 +38,44 @@ void TaskEditor::changeProgram()
 
 void TaskEditor::validateDlgTask()
 {
-    const int n = chooserTaskNumber();
-    const QString name = dlgTaskFileName_.trimmed();
-    if (!chkRemoteTask->isChecked()) {
-        if (name.isEmpty() || !QFileInfo::exists(name)) {
-            tell(PromptIcon::Exclamation, QStringLiteral("File Not Found"),
-                 QStringLiteral("Unable to locate ") + name + QStringLiteral("\r\n\r\n") +
-                     QStringLiteral("Please verify the correct file name was given."));
-            return;
-        }
-        EditorState& state = editorState();
-        state.settingsChanged = true;
-        setChooserEntry(n, name);
-        loadSettingsForm(n);
-        const int current = state.currentTaskNumber;
-        if (current >= 1 && current <= kMaxTasks && name != taskTable().at(current, Field::task))
-            state.settingsChanged = true;
-        dlgTaskFileName_.clear();
-        return;
-    }
-    showWaitWindow(QStringLiteral("Validating"), QStringLiteral("Validing remote task. Please wait..."), true);
-    runCommand(uiCommands().startRemoteCheck, editorState().currentTaskNumber, txtRemoteHost->text().trimmed());
+    // The program check itself (a local file, or the remote machine's answer) is the remote layer's.
+    ::skedo::validateDlgTask();
+}
+
+void TaskEditor::connectRemoteCheck()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    w.dlgTaskFileName = [this] { return dlgTaskFileName_; };
+    w.clearDlgTaskFileName = [this] { dlgTaskFileName_.clear(); };
+    w.selectedTaskText = [this] { return cboTaskNum->currentText(); };
+    w.remoteTaskTicked = [this] { return chkRemoteTask->isChecked(); };
+    w.remoteHostText = [this] { return txtRemoteHost->text(); };
+    w.waitWindowVisible = [] { return waitWindowVisible(); };
+    w.showWaitWindow = [](const QString& caption, const QString& text) { showWaitWindow(caption, text, true); };
+    w.closeWaitWindow = [] { closeWaitWindow(); };
+    w.setTaskChooserEntry = [this](int index, const QString& text) {
+        for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)})
+            if (index >= 0 && index < list->count())
+                list->setItemText(index, text);
+    };
+    w.loadSettingsForm = [this](int n) { loadSettingsForm(n); };
+    w.runEditorChange = [this] { changeProgram(); };
+}
+
+void TaskEditor::disconnectRemoteCheck()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    w.dlgTaskFileName = nullptr;
+    w.clearDlgTaskFileName = nullptr;
+    w.selectedTaskText = nullptr;
+    w.remoteTaskTicked = nullptr;
+    w.remoteHostText = nullptr;
+    w.waitWindowVisible = nullptr;
+    w.showWaitWindow = nullptr;
+    w.closeWaitWindow = nullptr;
+    w.setTaskChooserEntry = nullptr;
+    w.loadSettingsForm = nullptr;
+    w.runEditorChange = nullptr;
 }
 
 } // namespace skedo

@@ -68,7 +68,10 @@ void TaskEditor::connectEvents()
         connect(box, &QCheckBox::clicked, this, &TaskEditor::onWeekdayClicked);
 
     connect(holidayCHK, &QCheckBox::clicked, this, &TaskEditor::markChanged);
-    for (QLineEdit* edit : {emailTXT, fileexistTXT, taskcmdlineTXT, txtTaskCompleteEmailAdd, txtTaskCompleteEmailMsg})
+    // The launch addresses and the host box count as well: an edit of either alone would otherwise
+    // be dropped at the next load without the save question.
+    for (QLineEdit* edit : {emailTXT, toemailTXT, fileexistTXT, taskcmdlineTXT, txtTaskCompleteEmailAdd,
+                            txtTaskCompleteEmailMsg, txtRemoteHost})
         connect(edit, &QLineEdit::textEdited, this, &TaskEditor::markChanged);
     connect(taskDescTXT, &QPlainTextEdit::textChanged, this, [this] {
         // The description holds at most 100 characters for a task, 1000 for a reminder message.
@@ -129,7 +132,7 @@ void TaskEditor::tabChange(int previous, int newTab)
                              QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule "
                                             "a task now?"));
             if (answer != PromptAnswer::No)
-                startNewTaskWizard();
+                startWizard();
             return;
         }
         loadSettingsForm(state.currentTaskNumber);

@@ -211,6 +211,7 @@ void TaskEditor::loadSettingsForm(int n)
     holidayCHK->setChecked(editortext::numericValue(field(Field::skipHolidays)) == 1);
 
     blockers.clear();
+    chosenFrequency_ = qobject_cast<QRadioButton*>(frequencyGroup->checkedButton());
     state.settingsChanged = false;
     state.loadingSettings = false;
     if (QWidget* window = SSTab1->window())

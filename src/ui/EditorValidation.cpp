@@ -47,8 +47,8 @@ bool holdsFullPath(const QString& files)
 
 bool TaskEditor::validateSettingsForm()
 {
-    for (const char* name : {"startDTP", "startTimeDTP", "fileexistTXT", "taskcmdlineTXT", "emailTXT",
-                             "txtTaskCompleteEmailMsg"})
+    for (const char* name :
+         {"startDTP", "startTimeDTP", "fileexistTXT", "taskcmdlineTXT", "emailTXT", "txtTaskCompleteEmailMsg"})
         if (!validateSettingsField(QString::fromLatin1(name)))
             return false;
     return true;

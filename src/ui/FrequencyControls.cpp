@@ -55,6 +55,10 @@ void TaskEditor::clearWeekdays()
 
 void TaskEditor::onFrequencyChosen(QRadioButton* option)
 {
+    // Clicking the option that is already chosen chooses nothing (it would reset the weekdays).
+    if (option == chosenFrequency_)
+        return;
+    chosenFrequency_ = option;
     if (!ready())
         return;
     if (option == dailyOP) {

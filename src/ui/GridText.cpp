@@ -8,9 +8,9 @@ namespace skedo::gridtext {
 QString columnTitle(int column)
 {
     static const std::array<QString, kColumnCount> titles = {
-        QStringLiteral("Number"),      QStringLiteral("Task"),      QStringLiteral("Start Date"),
-        QStringLiteral("Start Time"),  QStringLiteral("Run Task On"), QStringLiteral("Frequency"),
-        QStringLiteral("Status"),      QStringLiteral("Description")};
+        QStringLiteral("Number"),     QStringLiteral("Task"),        QStringLiteral("Start Date"),
+        QStringLiteral("Start Time"), QStringLiteral("Run Task On"), QStringLiteral("Frequency"),
+        QStringLiteral("Status"),     QStringLiteral("Description")};
     return column >= 0 && column < kColumnCount ? titles[static_cast<size_t>(column)] : QString();
 }
 
@@ -37,15 +37,24 @@ QString frequencyWord(const QString& frequency)
 QString cell(const TaskRow& row, int taskNumber, int column)
 {
     switch (column) {
-    case 0: return QString::number(taskNumber);
-    case 1: return row[Field::task];
-    case 2: return row[Field::startDate];
-    case 3: return row[Field::startTime];
-    case 4: return runTaskOnText(row[Field::runTaskOn]);
-    case 5: return frequencyWord(row[Field::frequency]);
-    case 6: return row[Field::status];
-    case 7: return row[Field::description];
-    default: return {};
+    case 0:
+        return QString::number(taskNumber);
+    case 1:
+        return row[Field::task];
+    case 2:
+        return row[Field::startDate];
+    case 3:
+        return row[Field::startTime];
+    case 4:
+        return runTaskOnText(row[Field::runTaskOn]);
+    case 5:
+        return frequencyWord(row[Field::frequency]);
+    case 6:
+        return row[Field::status];
+    case 7:
+        return row[Field::description];
+    default:
+        return {};
     }
 }
 

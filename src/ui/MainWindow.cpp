@@ -13,6 +13,7 @@
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
+#include "ui/UiCommands.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -82,7 +83,8 @@ void frmMain::buildTabs()
     mainBox->addWidget(Frame2, 1);
     SSTab1->addTab(mainPage, QStringLiteral("Main"));
 
-    editor_ = new TaskEditor(SSTab1, [this] { return selectedTaskNumber(); }, this);
+    editor_ = new TaskEditor(
+        SSTab1, [this] { return selectedTaskNumber(); }, this);
     setCentralWidget(SSTab1);
 
     connect(lstTasks, &QAbstractItemView::doubleClicked, this, &frmMain::gridDoubleClicked);
@@ -118,8 +120,8 @@ void frmMain::redrawTaskGrid()
 
 void frmMain::setBusyCursor(bool busy)
 {
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lstTasks),
-                       static_cast<QWidget*>(SSTab1), static_cast<QWidget*>(msgTXT)}) {
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lstTasks), static_cast<QWidget*>(SSTab1),
+                       static_cast<QWidget*>(msgTXT)}) {
         if (busy)
             w->setCursor(Qt::WaitCursor);
         else
@@ -142,8 +144,9 @@ void frmMain::showMainWindow(bool minimised)
 {
     helpFile_ = helpFilePath();
     const QDateTime current = now();
-    setWindowTitle(QStringLiteral("Skedo 2.0 - ") + datetext::format(current.date(), QStringLiteral("dddd, MMM d, yyyy")) +
-                   QLatin1Char(' ') + datetext::longTime(current.time()));
+    setWindowTitle(QStringLiteral("Skedo 2.0 - ") +
+                   datetext::format(current.date(), QStringLiteral("dddd, MMM d, yyyy")) + QLatin1Char(' ') +
+                   datetext::longTime(current.time()));
     Frame1->setTitle(taskTable().taskCount <= 0
                          ? QStringLiteral("Tasks - To add a task, click the 'Add Task' button below.")
                          : QStringLiteral("Tasks - Right mouse click task below for additional options."));
@@ -165,11 +168,11 @@ int frmMain::selectedTaskNumber() const
 
 void frmMain::askForFirstTask()
 {
-    const PromptAnswer answer =
-        prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-                     QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
+    const PromptAnswer answer = prompt().ask(
+        PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+        QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
     if (answer == PromptAnswer::Yes)
-        startNewTaskWizard();
+        startWizard();
 }
 
 void frmMain::showNoTaskToEdit()
@@ -236,7 +239,7 @@ void frmMain::deleteCurrentTask()
 
 void frmMain::newTaskCommand()
 {
-    startNewTaskWizard();
+    startWizard();
 }
 
 } // namespace skedo

@@ -10,11 +10,11 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/EditorText.h"
-#include "ui/frmEmailSettings.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/UiCommands.h"
+#include "ui/frmEmailSettings.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -79,8 +79,9 @@ void frmMain::buildMenus()
     QMenu* viewMNU = menu("viewMNU", QStringLiteral("&View"));
     connect(addItem(viewMNU, "viewLogMNU", QStringLiteral("&Log File")), &QAction::triggered, this,
             [] { viewLogCommand(); });
-    connect(addItem(viewMNU, "viewHolidayMNU", QStringLiteral("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
-            &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
+    connect(
+        addItem(viewMNU, "viewHolidayMNU", QStringLiteral("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+        &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
 
     QMenu* editMNU = menu("editMNU", QStringLiteral("&Edit"));
     connect(addItem(editMNU, "editTaskMNU", QStringLiteral("&Edit Task")), &QAction::triggered, this,
@@ -151,7 +152,7 @@ void frmMain::buildToolbar()
         {"Open", "Edit Task", "document-open", QStyle::SP_DirOpenIcon},
         {"Save", "Save Tasks", "document-save", QStyle::SP_DialogSaveButton},
         {"Delete", "Delete Task", "edit-delete", QStyle::SP_TrashIcon},
-        {"Help", "Help", "help-contents", QStyle::SP_DialogHelpButton},
+        {"Help", "Help", "help-contents", QStyle::SP_MessageBoxQuestion},
     };
     for (const Button& b : buttons) {
         const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.fallback));
@@ -225,7 +226,8 @@ bool frmMain::preparePopUp()
     const bool active = status == statustext::active;
     const bool inactive = status == statustext::inactive;
 
-    action(QStringLiteral("mnuPopUpView"))->setText(QStringLiteral("View Task Number ") + L + QStringLiteral(" Details"));
+    action(QStringLiteral("mnuPopUpView"))
+        ->setText(QStringLiteral("View Task Number ") + L + QStringLiteral(" Details"));
     QAction* run = action(QStringLiteral("mnuPopUpRunTask"));
     QAction* stop = action(QStringLiteral("mnuPopUpStop"));
     QAction* edit = action(QStringLiteral("mnuPopUpEditTask"));

@@ -20,11 +20,16 @@ QWidget* boxParent()
 QMessageBox::Icon messageBoxIcon(PromptIcon icon)
 {
     switch (icon) {
-    case PromptIcon::None: return QMessageBox::NoIcon;
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::Exclamation: return QMessageBox::Warning;
-    case PromptIcon::Critical: return QMessageBox::Critical;
+    case PromptIcon::None:
+        return QMessageBox::NoIcon;
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Exclamation:
+        return QMessageBox::Warning;
+    case PromptIcon::Critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -32,12 +37,18 @@ QMessageBox::Icon messageBoxIcon(PromptIcon icon)
 QList<QMessageBox::StandardButton> messageBoxButtons(PromptButtons buttons)
 {
     switch (buttons) {
-    case PromptButtons::Ok: return {QMessageBox::Ok};
-    case PromptButtons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
-    case PromptButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
-    case PromptButtons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case PromptButtons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
-    case PromptButtons::AbortRetryIgnore: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case PromptButtons::Ok:
+        return {QMessageBox::Ok};
+    case PromptButtons::OkCancel:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case PromptButtons::YesNo:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case PromptButtons::YesNoCancel:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case PromptButtons::RetryCancel:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    case PromptButtons::AbortRetryIgnore:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
     }
     return {QMessageBox::Ok};
 }
@@ -45,13 +56,20 @@ QList<QMessageBox::StandardButton> messageBoxButtons(PromptButtons buttons)
 PromptAnswer promptAnswer(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Ok: return PromptAnswer::Ok;
-    case QMessageBox::Yes: return PromptAnswer::Yes;
-    case QMessageBox::No: return PromptAnswer::No;
-    case QMessageBox::Retry: return PromptAnswer::Retry;
-    case QMessageBox::Abort: return PromptAnswer::Abort;
-    case QMessageBox::Ignore: return PromptAnswer::Ignore;
-    default: return PromptAnswer::Cancel;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    case QMessageBox::Retry:
+        return PromptAnswer::Retry;
+    case QMessageBox::Abort:
+        return PromptAnswer::Abort;
+    case QMessageBox::Ignore:
+        return PromptAnswer::Ignore;
+    default:
+        return PromptAnswer::Cancel;
     }
 }
 
@@ -69,8 +87,7 @@ QString qtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const QString& caption,
-                                   const QString& text)
+PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const QString& caption, const QString& text)
 {
     QMessageBox box(messageBoxIcon(icon), caption, text, QMessageBox::NoButton, boxParent());
     const QList<QMessageBox::StandardButton> list = messageBoxButtons(buttons);
@@ -89,12 +106,10 @@ PromptAnswer MessageBoxPrompt::ask(PromptIcon icon, PromptButtons buttons, const
     return promptAnswer(box.standardButton(clicked));
 }
 
-std::optional<QString> MessageBoxPrompt::input(const QString& caption, const QString& label,
-                                               const QString& defaultText)
+std::optional<QString> MessageBoxPrompt::input(const QString& caption, const QString& label, const QString& defaultText)
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(boxParent(), caption, label, QLineEdit::Normal, defaultText, &ok);
+    const QString answer = QInputDialog::getText(boxParent(), caption, label, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return answer;

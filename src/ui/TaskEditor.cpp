@@ -30,8 +30,7 @@ namespace {
 const QColor kSwitchedOff(0xE0, 0xE0, 0xE0);
 const QColor kSwitchedOn(0xFF, 0xFF, 0xFF);
 
-template <typename W>
-W* named(W* widget, const char* name)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -43,6 +42,16 @@ QLabel* label(const QString& text, const char* name = nullptr)
     if (name)
         l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void fillNumbers(QComboBox* list, int last)
@@ -81,10 +90,14 @@ TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, 
     fillLists();
     applyMode(false);
     connectEvents();
+    connectRemoteCheck();
     shownTab_ = tabs->currentIndex();
 }
 
-TaskEditor::~TaskEditor() = default;
+TaskEditor::~TaskEditor()
+{
+    disconnectRemoteCheck();
+}
 
 void TaskEditor::buildSettingsTab(QWidget* page)
 {
@@ -131,7 +144,7 @@ void TaskEditor::buildSettingsTab(QWidget* page)
         frequencyGroup->addButton(option);
     lblDayOfMonth = label(QStringLiteral("Day of Month"), "lblDayOfMonth");
     dayOfMonthCBO = named(new DropDownList, "dayOfMonthCBO");
-    static const char* const dayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+    static const char* const dayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                             "Friday", "Saturday", "Sunday"};
     static const char* const dayObjects[7] = {"monCHK", "tueCHK", "wedCHK", "thuCHK", "friCHK", "satCHK", "sunCHK"};
     auto* weekdayRow = new QHBoxLayout;
@@ -206,6 +219,13 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(cmdApplySettingsTab2);
+    // Tab follows the page from top to bottom, each option before its value.
+    chainTabOrder({cboTaskNum,  browBTN,       statusCK,    startDTP,    startTimeDTP,
+                   monthlyOP,   dayOfMonthCBO, dailyOP,     weeklyOP,    weekdays[0],
+                   weekdays[1], weekdays[2],   weekdays[3], weekdays[4], weekdays[5],
+                   weekdays[6], hourlyOP,      hourCBO,     minuteOP,    minuteCBO,
+                   holidayCHK,  holidayCMD,    taskDescTXT, cboPriority, cmdApplySettingsTab2});
+
     auto* pageBox = new QVBoxLayout(page);
     pageBox->addWidget(frmSettings);
     pageBox->addLayout(middle, 1);
@@ -331,6 +351,28 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     applyBox->addStretch();
     applyBox->addWidget(cmdApplySettingsTab1);
 
+    chainTabOrder({cboTaskNumTab2,
+                   cmdBroweTab2,
+                   fileCK,
+                   fileexistTXT,
+                   taskcmdlineCK,
+                   taskcmdlineTXT,
+                   chkStopTask,
+                   optStopTaskHours,
+                   cboStopTaskHours,
+                   optStopTaskMinutes,
+                   cboStopTaskMinutes,
+                   chkRemoteTask,
+                   txtRemoteHost,
+                   cmdBroweNet,
+                   chkEmailWhenLaunched,
+                   emailTXT,
+                   toemailTXT,
+                   chkEmailWhenComplete,
+                   txtTaskCompleteEmailMsg,
+                   txtTaskCompleteEmailAdd,
+                   cmdApplySettingsTab1});
+
     auto* left = new QVBoxLayout;
     left->addWidget(frmConditions, 1);
     left->addWidget(frmNetworkOptions);
@@ -355,10 +397,10 @@ void TaskEditor::fillLists()
     fillNumbers(cboStopTaskHours, 23);
     fillNumbers(cboStopTaskMinutes, 59);
     // Nothing is loaded yet: the boxes start switched off.
-    for (QWidget* box : {static_cast<QWidget*>(fileexistTXT), static_cast<QWidget*>(taskcmdlineTXT),
-                         static_cast<QWidget*>(emailTXT), static_cast<QWidget*>(toemailTXT),
-                         static_cast<QWidget*>(txtTaskCompleteEmailMsg),
-                         static_cast<QWidget*>(txtTaskCompleteEmailAdd), static_cast<QWidget*>(txtRemoteHost)})
+    for (QWidget* box :
+         {static_cast<QWidget*>(fileexistTXT), static_cast<QWidget*>(taskcmdlineTXT), static_cast<QWidget*>(emailTXT),
+          static_cast<QWidget*>(toemailTXT), static_cast<QWidget*>(txtTaskCompleteEmailMsg),
+          static_cast<QWidget*>(txtTaskCompleteEmailAdd), static_cast<QWidget*>(txtRemoteHost)})
         switchTextBox(box, false);
     cmdBroweNet->setEnabled(false);
     switchTextBox(taskDescTXT, true);
@@ -374,16 +416,26 @@ void TaskEditor::applyMode(bool reminder)
     fileCK->setToolTip(task ? QStringLiteral("Check this box if you want Skedo to verify a file exists prior to "
                                              "executing the scheduled task.")
                             : QString());
-    for (QWidget* w : {static_cast<QWidget*>(taskcmdlineCK), static_cast<QWidget*>(taskcmdlineTXT),
-                       static_cast<QWidget*>(lblCommandLine), static_cast<QWidget*>(chkStopTask),
-                       static_cast<QWidget*>(optStopTaskHours), static_cast<QWidget*>(cboStopTaskHours),
-                       static_cast<QWidget*>(optStopTaskMinutes), static_cast<QWidget*>(cboStopTaskMinutes),
-                       static_cast<QWidget*>(frmNetworkOptions), static_cast<QWidget*>(lblEmalMsgWhenComplete),
-                       static_cast<QWidget*>(txtTaskCompleteEmailMsg), static_cast<QWidget*>(lblToEmailWhenComplete),
-                       static_cast<QWidget*>(txtTaskCompleteEmailAdd), static_cast<QWidget*>(frmTaskPriority),
-                       static_cast<QWidget*>(browBTN), static_cast<QWidget*>(hourCBO),
-                       static_cast<QWidget*>(lblHours), static_cast<QWidget*>(minuteOP),
-                       static_cast<QWidget*>(minuteCBO), static_cast<QWidget*>(lblMinutes)})
+    for (QWidget* w : {static_cast<QWidget*>(taskcmdlineCK),
+                       static_cast<QWidget*>(taskcmdlineTXT),
+                       static_cast<QWidget*>(lblCommandLine),
+                       static_cast<QWidget*>(chkStopTask),
+                       static_cast<QWidget*>(optStopTaskHours),
+                       static_cast<QWidget*>(cboStopTaskHours),
+                       static_cast<QWidget*>(optStopTaskMinutes),
+                       static_cast<QWidget*>(cboStopTaskMinutes),
+                       static_cast<QWidget*>(frmNetworkOptions),
+                       static_cast<QWidget*>(lblEmalMsgWhenComplete),
+                       static_cast<QWidget*>(txtTaskCompleteEmailMsg),
+                       static_cast<QWidget*>(lblToEmailWhenComplete),
+                       static_cast<QWidget*>(txtTaskCompleteEmailAdd),
+                       static_cast<QWidget*>(frmTaskPriority),
+                       static_cast<QWidget*>(browBTN),
+                       static_cast<QWidget*>(hourCBO),
+                       static_cast<QWidget*>(lblHours),
+                       static_cast<QWidget*>(minuteOP),
+                       static_cast<QWidget*>(minuteCBO),
+                       static_cast<QWidget*>(lblMinutes)})
         w->setVisible(task);
     chkEmailWhenLaunched->setText(
         task ? QStringLiteral("Send Email When Task is Launched.")

@@ -69,6 +69,9 @@ private:
     void fillLists();
     void connectEvents();
     void applyMode(bool reminder);
+    // The editor's side of the remote program check.
+    void connectRemoteCheck();
+    void disconnectRemoteCheck();
 
     // Event handlers (the user's actions).
     void onTabChanged(int newTab);
@@ -179,6 +182,7 @@ private:
     int shownTab_ = 0;
     bool reminderMode_ = false;
     int descriptionLimit_ = 100;
+    QRadioButton* chosenFrequency_ = nullptr; // the frequency option as last loaded or chosen
 };
 
 // Switching a text box off: disabled, emptied, grey; on: enabled, white.

@@ -89,8 +89,9 @@ void TaskEditor::composeTaskRow(int n)
     } else if (monthlyOP->isChecked()) {
         frequency = QStringLiteral("Monthly ") + dayOfMonthCBO->currentText();
     } else if (hourlyOP->isChecked()) {
-        frequency = (table.at(n, Field::task) == kReminderMarker ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) +
-                    hourCBO->currentText();
+        frequency =
+            (table.at(n, Field::task) == kReminderMarker ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) +
+            hourCBO->currentText();
     } else if (minuteOP->isChecked()) {
         frequency = QStringLiteral("Minute ") + minuteCBO->currentText();
     }
@@ -98,7 +99,9 @@ void TaskEditor::composeTaskRow(int n)
         set(Field::frequency, frequency);
 
     const int priority = cboPriority->currentIndex();
-    set(Field::priority, priority == 0 ? QStringLiteral("h") : priority == 2 ? QStringLiteral("l") : QStringLiteral("n"));
+    set(Field::priority, priority == 0   ? QStringLiteral("h")
+                         : priority == 2 ? QStringLiteral("l")
+                                         : QStringLiteral("n"));
 
     const auto option = [&set](QCheckBox* box, int flag, std::initializer_list<std::pair<int, QLineEdit*>> texts) {
         set(flag, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -20,7 +20,7 @@ struct UiCommands {
     std::function<void()> installService;
     std::function<void()> uninstallService;
     std::function<void()> exitProgram;
-    std::function<void()> showHolidayEditor; // not modal
+    std::function<void()> showHolidayEditor;      // not modal
     std::function<void(int row)> showTaskDetails; // modal
     // The check marks of the two option items, read when the Options menu opens.
     std::function<bool()> runAtLogonChecked;
@@ -28,14 +28,15 @@ struct UiCommands {
     // The network options frame: the machine browser and the add-on prompt.
     std::function<void()> showMachineBrowser;
     std::function<void()> showAddOnPrompt;
-    // The remote program check: task number and machine.
-    std::function<void(int taskNumber, const QString& host)> startRemoteCheck;
 };
 
 UiCommands& uiCommands();
 
-template <typename Command, typename... Args>
-void runCommand(const Command& command, Args&&... args)
+// The New Task command: startNewTaskWizard once a wizard window fills showNewTaskWizard. Without
+// one nothing happens, since the wizard's start holds the editor's flags until the wizard ends.
+void startWizard();
+
+template <typename Command, typename... Args> void runCommand(const Command& command, Args&&... args)
 {
     if (command)
         command(std::forward<Args>(args)...);

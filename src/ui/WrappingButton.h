@@ -61,7 +61,8 @@ private:
     static constexpr int kMinimumWidth = 220;
     int indent() const
     {
-        return this->style()->pixelMetric(Indicator, nullptr, this) + this->style()->pixelMetric(Spacing, nullptr, this);
+        return this->style()->pixelMetric(Indicator, nullptr, this) +
+               this->style()->pixelMetric(Spacing, nullptr, this);
     }
 };
 

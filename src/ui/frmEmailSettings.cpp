@@ -22,8 +22,8 @@ namespace {
 const QString kAuthenticateCaption =
     QStringLiteral("My SMTP Server requires authentication (i.e. user ID and password)");
 
-const QString kResetText = QStringLiteral(
-    "Error occurred while trying to process the email.dat file. Your email settings have been reset.");
+const QString kResetText =
+    QStringLiteral("Error occurred while trying to process the email.dat file. Your email settings have been reset.");
 
 void warn(const QString& caption, const QString& text)
 {

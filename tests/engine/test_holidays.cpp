@@ -63,13 +63,14 @@ private Q_SLOTS:
         QCOMPARE(folder.read(QStringLiteral("holiday.inf")), kDefaults2026);
         QCOMPARE(holidayFilePath(), folder.file(QStringLiteral("holiday.inf")));
         QCOMPARE(loaded.shownCalls, 1);
-        QCOMPARE(loaded.shown,
-                 QStringList({QStringLiteral("12/25/2026\tChristmas Day"), QStringLiteral("01/01/2027\tNew Year's Day")}));
+        QCOMPARE(loaded.shown, QStringList({QStringLiteral("12/25/2026\tChristmas Day"),
+                                            QStringLiteral("01/01/2027\tNew Year's Day")}));
         QVERIFY(isHoliday(QDate(2026, 12, 25)));
         QVERIFY(isHoliday(QDate(2027, 1, 1)));
         QVERIFY(!isHoliday(QDate(2027, 12, 25))); // holidays carry their year
         QVERIFY(!isHoliday(QDate(2026, 1, 1)));
         QVERIFY(!isHoliday(QDate()));
+        QVERIFY(!isHoliday(QDate(12026, 12, 25)));
     }
 
     void writeDefaultsReplacesFileAndTable()
@@ -123,7 +124,7 @@ private Q_SLOTS:
                 << l << QByteArray("12/25/2026-!-Christmas-!-ignored\r\n") << QStringList{"12/25/2026\tChristmas"}
                 << QStringList{"20261225"};
             row("blank lines and bare LF") << l << QByteArray("\n   \r\n12/25/2026-!-X\n\t\n")
-                                          << QStringList{"12/25/2026\tX"} << QStringList{"20261225"};
+                                           << QStringList{"12/25/2026\tX"} << QStringList{"20261225"};
             row("empty description") << l << QByteArray("12/25/2026-!-\r\n") << QStringList{"12/25/2026\t"}
                                      << QStringList{"20261225"};
             row("empty file") << l << QByteArray() << QStringList{} << QStringList{};
@@ -193,8 +194,8 @@ private Q_SLOTS:
 
         const Loaded loaded = load();
         QCOMPARE(folder.read(QStringLiteral("holiday.inf")), kDefaults2026);
-        QCOMPARE(loaded.shown,
-                 QStringList({QStringLiteral("12/25/2026\tChristmas Day"), QStringLiteral("01/01/2027\tNew Year's Day")}));
+        QCOMPARE(loaded.shown, QStringList({QStringLiteral("12/25/2026\tChristmas Day"),
+                                            QStringLiteral("01/01/2027\tNew Year's Day")}));
         QCOMPARE(keys(), QStringList({QStringLiteral("20261225"), QStringLiteral("20270101")}));
     }
 

@@ -80,17 +80,17 @@ private Q_SLOTS:
                                         << QDate(2026, 12, 23) << ten;
             row("weekly names any case") << l << false << "Weekly WED" << QDate(2026, 12, 21) << ten << false << none
                                          << QDate(2026, 12, 23) << ten;
-            row("working days from friday") << l << true << workdays << QDate(2026, 12, 25) << ten << false << none
-                                            << QDate(2026, 12, 28) << ten;
-            row("daily, next listed day") << l << true << "Daily tue sat" << QDate(2026, 12, 22) << ten << false
-                                          << none << QDate(2026, 12, 26) << ten;
-            row("daily never stays on its day") << l << true << "Daily mon tue wed thu fri sat sun"
-                                                << QDate(2026, 12, 31) << ten << false << none << QDate(2027, 1, 1)
-                                                << ten;
+            row("working days from friday")
+                << l << true << workdays << QDate(2026, 12, 25) << ten << false << none << QDate(2026, 12, 28) << ten;
+            row("daily, next listed day") << l << true << "Daily tue sat" << QDate(2026, 12, 22) << ten << false << none
+                                          << QDate(2026, 12, 26) << ten;
+            row("daily never stays on its day")
+                << l << true << "Daily mon tue wed thu fri sat sun" << QDate(2026, 12, 31) << ten << false << none
+                << QDate(2027, 1, 1) << ten;
             row("monthly day 10") << l << true << "Monthly 10" << QDate(2027, 1, 10) << QTime(7, 45) << false << none
                                   << QDate(2027, 2, 10) << QTime(7, 45);
-            row("monthly across the year") << l << true << "Monthly 5" << QDate(2026, 12, 5) << ten << false << none
-                                           << QDate(2027, 1, 5) << ten;
+            row("monthly across the year")
+                << l << true << "Monthly 5" << QDate(2026, 12, 5) << ten << false << none << QDate(2027, 1, 5) << ten;
             row("month end jan to leap feb") << l << true << "Monthly Month End" << QDate(2028, 1, 31) << ten << false
                                              << none << QDate(2028, 2, 29) << ten;
             row("month end leap feb to mar") << l << true << "Monthly Month End" << QDate(2028, 2, 29) << ten << false
@@ -117,27 +117,25 @@ private Q_SLOTS:
                                           << none << QDate(2026, 12, 24) << QTime(12, 0);
             row("once carries its hours") << l << false << "Once 2" << QDate(2026, 12, 24) << ten << false << none
                                           << QDate(2026, 12, 24) << QTime(12, 0);
-            row("minute 15 across midnight, 24h") << l << true << "Minute 15" << QDate(2026, 12, 24)
-                                                  << QTime(23, 50) << false << none << QDate(2026, 12, 25)
-                                                  << QTime(0, 5);
-            row("minute 15 across midnight, 12h") << l << false << "Minute 15" << QDate(2026, 12, 24)
-                                                  << QTime(23, 50) << false << none << QDate(2026, 12, 25)
-                                                  << QTime(0, 5);
-            row("minute 59 within the hour") << l << true << "Minute 59" << QDate(2026, 12, 24) << QTime(8, 0)
-                                             << false << none << QDate(2026, 12, 24) << QTime(8, 59);
+            row("minute 15 across midnight, 24h") << l << true << "Minute 15" << QDate(2026, 12, 24) << QTime(23, 50)
+                                                  << false << none << QDate(2026, 12, 25) << QTime(0, 5);
+            row("minute 15 across midnight, 12h") << l << false << "Minute 15" << QDate(2026, 12, 24) << QTime(23, 50)
+                                                  << false << none << QDate(2026, 12, 25) << QTime(0, 5);
+            row("minute 59 within the hour") << l << true << "Minute 59" << QDate(2026, 12, 24) << QTime(8, 0) << false
+                                             << none << QDate(2026, 12, 24) << QTime(8, 59);
             // Holidays.
             row("daily skips a holiday") << l << true << workdays << QDate(2026, 12, 24) << ten << true << christmas
                                          << QDate(2026, 12, 28) << ten;
             row("holiday ignored without the flag") << l << true << workdays << QDate(2026, 12, 24) << ten << false
                                                     << christmas << QDate(2026, 12, 25) << ten;
-            row("weekly skips two holidays") << l << true << "Weekly fri" << QDate(2026, 12, 18) << ten << true
-                                             << DateList{QDate(2026, 12, 25), QDate(2027, 1, 1)} << QDate(2027, 1, 8)
-                                             << ten;
+            row("weekly skips two holidays")
+                << l << true << "Weekly fri" << QDate(2026, 12, 18) << ten << true
+                << DateList{QDate(2026, 12, 25), QDate(2027, 1, 1)} << QDate(2027, 1, 8) << ten;
             row("monthly skips a holiday") << l << true << "Monthly 25" << QDate(2026, 11, 25) << ten << true
                                            << christmas << QDate(2027, 1, 25) << ten;
-            row("hourly moves by whole days") << l << true << "Hourly 3" << QDate(2026, 12, 24) << QTime(22, 30)
-                                              << true << DateList{QDate(2026, 12, 25), QDate(2026, 12, 26)}
-                                              << QDate(2026, 12, 27) << QTime(1, 30);
+            row("hourly moves by whole days")
+                << l << true << "Hourly 3" << QDate(2026, 12, 24) << QTime(22, 30) << true
+                << DateList{QDate(2026, 12, 25), QDate(2026, 12, 26)} << QDate(2026, 12, 27) << QTime(1, 30);
             row("minute moves by whole days, 12h") << l << false << "Minute 15" << QDate(2026, 12, 25) << ten << true
                                                    << christmas << QDate(2026, 12, 26) << QTime(10, 15);
             row("holiday of another year") << l << true << "Weekly sat" << QDate(2027, 12, 18) << ten << true
@@ -203,16 +201,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QDate>("nextDate");
         QTest::addColumn<QString>("nextTime");
-        QTest::newRow("us default time") << "en_US" << "Hourly 3" << "12/31/2026" << "10:30:00 PM" << QDate(2027, 1, 1)
-                                         << "01:30 AM";
-        QTest::newRow("us two-digit month end") << "en_US" << "Monthly Month End" << "03/31/27" << "10:00 AM"
-                                                << QDate(2027, 4, 30) << "10:00 AM";
-        QTest::newRow("us date-time in the date") << "en_US" << "Weekly thu" << "12/24/2026 9:00:00 AM"
+        QTest::newRow("us default time") << "en_US"
+                                         << "Hourly 3"
+                                         << "12/31/2026"
+                                         << "10:30:00 PM" << QDate(2027, 1, 1) << "01:30 AM";
+        QTest::newRow("us two-digit month end") << "en_US"
+                                                << "Monthly Month End"
+                                                << "03/31/27"
+                                                << "10:00 AM" << QDate(2027, 4, 30) << "10:00 AM";
+        QTest::newRow("us date-time in the date") << "en_US"
+                                                  << "Weekly thu"
+                                                  << "12/24/2026 9:00:00 AM"
                                                   << "09:00 AM" << QDate(2026, 12, 31) << "09:00 AM";
-        QTest::newRow("gb unpadded hour") << "en_GB" << "Hourly 3" << "31/12/2026" << "9:05" << QDate(2026, 12, 31)
-                                          << "12:05";
-        QTest::newRow("de long time") << "de_DE" << "Minute 30" << "31.12.2026" << "23:45:10" << QDate(2027, 1, 1)
-                                      << "00:15";
+        QTest::newRow("gb unpadded hour") << "en_GB"
+                                          << "Hourly 3"
+                                          << "31/12/2026"
+                                          << "9:05" << QDate(2026, 12, 31) << "12:05";
+        QTest::newRow("de long time") << "de_DE"
+                                      << "Minute 30"
+                                      << "31.12.2026"
+                                      << "23:45:10" << QDate(2027, 1, 1) << "00:15";
     }
 
     void otherStoredForms()
@@ -238,17 +246,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("frequency");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("date") << "Weekly fri" << "someday" << "10:00 AM";
-        QTest::newRow("empty date") << "Monthly 3" << "" << "10:00 AM";
-        QTest::newRow("time") << "Hourly 3" << "12/24/2026" << "teatime";
-        QTest::newRow("interval") << "Hourly x" << "12/24/2026" << "10:00 AM";
-        QTest::newRow("no interval") << "Minute" << "12/24/2026" << "10:00 AM";
-        QTest::newRow("zero interval") << "Minute 0" << "12/24/2026" << "10:00 AM";
-        QTest::newRow("negative interval") << "Hourly -3" << "12/24/2026" << "10:00 AM";
-        QTest::newRow("unknown rule") << "Yearly" << "12/25/2026" << "10:00 AM";
-        QTest::newRow("no day named") << "Daily" << "12/25/2026" << "10:00 AM";
-        QTest::newRow("lower-case rule word") << "weekly fri" << "12/25/2026" << "10:00 AM";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("date") << "Weekly fri"
+                              << "someday"
+                              << "10:00 AM";
+        QTest::newRow("empty date") << "Monthly 3"
+                                    << ""
+                                    << "10:00 AM";
+        QTest::newRow("time") << "Hourly 3"
+                              << "12/24/2026"
+                              << "teatime";
+        QTest::newRow("interval") << "Hourly x"
+                                  << "12/24/2026"
+                                  << "10:00 AM";
+        QTest::newRow("no interval") << "Minute"
+                                     << "12/24/2026"
+                                     << "10:00 AM";
+        QTest::newRow("zero interval") << "Minute 0"
+                                       << "12/24/2026"
+                                       << "10:00 AM";
+        QTest::newRow("negative interval") << "Hourly -3"
+                                           << "12/24/2026"
+                                           << "10:00 AM";
+        QTest::newRow("unknown rule") << "Yearly"
+                                      << "12/25/2026"
+                                      << "10:00 AM";
+        QTest::newRow("no day named") << "Daily"
+                                      << "12/25/2026"
+                                      << "10:00 AM";
+        QTest::newRow("lower-case rule word") << "weekly fri"
+                                              << "12/25/2026"
+                                              << "10:00 AM";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
 
     void unreadableRowsStayPut()
@@ -280,7 +310,9 @@ private Q_SLOTS:
         setClock(&clock);
         useHolidays(folder, {QDate(2026, 12, 25), QDate(2026, 12, 28)});
         QStringList heard;
-        hooks().reloadEditor = [&](const QString& date, const QString& time) { heard << date + QLatin1Char('|') + time; };
+        hooks().reloadEditor = [&](const QString& date, const QString& time) {
+            heard << date + QLatin1Char('|') + time;
+        };
 
         setRow(1, QStringLiteral("Hourly 3"), QStringLiteral("12/24/2026"), QStringLiteral("10:30 PM"), true);
         advanceTask(1);

@@ -26,8 +26,8 @@ struct ReceivedMail {
     bool tls = false;
     QString login; // empty without AUTH
     QByteArray raw;
-    QString subject; // decoded
-    QString body;    // decoded
+    QString subject;         // decoded
+    QString body;            // decoded
     QStringList headerNames; // as written, in order
     // The header as written on the wire, unfolded; empty when absent.
     QString header(const QString& name) const
@@ -66,7 +66,8 @@ public:
     // Starts the server and waits until it listens; false (with the reason in error()) otherwise.
     bool start()
     {
-        QStringList args{QStringLiteral("-W"), QStringLiteral("ignore"), scriptPath(), QStringLiteral("--out"), outPath()};
+        QStringList args{QStringLiteral("-W"), QStringLiteral("ignore"), scriptPath(), QStringLiteral("--out"),
+                         outPath()};
         if (!options_.auth.isEmpty())
             args << QStringLiteral("--auth") << options_.auth;
         if (options_.starttls)

@@ -76,12 +76,15 @@ private slots:
     {
         QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("password");
-        QTest::newRow("ascii") << "alice" << "secret";
-        QTest::newRow("separator inside the password") << "alice" << "a-!-b";
+        QTest::newRow("ascii") << "alice"
+                               << "secret";
+        QTest::newRow("separator inside the password") << "alice"
+                                                       << "a-!-b";
         // Bytes that toggle to CR and LF (U+00CA is C3 8A, U+00CD is C3 8D), and an ID that begins
         // with a byte of 128 or more.
         QTest::newRow("utf-8") << QStringLiteral("\u00c9mile") << QStringLiteral("p\u00ca\u00cd\ud55c");
-        QTest::newRow("blanks untrimmed") << " bob " << " pw ";
+        QTest::newRow("blanks untrimmed") << " bob "
+                                          << " pw ";
     }
 
     void credentialsFileRoundTrip()

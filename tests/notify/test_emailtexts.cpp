@@ -47,9 +47,10 @@ TaskRow row(const QString& task, const QString& onLaunch, const QString& onCompl
     return r;
 }
 
-const QString kTestBody = QStringLiteral("This is a test email from Skedo! Please do not reply to this email message. If "
-                                         "you have received this email, you will be able to receive auto-emails from "
-                                         "Skedo!");
+const QString kTestBody =
+    QStringLiteral("This is a test email from Skedo! Please do not reply to this email message. If "
+                   "you have received this email, you will be able to receive auto-emails from "
+                   "Skedo!");
 
 } // namespace
 
@@ -72,23 +73,33 @@ private slots:
         const QString reminder = QStringLiteral("** AUTOMATED reminder **");
         const QStringList launch{QStringLiteral("a@example.org"), QStringLiteral("b@example.org")};
         const QStringList complete{QStringLiteral("c@example.org")};
-        QTest::newRow("launch") << program << "1" << "0" << EmailOccasion::Launch << launch << kAutoEmailSubject
-                                << "Backup started";
-        QTest::newRow("launch off") << program << "0" << "1" << EmailOccasion::Launch << QStringList() << "" << "";
-        QTest::newRow("launch flag read as a number") << program << " 1.0" << "0" << EmailOccasion::Launch << launch
-                                                      << kAutoEmailSubject << "Backup started";
-        QTest::newRow("reminder") << reminder << "1" << "0" << EmailOccasion::Launch << launch << "Backup started"
+        QTest::newRow("launch") << program << "1"
+                                << "0" << EmailOccasion::Launch << launch << kAutoEmailSubject << "Backup started";
+        QTest::newRow("launch off") << program << "0"
+                                    << "1" << EmailOccasion::Launch << QStringList() << ""
+                                    << "";
+        QTest::newRow("launch flag read as a number")
+            << program << " 1.0"
+            << "0" << EmailOccasion::Launch << launch << kAutoEmailSubject << "Backup started";
+        QTest::newRow("reminder") << reminder << "1"
+                                  << "0" << EmailOccasion::Launch << launch << "Backup started"
                                   << "Call the dentist";
-        QTest::newRow("completion") << program << "0" << "1" << EmailOccasion::Completion << complete
-                                    << kAutoEmailSubject << "Backup done";
-        QTest::newRow("completion off") << program << "1" << "" << EmailOccasion::Completion << QStringList() << ""
+        QTest::newRow("completion") << program << "0"
+                                    << "1" << EmailOccasion::Completion << complete << kAutoEmailSubject
+                                    << "Backup done";
+        QTest::newRow("completion off") << program << "1"
+                                        << "" << EmailOccasion::Completion << QStringList() << ""
                                         << "";
-        QTest::newRow("remote start") << program << "1" << "0" << EmailOccasion::RemoteStart << launch
-                                      << kAutoEmailSubject << "Backup started";
-        QTest::newRow("remote completion") << program << "0" << "1" << EmailOccasion::RemoteCompletion << complete
-                                           << kAutoEmailSubject << "Backup done";
+        QTest::newRow("remote start") << program << "1"
+                                      << "0" << EmailOccasion::RemoteStart << launch << kAutoEmailSubject
+                                      << "Backup started";
+        QTest::newRow("remote completion")
+            << program << "0"
+            << "1" << EmailOccasion::RemoteCompletion << complete << kAutoEmailSubject << "Backup done";
         QTest::newRow("remote completion wants exactly 1")
-            << program << "0" << "1.0" << EmailOccasion::RemoteCompletion << QStringList() << "" << "";
+            << program << "0"
+            << "1.0" << EmailOccasion::RemoteCompletion << QStringList() << ""
+            << "";
     }
 
     void occasions()

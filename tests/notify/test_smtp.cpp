@@ -122,8 +122,8 @@ private slots:
         TestFolder folder;
         SmtpTestServer server({});
         QVERIFY2(server.start(), qPrintable(server.error()));
-        sendEmail(QStringLiteral("a@example.org\r\n"),
-                  QStringLiteral("Hi\r\nBcc: evil@example.org"), QStringLiteral("body"), server.server());
+        sendEmail(QStringLiteral("a@example.org\r\n"), QStringLiteral("Hi\r\nBcc: evil@example.org"),
+                  QStringLiteral("body"), server.server());
         const QList<ReceivedMail> mails = server.received();
         QCOMPARE(mails.size(), 1);
         QVERIFY(!mails.first().headerNames.contains(QStringLiteral("Bcc")));
@@ -137,15 +137,24 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("recipient");
-        QTest::newRow("connection refused") << "refused" << "x@example.org";
-        QTest::newRow("server never answers") << "silent" << "x@example.org";
-        QTest::newRow("wrong password") << "wrong password" << "x@example.org";
-        QTest::newRow("empty recipient") << "plain" << "";
-        QTest::newRow("credentials line without separator") << "bad email.dat" << "x@example.org";
-        QTest::newRow("empty credentials file") << "empty email.dat" << "x@example.org";
-        QTest::newRow("no server configured") << "no server" << "x@example.org";
-        QTest::newRow("server text with a user part") << "user in server" << "x@example.org";
-        QTest::newRow("untrusted certificate") << "untrusted" << "x@example.org";
+        QTest::newRow("connection refused") << "refused"
+                                            << "x@example.org";
+        QTest::newRow("server never answers") << "silent"
+                                              << "x@example.org";
+        QTest::newRow("wrong password") << "wrong password"
+                                        << "x@example.org";
+        QTest::newRow("empty recipient") << "plain"
+                                         << "";
+        QTest::newRow("credentials line without separator") << "bad email.dat"
+                                                            << "x@example.org";
+        QTest::newRow("empty credentials file") << "empty email.dat"
+                                                << "x@example.org";
+        QTest::newRow("no server configured") << "no server"
+                                              << "x@example.org";
+        QTest::newRow("server text with a user part") << "user in server"
+                                                      << "x@example.org";
+        QTest::newRow("untrusted certificate") << "untrusted"
+                                               << "x@example.org";
     }
 
     void failureWritesLogThenPane()
@@ -240,16 +249,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
-        QTest::newRow("host") << "mail.example.org" << "mail.example.org" << 25;
-        QTest::newRow("host and port") << " mail.example.org:587 " << "mail.example.org" << 587;
-        QTest::newRow("v6 literal") << "[::1]:2525" << "[::1]" << 2525;
-        QTest::newRow("empty") << "" << "" << 0;
-        QTest::newRow("path") << "mail.example.org/x" << "" << 0;
-        QTest::newRow("user") << "me@mail.example.org" << "" << 0;
-        QTest::newRow("scheme") << "smtps://mail.example.org" << "" << 0;
-        QTest::newRow("port zero") << "mail.example.org:0" << "" << 0;
-        QTest::newRow("port too big") << "mail.example.org:65536" << "" << 0;
-        QTest::newRow("blank inside") << "mail example.org" << "" << 0;
+        QTest::newRow("host") << "mail.example.org"
+                              << "mail.example.org" << 25;
+        QTest::newRow("host and port") << " mail.example.org:587 "
+                                       << "mail.example.org" << 587;
+        QTest::newRow("v6 literal") << "[::1]:2525"
+                                    << "[::1]" << 2525;
+        QTest::newRow("empty") << ""
+                               << "" << 0;
+        QTest::newRow("path") << "mail.example.org/x"
+                              << "" << 0;
+        QTest::newRow("user") << "me@mail.example.org"
+                              << "" << 0;
+        QTest::newRow("scheme") << "smtps://mail.example.org"
+                                << "" << 0;
+        QTest::newRow("port zero") << "mail.example.org:0"
+                                   << "" << 0;
+        QTest::newRow("port too big") << "mail.example.org:65536"
+                                      << "" << 0;
+        QTest::newRow("blank inside") << "mail example.org"
+                                      << "" << 0;
     }
 
     void serverTextForms()

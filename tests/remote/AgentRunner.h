@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,13 +18,22 @@ inline QString ostrelPath()
     return qEnvironmentVariable("SKEDO_BIN_DIR") + QStringLiteral("/ostrel");
 }
 
-// A port nobody listens on right now (bound, read back, released).
-inline quint16 freeUdpPort(const QHostAddress& address = QHostAddress::LocalHost)
+// A port nobody listens on right now, taken below the kernel's ephemeral range so that no socket
+// bound to port 0 (by this test or another running beside it) can be given it after the probe.
+inline quint16 freeUdpPort(const QHostAddress& address = QHostAddress::AnyIPv6)
 {
-    QUdpSocket probe;
-    if (!probe.bind(address, 0))
-        return 0;
-    return probe.localPort();
+    int low = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly))
+        low = range.readAll().simplified().split(' ').value(0).toInt();
+    const int top = qBound(11000, low, 65535);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = static_cast<quint16>(10000 + QRandomGenerator::global()->bounded(top - 10000));
+        QUdpSocket probe;
+        if (probe.bind(address, port))
+            return port;
+    }
+    return 0;
 }
 
 class AgentRunner {

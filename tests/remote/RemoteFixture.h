@@ -55,7 +55,7 @@ public:
         installRemoteProtocol();
         remoteCheckWindows() = RemoteCheckWindows{};
         remoteTimings() = RemoteTimings{50, 50, 3};
-        localPort = freeUdpPort(QHostAddress::AnyIPv6);
+        localPort = freeUdpPort();
         settings::setValue(settings::kRemoteLocalPort, localPort);
         setEmailTransport([this](const QString& r, const QString& s, const QString& b, const QString& srv) {
             mails.append({r, s, b, srv});

@@ -1,13 +1,13 @@
 // A main window over a task file written for the test, with a fixed clock and scripted boxes.
 #pragma once
 
+#include "ScriptedPrompt.h"
+#include "TestFolder.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/WindowHooks.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
-#include "ScriptedPrompt.h"
-#include "TestFolder.h"
 #include "ui/MainWindow.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -28,9 +28,8 @@ inline QDateTime fixtureNow()
 }
 
 // A task line: number, task, date, time, machine, status, frequency, then the named extras.
-inline QByteArray row(int number, const QString& task, const QString& date, const QString& time,
-                      const QString& machine, const QString& status, const QString& frequency,
-                      const QMap<int, QString>& extra = {})
+inline QByteArray row(int number, const QString& task, const QString& date, const QString& time, const QString& machine,
+                      const QString& status, const QString& frequency, const QMap<int, QString>& extra = {})
 {
     QStringList fields(kFieldCount);
     fields[Field::number] = QString::number(number);
@@ -54,9 +53,10 @@ inline QByteArray row(int number, const QString& task, const QString& date, cons
 // The settings line with a mail server, so that e-mail options can be ticked.
 inline QByteArray settingsLine(const QString& mailServer = QStringLiteral("mail.example.com"))
 {
-    QStringList fields = {QStringLiteral("Number"),   QStringLiteral("Task"),       QStringLiteral("Start Date"),
-                          QStringLiteral("Start Time"), QStringLiteral("Run Task On"), QStringLiteral("Status"),
-                          QStringLiteral("Frequency"), mailServer};
+    QStringList fields = {QStringLiteral("Number"),      QStringLiteral("Task"),
+                          QStringLiteral("Start Date"),  QStringLiteral("Start Time"),
+                          QStringLiteral("Run Task On"), QStringLiteral("Status"),
+                          QStringLiteral("Frequency"),   mailServer};
     while (fields.size() < kFieldCount)
         fields << QString();
     fields[10] = QStringLiteral("y");
@@ -91,8 +91,7 @@ struct UiFixture {
         setClock(nullptr);
     }
 
-    template <typename W>
-    W* find(const char* name) const
+    template <typename W> W* find(const char* name) const
     {
         W* w = window->findChild<W*>(QString::fromLatin1(name));
         if (!w)

@@ -43,14 +43,41 @@ private slots:
         QTest::addColumn<QString>("weekdays"); // x ticked, o unticked, - disabled
         QTest::addColumn<QString>("listName");
         QTest::addColumn<QString>("listText");
-        QTest::newRow("daily") << "Daily mon wed fri" << "dailyOP" << "xoxoxoo" << "" << "";
-        QTest::newRow("weekly") << "Weekly sun" << "weeklyOP" << "oooooox" << "" << "";
-        QTest::newRow("monthly") << "Monthly 15" << "monthlyOP" << "-------" << "dayOfMonthCBO" << "15";
-        QTest::newRow("month end") << "Monthly Month End" << "monthlyOP" << "-------" << "dayOfMonthCBO"
+        QTest::newRow("daily") << "Daily mon wed fri"
+                               << "dailyOP"
+                               << "xoxoxoo"
+                               << ""
+                               << "";
+        QTest::newRow("weekly") << "Weekly sun"
+                                << "weeklyOP"
+                                << "oooooox"
+                                << ""
+                                << "";
+        QTest::newRow("monthly") << "Monthly 15"
+                                 << "monthlyOP"
+                                 << "-------"
+                                 << "dayOfMonthCBO"
+                                 << "15";
+        QTest::newRow("month end") << "Monthly Month End"
+                                   << "monthlyOP"
+                                   << "-------"
+                                   << "dayOfMonthCBO"
                                    << "Month End";
-        QTest::newRow("hourly") << "Hourly 6" << "hourlyOP" << "-------" << "hourCBO" << "6";
-        QTest::newRow("once") << "Once 1" << "hourlyOP" << "-------" << "hourCBO" << "1";
-        QTest::newRow("minute") << "Minute 45" << "minuteOP" << "-------" << "minuteCBO" << "45";
+        QTest::newRow("hourly") << "Hourly 6"
+                                << "hourlyOP"
+                                << "-------"
+                                << "hourCBO"
+                                << "6";
+        QTest::newRow("once") << "Once 1"
+                              << "hourlyOP"
+                              << "-------"
+                              << "hourCBO"
+                              << "1";
+        QTest::newRow("minute") << "Minute 45"
+                                << "minuteOP"
+                                << "-------"
+                                << "minuteCBO"
+                                << "45";
     }
     void frequencyRules()
     {
@@ -76,11 +103,16 @@ private slots:
     void everyFieldReachesItsControl()
     {
         UiFixture f(row(1, "/usr/bin/report", "3/20/2026", "10:05 PM", "BuildHost", "Waiting", "Weekly fri",
-                        {{Field::fileCheck, "1"}, {Field::requiredFiles, "/data/a /data/b"},
-                         {Field::argsCheck, "1"}, {Field::arguments, "--all"},
-                         {Field::emailOnLaunch, "1"}, {Field::launchMessage, "started"},
-                         {Field::launchAddresses, "a@example.com"}, {Field::stopAfter, "Minutes 30"},
-                         {Field::description, "Weekly report"}, {Field::skipHolidays, "1"},
+                        {{Field::fileCheck, "1"},
+                         {Field::requiredFiles, "/data/a /data/b"},
+                         {Field::argsCheck, "1"},
+                         {Field::arguments, "--all"},
+                         {Field::emailOnLaunch, "1"},
+                         {Field::launchMessage, "started"},
+                         {Field::launchAddresses, "a@example.com"},
+                         {Field::stopAfter, "Minutes 30"},
+                         {Field::description, "Weekly report"},
+                         {Field::skipHolidays, "1"},
                          {Field::priority, "l"}}));
         f.openTask(1);
         QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 20));
@@ -148,7 +180,8 @@ private slots:
         lines += row(2, kReminderMarker, "3/20/2026", "10:00 PM", "", "Active", "Once 2",
                      {{Field::description, "Call home"}});
         lines += row(3, kReminderMarker, "3/20/2026", "10:00 PM", "", "Active", "Once 1",
-                     {{Field::emailOnLaunch, "1"}, {Field::launchMessage, "Subject"},
+                     {{Field::emailOnLaunch, "1"},
+                      {Field::launchMessage, "Subject"},
                       {Field::launchAddresses, "me@example.com"}});
         UiFixture f(lines);
         f.openTask(2);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,8 +30,8 @@ QByteArray oneTask(const QString& frequency = QStringLiteral("Daily mon tue"), c
     for (auto it = extra.begin(); it != extra.end(); ++it)
         fields[it.key()] = it.value();
     QByteArray lines = row(1, "/usr/bin/backup", "3/20/2026", "10:00 PM", "", status, frequency, fields);
-    lines += row(2, kReminderMarker, "3/20/2026", "10:00 PM", "", "Active", "Once 1",
-                 {{Field::description, "Call home"}});
+    lines +=
+        row(2, kReminderMarker, "3/20/2026", "10:00 PM", "", "Active", "Once 1", {{Field::description, "Call home"}});
     return lines;
 }
 
@@ -76,6 +77,33 @@ private slots:
         QVERIFY(editorState().settingsChanged);
     }
 
+    void launchAddressesAloneAskToSave()
+    {
+        UiFixture f(oneTask(
+            "Daily mon tue", "Active",
+            {{Field::emailOnLaunch, "1"}, {Field::launchMessage, "Hi"}, {Field::launchAddresses, "a@example.com"}}));
+        f.openTask(1);
+        f.SSTab()->setCurrentIndex(2);
+        QTest::keyClicks(f.find<QLineEdit>("toemailTXT"), " b@example.com");
+        f.boxes->answers = {PromptAnswer::Yes};
+        clickTab(f, 0);
+        QCOMPARE(f.boxes->shown.first().caption, QStringLiteral("Save Settings?"));
+        QCOMPARE(f.savedRows()[1][Field::launchAddresses], QStringLiteral("a@example.com b@example.com"));
+    }
+
+    void choosingTheChosenOptionAgainChangesNothing()
+    {
+        UiFixture f(oneTask("Daily mon wed fri"));
+        f.openTask(1);
+        f.find<QRadioButton>("dailyOP")->click();
+        QVERIFY(f.find<QCheckBox>("wedCHK")->isChecked());
+        QVERIFY(!editorState().settingsChanged);
+        f.find<QRadioButton>("weeklyOP")->click();
+        QVERIFY(!f.find<QCheckBox>("wedCHK")->isChecked()); // Weekly starts from Monday alone
+        QVERIFY(f.find<QCheckBox>("monCHK")->isChecked());
+        QVERIFY(editorState().settingsChanged);
+    }
+
     void tabChangeQuestion_data()
     {
         QTest::addColumn<int>("answer");
@@ -118,7 +146,8 @@ private slots:
         UiFixture f(row(1, "/usr/bin/old", "3/1/2026", "10:00 PM", "", "Inactive", "Daily mon"));
         f.openTask(1);
         clickTab(f, 0);
-        QCOMPARE(f.boxes->last().text, QStringLiteral("Invalid start date. Start date cannot be prior to current day."));
+        QCOMPARE(f.boxes->last().text,
+                 QStringLiteral("Invalid start date. Start date cannot be prior to current day."));
         QCOMPARE(f.boxes->last().icon, PromptIcon::Exclamation);
         QCOMPARE(f.SSTab()->currentIndex(), 1);
     }
@@ -129,25 +158,31 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("tab");
-        QTest::newRow("files empty") << "files:" << "Since you have selected \"Execute If File Exists\"" << "fileexistTXT"
-                                     << 2;
-        QTest::newRow("files relative") << "files:ready.txt" << "Since you have selected \"Execute If File Exists\""
+        QTest::newRow("files empty") << "files:"
+                                     << "Since you have selected \"Execute If File Exists\""
+                                     << "fileexistTXT" << 2;
+        QTest::newRow("files relative") << "files:ready.txt"
+                                        << "Since you have selected \"Execute If File Exists\""
                                         << "fileexistTXT" << 2;
-        QTest::newRow("arguments") << "args:" << "Command line arguments cannot be blank." << "taskcmdlineTXT" << 2;
-        QTest::newRow("launch message") << "launch:|a@example.com"
-                                        << "The \"Email Message\" field cannot be blank. Please select the RETRY button "
-                                           "below to enter in a valid email message or select the CANCEL button to NOT "
-                                           "send an email message when the task is started."
-                                        << "emailTXT" << 2;
+        QTest::newRow("arguments") << "args:"
+                                   << "Command line arguments cannot be blank."
+                                   << "taskcmdlineTXT" << 2;
+        QTest::newRow("launch message")
+            << "launch:|a@example.com"
+            << "The \"Email Message\" field cannot be blank. Please select the RETRY button "
+               "below to enter in a valid email message or select the CANCEL button to NOT "
+               "send an email message when the task is started."
+            << "emailTXT" << 2;
         QTest::newRow("launch address") << "launch:hello|"
                                         << "The \"To Email Address\" field cannot be blank. Please select the RETRY "
                                            "button below to enter in a valid email address or select the CANCEL button "
                                            "to NOT send an email message when the task is started."
                                         << "toemailTXT" << 2;
         QTest::newRow("launch syntax") << "launch:hello|a@example.com;b@example.com"
-                                       << "The proper syntax for the \"to email\" address would be " << "toemailTXT"
-                                       << 2;
-        QTest::newRow("launch no at") << "launch:hello|nobody" << "The proper syntax for the \"to email\" address"
+                                       << "The proper syntax for the \"to email\" address would be "
+                                       << "toemailTXT" << 2;
+        QTest::newRow("launch no at") << "launch:hello|nobody"
+                                      << "The proper syntax for the \"to email\" address"
                                       << "toemailTXT" << 2;
         QTest::newRow("complete message") << "complete:|a@example.com"
                                           << "The \"Email Message\" field cannot be blank. Please select the RETRY "
@@ -221,6 +256,60 @@ private slots:
             }
             QCOMPARE(f.boxes->unexpected, 0);
         }
+    }
+
+    void reminderWordings_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("addresses");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("subject")
+            << ""
+            << "me@example.com"
+            << "The \"Email Subject\" field cannot be blank. Please select the RETRY button below to "
+               "enter in a subject for the auto-email or select the CANCEL button to NOT send an "
+               "email message when the reminder message is displayed.";
+        QTest::newRow("address")
+            << "Hi"
+            << ""
+            << "The \"Email Address\" field cannot be blank. Please select the RETRY button below "
+               "to enter in a valid email address or select the CANCEL button to NOT send an email "
+               "message when the reminder message is displayed.";
+        QTest::newRow("syntax") << "Hi"
+                                << "me.example.com"
+                                << "The proper syntax for the \"to email\" address would be someone@example.com (e.g. "
+                                   "jane.doe@example.org). If you want to send the message to multiple email "
+                                   "addresses, separate each email address by a space and NOT a semicolon. Please "
+                                   "select the RETRY button below to enter in a valid email address or select the "
+                                   "CANCEL button to NOT send an email message when the reminder message is displayed.";
+    }
+    void reminderWordings()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, addresses);
+        QFETCH(QString, text);
+        UiFixture f(oneTask());
+        f.openTask(2);
+        f.SSTab()->setCurrentIndex(2);
+        f.find<QCheckBox>("chkEmailWhenLaunched")->click();
+        QTest::keyClicks(f.find<QLineEdit>("emailTXT"), subject);
+        QTest::keyClicks(f.find<QLineEdit>("toemailTXT"), addresses);
+        f.boxes->answers = {PromptAnswer::Retry};
+        f.find<QPushButton>("cmdApplySettingsTab1")->click();
+        QCOMPARE(f.boxes->last().text, text);
+    }
+
+    void aboutBox()
+    {
+        UiFixture f(oneTask());
+        f.window->action("aboutMNU")->trigger();
+        QMessageBox* box = f.window->findChild<QMessageBox*>("aboutBox");
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY(!box->isModal());
+        QVERIFY(box->text().contains("Skedo"));
+        QVERIFY(box->text().contains("Version 1."));
+        box->close();
     }
 
     void startDateAndTimeInThePast()

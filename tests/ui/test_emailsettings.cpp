@@ -23,8 +23,8 @@ using namespace skedo::test;
 
 namespace {
 
-const QString kResetText = QStringLiteral(
-    "Error occurred while trying to process the email.dat file. Your email settings have been reset.");
+const QString kResetText =
+    QStringLiteral("Error occurred while trying to process the email.dat file. Your email settings have been reset.");
 
 // Row 0 field 7 as saved in sktab.dat.
 QString savedServer(const TestFolder& folder)
@@ -49,8 +49,7 @@ struct Fixture {
     }
 };
 
-template <typename T>
-T* child(QWidget& dialog, const char* name)
+template <typename T> T* child(QWidget& dialog, const char* name)
 {
     return dialog.findChild<T*>(QString::fromLatin1(name));
 }
@@ -180,17 +179,23 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("blank server") << "   " << false << "" << "" << "Invalid Server Name"
+        QTest::newRow("blank server") << "   " << false << ""
+                                      << ""
+                                      << "Invalid Server Name"
                                       << "The server name field cannot be blank. Please enter in a valid SMTP server "
                                          "name or click the cancel button to exit."
                                       << "txtEmailServer";
         QTest::newRow("blank user and password")
-            << "mail.example.org" << true << "  " << "" << "Invalid User ID"
+            << "mail.example.org" << true << "  "
+            << ""
+            << "Invalid User ID"
             << "Please enter in a valid user ID for your SMTP server or uncheck the 'My SMTP Server requires "
                "authentication (i.e. user ID and password)' checkbox if your server does not require a user ID and "
                "password to send outgoing email."
             << "txtUserId";
-        QTest::newRow("blank password") << "mail.example.org" << true << "bob" << " " << "Invalid User Password"
+        QTest::newRow("blank password") << "mail.example.org" << true << "bob"
+                                        << " "
+                                        << "Invalid User Password"
                                         << "Please enter in a valid password for your SMTP server or uncheck the 'My "
                                            "SMTP Server requires authentication (i.e. user ID and password)' checkbox "
                                            "if your server does not require a user id and password to send outgoing "

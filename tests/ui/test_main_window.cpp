@@ -3,10 +3,12 @@
 #include "UiFixture.h"
 
 #include "ui/UiCommands.h"
+#include "ui/WaitWindow.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -108,7 +110,10 @@ private slots:
         QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
                  QStringLiteral("Tasks - To add a task, click the 'Add Task' button below."));
         int wizards = 0;
-        hooks().showNewTaskWizard = [&wizards] { ++wizards; };
+        hooks().showNewTaskWizard = [&wizards] {
+            ++wizards;
+            editorState() = EditorState{}; // as the wizard's end leaves the editor
+        };
         f.boxes->answers = {PromptAnswer::No};
         f.window->gridDoubleClicked();
         QCOMPARE(f.boxes->last().text, QStringLiteral("You currently do not have any scheduled tasks. Do you wish to "
@@ -121,6 +126,12 @@ private slots:
         const auto shown = f.boxes->shown.size();
         QTest::keyClick(f.window->grid(), Qt::Key_Delete);
         QCOMPARE(f.boxes->shown.size(), shown); // nothing happens without rows
+        // The editor's tabs lead back to the grid with the same question.
+        f.boxes->answers = {PromptAnswer::Yes};
+        f.SSTab()->setCurrentIndex(2);
+        QCOMPARE(f.SSTab()->currentIndex(), 0);
+        QCOMPARE(f.boxes->shown.size(), shown + 1);
+        QCOMPARE(wizards, 2);
     }
 
     void doubleClickOpensTheEditor()
@@ -138,12 +149,11 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("active") << 0
-                                << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
-                                               "mnuPopUpNewTask", "mnuPopUpEditTask", "mnuPopUpDeleteTask",
-                                               "mnuPopUpSep2", "mnuPopUpDisable"};
+        QTest::newRow("active") << 0 << QStringList{"mnuPopUpView",       "mnuPopUpSep0",    "mnuPopUpRunTask",
+                                                    "mnuPopUpSep1",       "mnuPopUpNewTask", "mnuPopUpEditTask",
+                                                    "mnuPopUpDeleteTask", "mnuPopUpSep2",    "mnuPopUpDisable"};
         QTest::newRow("inactive") << 1
-                                  << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
+                                  << QStringList{"mnuPopUpView",    "mnuPopUpSep0", "mnuPopUpRunTask", "mnuPopUpSep1",
                                                  "mnuPopUpNewTask", "mnuPopUpSep2", "mnuPopUpEnable"};
         QTest::newRow("running") << 2
                                  << QStringList{"mnuPopUpView", "mnuPopUpSep0", "mnuPopUpStop", "mnuPopUpSep1",
@@ -178,6 +188,20 @@ private slots:
             QCOMPARE(f.window->action("mnuPopUpStop")->text(), QStringLiteral("Stop Task Number ") + L);
         }
         QCOMPARE(f.window->action("mnuPopUpNewTask")->text(), QStringLiteral("New Task"));
+    }
+
+    void rightClickShowsTheMenuForTheTaskUnderTheMouse()
+    {
+        UiFixture f(fourTasks());
+        TaskGridView* grid = f.window->grid();
+        const QPoint onRow2 = grid->visualRect(f.window->gridModel()->index(1, 1)).center();
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, onRow2);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, onRow2);
+        QMenu* menu = f.window->popUpMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(f.window->action("mnuPopUpView")->text(),
+                 QStringLiteral("View Task Number 2 - ") + kReminderMarker + " Details");
+        menu->hide();
     }
 
     void popUpCommandsReachTheirOperations()
@@ -297,28 +321,72 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        QTest::newRow("new") << "addTaskMNU" << "&New Task" << "Ctrl+N";
-        QTest::newRow("save") << "saveSettMNU" << "&Save Task Settings" << "Ctrl+S";
-        QTest::newRow("exit") << "mnuExit" << "Exit Skedo" << "Ctrl+Q";
-        QTest::newRow("log") << "viewLogMNU" << "&Log File" << "";
-        QTest::newRow("holiday") << "viewHolidayMNU" << "&View Holiday File" << "Ctrl+H";
-        QTest::newRow("edit") << "editTaskMNU" << "&Edit Task" << "";
-        QTest::newRow("delete") << "deleteTaskMNU" << "&Delete Task" << "";
-        QTest::newRow("editHoliday") << "editHolidayMNU" << "E&dit Holiday File" << "";
-        QTest::newRow("server") << "emailServerMNU" << "&Email Server Settings" << "";
-        QTest::newRow("test") << "sendTestEmailMNU" << "&Send Test Email" << "";
-        QTest::newRow("logon") << "runOnStartMNU" << "Launch Skedo When Computer Starts" << "";
-        QTest::newRow("warn") << "mnuWarnOnExit" << "Display Warning Message On Exit" << "";
-        QTest::newRow("sortDate") << "sortByStartDateMNU" << "Start Date" << "";
-        QTest::newRow("sortTime") << "sortByStartTimeMNU" << "Start Time" << "";
-        QTest::newRow("sortMachine") << "sortByStartComputer" << "Machine Name" << "";
-        QTest::newRow("help") << "helpSkedoMNU" << "Help on Skedo" << "F1";
-        QTest::newRow("about") << "aboutMNU" << "&About Skedo" << "";
-        QTest::newRow("tbNew") << "Toolbar1.New" << "New Task" << "";
-        QTest::newRow("tbOpen") << "Toolbar1.Open" << "Edit Task" << "";
-        QTest::newRow("tbSave") << "Toolbar1.Save" << "Save Tasks" << "";
-        QTest::newRow("tbDelete") << "Toolbar1.Delete" << "Delete Task" << "";
-        QTest::newRow("tbHelp") << "Toolbar1.Help" << "Help" << "";
+        QTest::newRow("new") << "addTaskMNU"
+                             << "&New Task"
+                             << "Ctrl+N";
+        QTest::newRow("save") << "saveSettMNU"
+                              << "&Save Task Settings"
+                              << "Ctrl+S";
+        QTest::newRow("exit") << "mnuExit"
+                              << "Exit Skedo"
+                              << "Ctrl+Q";
+        QTest::newRow("log") << "viewLogMNU"
+                             << "&Log File"
+                             << "";
+        QTest::newRow("holiday") << "viewHolidayMNU"
+                                 << "&View Holiday File"
+                                 << "Ctrl+H";
+        QTest::newRow("edit") << "editTaskMNU"
+                              << "&Edit Task"
+                              << "";
+        QTest::newRow("delete") << "deleteTaskMNU"
+                                << "&Delete Task"
+                                << "";
+        QTest::newRow("editHoliday") << "editHolidayMNU"
+                                     << "E&dit Holiday File"
+                                     << "";
+        QTest::newRow("server") << "emailServerMNU"
+                                << "&Email Server Settings"
+                                << "";
+        QTest::newRow("test") << "sendTestEmailMNU"
+                              << "&Send Test Email"
+                              << "";
+        QTest::newRow("logon") << "runOnStartMNU"
+                               << "Launch Skedo When Computer Starts"
+                               << "";
+        QTest::newRow("warn") << "mnuWarnOnExit"
+                              << "Display Warning Message On Exit"
+                              << "";
+        QTest::newRow("sortDate") << "sortByStartDateMNU"
+                                  << "Start Date"
+                                  << "";
+        QTest::newRow("sortTime") << "sortByStartTimeMNU"
+                                  << "Start Time"
+                                  << "";
+        QTest::newRow("sortMachine") << "sortByStartComputer"
+                                     << "Machine Name"
+                                     << "";
+        QTest::newRow("help") << "helpSkedoMNU"
+                              << "Help on Skedo"
+                              << "F1";
+        QTest::newRow("about") << "aboutMNU"
+                               << "&About Skedo"
+                               << "";
+        QTest::newRow("tbNew") << "Toolbar1.New"
+                               << "New Task"
+                               << "";
+        QTest::newRow("tbOpen") << "Toolbar1.Open"
+                                << "Edit Task"
+                                << "";
+        QTest::newRow("tbSave") << "Toolbar1.Save"
+                                << "Save Tasks"
+                                << "";
+        QTest::newRow("tbDelete") << "Toolbar1.Delete"
+                                  << "Delete Task"
+                                  << "";
+        QTest::newRow("tbHelp") << "Toolbar1.Help"
+                                << "Help"
+                                << "";
     }
     void menusAndShortcuts()
     {
@@ -332,6 +400,36 @@ private slots:
         QCOMPARE(item->shortcut().toString(), shortcut);
         if (name.startsWith("Toolbar1."))
             QVERIFY(!item->icon().isNull());
+    }
+
+    void keyboardOrderAndWindows()
+    {
+        UiFixture f(fourTasks());
+        // Tab walks the conditions from top to bottom.
+        const auto next = [](QWidget* w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        QCOMPARE(next(f.find<QWidget>("fileCK")), f.find<QWidget>("fileexistTXT"));
+        QCOMPARE(next(f.find<QWidget>("fileexistTXT")), f.find<QWidget>("taskcmdlineCK"));
+        QCOMPARE(next(f.find<QWidget>("monthlyOP")), f.find<QWidget>("dayOfMonthCBO"));
+        // SetOnTop keeps the window where it is.
+        const QRect before = f.window->geometry();
+        clsUtils::SetOnTop(f.window.get(), true);
+        QVERIFY(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(f.window->geometry(), before);
+        QVERIFY(f.window->isVisible());
+        clsUtils::SetOnTop(f.window.get(), false);
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // The wait window shows the caller's caption and text, and closes again.
+        showWaitWindow(QStringLiteral("Validating"), QStringLiteral("Please wait..."), true);
+        QVERIFY(waitWindowVisible());
+        QCOMPARE(waitWindow().windowTitle(), QStringLiteral("Validating"));
+        QCOMPARE(waitWindow().lblMsg->text(), QStringLiteral("Please wait..."));
+        closeWaitWindow();
+        QVERIFY(!waitWindowVisible());
     }
 
     void helpPageIsInstalled()

@@ -52,11 +52,11 @@ private slots:
                                          << int(QMessageBox::Cancel) << int(QMessageBox::Critical)
                                          << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                                          << PromptAnswer::Cancel;
-        QTest::newRow("information retry") << PromptIcon::Information << PromptButtons::RetryCancel
-                                           << int(QMessageBox::Retry) << int(QMessageBox::Information)
-                                           << int(QMessageBox::Retry | QMessageBox::Cancel) << PromptAnswer::Retry;
-        QTest::newRow("none ignore") << PromptIcon::None << PromptButtons::AbortRetryIgnore
-                                     << int(QMessageBox::Ignore) << int(QMessageBox::NoIcon)
+        QTest::newRow("information retry")
+            << PromptIcon::Information << PromptButtons::RetryCancel << int(QMessageBox::Retry)
+            << int(QMessageBox::Information) << int(QMessageBox::Retry | QMessageBox::Cancel) << PromptAnswer::Retry;
+        QTest::newRow("none ignore") << PromptIcon::None << PromptButtons::AbortRetryIgnore << int(QMessageBox::Ignore)
+                                     << int(QMessageBox::NoIcon)
                                      << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
                                      << PromptAnswer::Ignore;
     }

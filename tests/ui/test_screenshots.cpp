@@ -19,11 +19,15 @@ private slots:
         lines += row(1, "/usr/bin/backup-home", "3/11/2026", "10:00 PM", "", "Active", "Daily mon tue wed thu fri",
                      {{Field::description, "Nightly backup of the home folders"}});
         lines += row(2, kReminderMarker, "3/12/2026", "09:30 AM", "", "Active", "Once 1",
-                     {{Field::description, "Call the dentist"}, {Field::emailOnLaunch, "1"},
-                      {Field::launchMessage, "Dentist"}, {Field::launchAddresses, "me@example.com"}});
+                     {{Field::description, "Call the dentist"},
+                      {Field::emailOnLaunch, "1"},
+                      {Field::launchMessage, "Dentist"},
+                      {Field::launchAddresses, "me@example.com"}});
         lines += row(3, "/opt/report/make-report", "3/31/2026", "06:00 AM", "SERVER", "Inactive", "Monthly Month End",
-                     {{Field::fileCheck, "1"}, {Field::requiredFiles, "/data/ready.flag"},
-                      {Field::stopAfter, "Hours 2"}, {Field::description, "Month-end report"}});
+                     {{Field::fileCheck, "1"},
+                      {Field::requiredFiles, "/data/ready.flag"},
+                      {Field::stopAfter, "Hours 2"},
+                      {Field::description, "Month-end report"}});
         lines += row(4, "/usr/local/bin/sync-mail", "3/10/2026", "09:15 AM", "", "Running", "Minute 15");
         UiFixture f(lines);
         taskTable().at(4, Field::status) = QStringLiteral("Running");
