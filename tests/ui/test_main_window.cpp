@@ -6,6 +6,7 @@
 #include "ui/WaitWindow.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,6 +144,20 @@ private slots:
         QCOMPARE(editorState().currentTaskNumber, 4);
         QCOMPARE(f.find<QComboBox>("cboTaskNum")->currentText(), QStringLiteral("4 /usr/bin/sync"));
         QVERIFY(!editorState().settingsChanged);
+    }
+
+    void keyboardOpensTaskAndMenu()
+    {
+        UiFixture f(fourTasks());
+        TaskGridView* grid = f.window->grid();
+        grid->selectRow(1);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), grid->mapToGlobal(QPoint()), Qt::NoModifier);
+        QApplication::sendEvent(grid, &menuKey);
+        QTRY_VERIFY(f.window->popUpMenu()->isVisible());
+        f.window->popUpMenu()->hide();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(f.SSTab()->currentIndex(), 1);
+        QCOMPARE(editorState().currentTaskNumber, 2);
     }
 
     void popUpMenu_data()
