@@ -430,6 +430,9 @@ private slots:
         QCOMPARE(next(f.find<QWidget>("fileCK")), f.find<QWidget>("fileexistTXT"));
         QCOMPARE(next(f.find<QWidget>("fileexistTXT")), f.find<QWidget>("taskcmdlineCK"));
         QCOMPARE(next(f.find<QWidget>("monthlyOP")), f.find<QWidget>("dayOfMonthCBO"));
+        QCOMPARE(next(f.find<QWidget>("holidayCMD")), f.find<QWidget>("taskDescTXT"));
+        QCOMPARE(next(f.find<QWidget>("cboStopTaskMinutes")), f.find<QWidget>("chkRemoteTask"));
+        QCOMPARE(next(f.find<QWidget>("cmdBroweNet")), f.find<QWidget>("chkEmailWhenLaunched"));
         // SetOnTop keeps the window where it is.
         const QRect before = f.window->geometry();
         clsUtils::SetOnTop(f.window.get(), true);
