@@ -1,0 +1,112 @@
+// A remote task through the engine: the launcher hands it over, the monitor and the Stop command end it.
+#include "RemoteFixture.h"
+
+#include "core/Clock.h"
+#include "engine/Launcher.h"
+#include "engine/Monitor.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace skedo;
+using namespace skedo::test;
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+    const QDate today{2026, 12, 24};
+    FixedClock clock{QDateTime(today, QTime(10, 0, 30))};
+
+    void putTask(RemoteFixture& fx, const QString& commandLine, quint16 agentPort)
+    {
+        fx.useAgentPort(agentPort);
+        fx.addTask(1, QStringLiteral("/bin/sleep"), QStringLiteral("127.0.0.1"));
+        TaskTable& t = taskTable();
+        t.at(1, Field::status) = statustext::active;
+        t.at(1, Field::arguments) = commandLine;
+        t.at(1, Field::frequency) = QStringLiteral("Daily mon tue wed thu fri sat sun");
+        t.at(1, Field::startDate) = QStringLiteral("12/24/2026");
+        t.at(1, Field::startTime) = QStringLiteral("10:00:00 AM");
+    }
+
+    void launch(const QString& commandLine)
+    {
+        QString line = commandLine;
+        launchTask(QStringLiteral("1"), line);
+    }
+
+    QString log(const RemoteFixture& fx) { return QString::fromUtf8(fx.folder.read(QStringLiteral("sktab.log"))); }
+
+private slots:
+    void initTestCase()
+    {
+        isolateSettings();
+        setClock(&clock);
+    }
+    void launcherRunsItThere();
+    void stopAfterLimitStopsIt();
+    void userStopsIt();
+};
+
+void TestEndToEnd::launcherRunsItThere()
+{
+    RemoteFixture fx;
+    setClock(&clock);
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    putTask(fx, QString(), agent.port);
+    launch(QStringLiteral("/bin/sleep 0.2 "));
+    QCOMPARE(fx.status(1), statustext::starting);
+    QCOMPARE(taskTable().at(1, Field::startDate), QStringLiteral("12/25/2026")); // advanced on sending
+    QTRY_VERIFY_WITH_TIMEOUT(log(fx).contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QVERIFY(log(fx).contains(QStringLiteral("- Began task 1 /bin/sleep on 127.0.0.1 .")));
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(agent.log.contains("run \"/bin/sleep 0.2\""));
+}
+
+void TestEndToEnd::stopAfterLimitStopsIt()
+{
+    RemoteFixture fx;
+    setClock(&clock);
+    clock.set(QDateTime(today, QTime(10, 0, 30)));
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    putTask(fx, QString(), agent.port);
+    taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 5");
+    launch(QStringLiteral("/bin/sleep 120"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 15000);
+    monitorTick();
+    QCOMPARE(fx.status(1), statustext::running);
+    clock.set(QDateTime(today, QTime(10, 5, 0)));
+    monitorTick();
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(log(fx).contains(QStringLiteral("- Terminated task 1 /bin/sleep on 127.0.0.1.")));
+    // The agent's "c" for the stopped run follows and releases the run's key.
+    QTRY_VERIFY_WITH_TIMEOUT(log(fx).contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QVERIFY(fx.reply(1).isEmpty());
+    QVERIFY(agent.log.contains("stop run"));
+}
+
+void TestEndToEnd::userStopsIt()
+{
+    RemoteFixture fx;
+    setClock(&clock);
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    putTask(fx, QString(), agent.port);
+    launch(QStringLiteral("/bin/sleep 120"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 15000);
+    fx.prompt.answers.push_back(PromptAnswer::Yes);
+    stopTaskByUser(1);
+    QCOMPARE(fx.prompt.last().text,
+             QStringLiteral("Task number 1 (/bin/sleep) is currently running on 127.0.0.1! Do you wish to run stop "
+                            "this process?"));
+    QVERIFY(log(fx).contains(QStringLiteral("- User terminated task 1 /bin/sleep on 127.0.0.1.")));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(log(fx).contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QCOMPARE(agent.stop(), 0);
+    QVERIFY(agent.log.contains("stopping 0 run(s)"));
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "test_endtoend.moc"
