@@ -15,9 +15,10 @@
 
 int main(int argc, char* argv[])
 {
-    // Without a display (a user service before the desktop starts) the windows draw offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // Without a display (a user service before the desktop starts) the windows draw offscreen and
+    // message boxes keep to standard error, since nobody could answer them.
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
@@ -27,7 +28,8 @@ int main(int argc, char* argv[])
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
-    skedo::installMessageBoxPrompt();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        skedo::installMessageBoxPrompt();
     skedo::setFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 
     skedo::Scheduler scheduler;

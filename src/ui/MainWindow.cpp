@@ -92,6 +92,8 @@ void frmMain::buildTabs()
             [](const QModelIndex& index) { editorState().currentTaskNumber = index.row() + 1; });
     connect(lstTasks, &TaskGridView::deletePressed, this, &frmMain::gridDeletePressed);
     connect(lstTasks, &TaskGridView::rightButtonReleased, this, &frmMain::gridRightReleased);
+    connect(lstTasks, &TaskGridView::menuKeyPressed, this, &frmMain::gridRightReleased);
+    connect(lstTasks, &TaskGridView::openPressed, this, &frmMain::gridDoubleClicked);
 }
 
 void frmMain::fillHooks()

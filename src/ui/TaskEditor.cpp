@@ -219,17 +219,17 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(cmdApplySettingsTab2);
+    auto* pageBox = new QVBoxLayout(page);
+    pageBox->addWidget(frmSettings);
+    pageBox->addLayout(middle, 1);
+    pageBox->addLayout(bottom);
+
     // Tab follows the page from top to bottom, each option before its value.
     chainTabOrder({cboTaskNum,  browBTN,       statusCK,    startDTP,    startTimeDTP,
                    monthlyOP,   dayOfMonthCBO, dailyOP,     weeklyOP,    weekdays[0],
                    weekdays[1], weekdays[2],   weekdays[3], weekdays[4], weekdays[5],
                    weekdays[6], hourlyOP,      hourCBO,     minuteOP,    minuteCBO,
                    holidayCHK,  holidayCMD,    taskDescTXT, cboPriority, cmdApplySettingsTab2});
-
-    auto* pageBox = new QVBoxLayout(page);
-    pageBox->addWidget(frmSettings);
-    pageBox->addLayout(middle, 1);
-    pageBox->addLayout(bottom);
 }
 
 void TaskEditor::buildConditionsTab(QWidget* page)
@@ -351,6 +351,16 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     applyBox->addStretch();
     applyBox->addWidget(cmdApplySettingsTab1);
 
+    auto* left = new QVBoxLayout;
+    left->addWidget(frmConditions, 1);
+    left->addWidget(frmNetworkOptions);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(frmEmailOptions, 1);
+    auto* pageBox = new QVBoxLayout(page);
+    pageBox->addLayout(columns, 1);
+    pageBox->addWidget(frmApplyBtn);
+
     chainTabOrder({cboTaskNumTab2,
                    cmdBroweTab2,
                    fileCK,
@@ -372,16 +382,6 @@ void TaskEditor::buildConditionsTab(QWidget* page)
                    txtTaskCompleteEmailMsg,
                    txtTaskCompleteEmailAdd,
                    cmdApplySettingsTab1});
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(frmConditions, 1);
-    left->addWidget(frmNetworkOptions);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addWidget(frmEmailOptions, 1);
-    auto* pageBox = new QVBoxLayout(page);
-    pageBox->addLayout(columns, 1);
-    pageBox->addWidget(frmApplyBtn);
 }
 
 void TaskEditor::fillLists()

@@ -3,6 +3,7 @@
 
 #include "ui/GridText.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -78,6 +79,11 @@ void TaskGridView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit openPressed();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -86,6 +92,17 @@ void TaskGridView::mouseReleaseEvent(QMouseEvent* event)
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightButtonReleased(event->globalPosition().toPoint());
+}
+
+void TaskGridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse opens the menu on the button's release; this is the keyboard's way in.
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return;
+    const int row = selectedRow();
+    const QRect cell = row >= 0 ? visualRect(model()->index(row, 1)) : QRect();
+    emit menuKeyPressed(viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint(0, 0)));
+    event->accept();
 }
 
 } // namespace skedo

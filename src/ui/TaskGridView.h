@@ -19,12 +19,17 @@ public:
 
 signals:
     void deletePressed();
+    // Enter on a row, for keyboard use: as a double click.
+    void openPressed();
+    // The menu key: the right-click menu at the selected row.
+    void menuKeyPressed(const QPoint& globalPos);
     void rightButtonReleased(const QPoint& globalPos);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 } // namespace skedo

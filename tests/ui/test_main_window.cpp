@@ -6,6 +6,7 @@
 #include "ui/WaitWindow.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,6 +144,20 @@ private slots:
         QCOMPARE(editorState().currentTaskNumber, 4);
         QCOMPARE(f.find<QComboBox>("cboTaskNum")->currentText(), QStringLiteral("4 /usr/bin/sync"));
         QVERIFY(!editorState().settingsChanged);
+    }
+
+    void keyboardOpensTaskAndMenu()
+    {
+        UiFixture f(fourTasks());
+        TaskGridView* grid = f.window->grid();
+        grid->selectRow(1);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), grid->mapToGlobal(QPoint()), Qt::NoModifier);
+        QApplication::sendEvent(grid, &menuKey);
+        QTRY_VERIFY(f.window->popUpMenu()->isVisible());
+        f.window->popUpMenu()->hide();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(f.SSTab()->currentIndex(), 1);
+        QCOMPARE(editorState().currentTaskNumber, 2);
     }
 
     void popUpMenu_data()
@@ -415,6 +430,9 @@ private slots:
         QCOMPARE(next(f.find<QWidget>("fileCK")), f.find<QWidget>("fileexistTXT"));
         QCOMPARE(next(f.find<QWidget>("fileexistTXT")), f.find<QWidget>("taskcmdlineCK"));
         QCOMPARE(next(f.find<QWidget>("monthlyOP")), f.find<QWidget>("dayOfMonthCBO"));
+        QCOMPARE(next(f.find<QWidget>("holidayCMD")), f.find<QWidget>("taskDescTXT"));
+        QCOMPARE(next(f.find<QWidget>("cboStopTaskMinutes")), f.find<QWidget>("chkRemoteTask"));
+        QCOMPARE(next(f.find<QWidget>("cmdBroweNet")), f.find<QWidget>("chkEmailWhenLaunched"));
         // SetOnTop keeps the window where it is.
         const QRect before = f.window->geometry();
         clsUtils::SetOnTop(f.window.get(), true);
