@@ -13,11 +13,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace skedo {
+
 namespace {
+
+// Every typed character of the password shows as "*", whatever bullet the desktop style draws.
+class AsteriskPasswordStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 const QString kAuthenticateCaption =
     QStringLiteral("My SMTP Server requires authentication (i.e. user ID and password)");
@@ -72,6 +86,9 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     txtEmailPass_ = new QLineEdit;
     txtEmailPass_->setObjectName(QStringLiteral("txtEmailPass"));
     txtEmailPass_->setEchoMode(QLineEdit::Password);
+    auto* asterisks = new AsteriskPasswordStyle;
+    asterisks->setParent(txtEmailPass_);
+    txtEmailPass_->setStyle(asterisks);
 
     OKButton_ = new QPushButton(QStringLiteral("OK"));
     OKButton_->setObjectName(QStringLiteral("OKButton"));

@@ -10,6 +10,7 @@
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
 #include "engine/RemoteSeam.h"
+#include "engine/SchedulerTick.h"
 #include "notify/ActivityLog.h"
 #include "notify/Email.h"
 #include "store/TaskTable.h"
@@ -281,6 +282,41 @@ private Q_SLOTS:
         // The next run has not moved: the task stays due.
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
         QCOMPARE(zombieChildren(), 0);
+    }
+
+    void waitingTaskIsNotStartedAgainDuringItsRetries()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("ready.flag"), "x");
+        putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::fileCheck) = QStringLiteral("1");
+        taskTable().at(1, Field::requiredFiles) = folder.file(QStringLiteral("ready.flag"));
+        // The tick keeps running while the launcher waits between its retries; the task stays
+        // "Waiting" all along and must not be started a second time inside the first start.
+        int nestedTicks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++nestedTicks;
+            schedulerTick();
+        });
+        ticker.start(5);
+        schedulerTick();
+        ticker.stop();
+        QVERIFY(nestedTicks > 0);
+        QCOMPARE(log(folder).count(QStringLiteral("did not execute")), 1);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+    }
+
+    void unwritableLogDoesNotStopALaunch()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("sktab.log"))));
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        launch(1);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QVERIFY(paneText().contains(QStringLiteral("- Began task 1 /bin/true.")));
+        stopRow(1);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
     }
 
     void retryWaitDefaultsToTwoSeconds()

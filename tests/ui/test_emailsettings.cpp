@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -98,6 +99,7 @@ private slots:
                  QStringLiteral("My SMTP Server requires authentication (i.e. user ID and password)"));
         QVERIFY(!c.authenticate->isChecked());
         QCOMPARE(c.password->echoMode(), QLineEdit::Password);
+        QCOMPARE(c.password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, c.password), int('*'));
         for (QLineEdit* box : {c.userId, c.password}) {
             QVERIFY(!box->isEnabled());
             QCOMPARE(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
