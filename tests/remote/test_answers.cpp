@@ -37,6 +37,7 @@ private slots:
     void ignoredAndShortAnswers();
     void duringACheckEveryAnswerIsACheckAnswer();
     void latestRunMessageTakesTheStart();
+    void busyLocalPortGivesUpAfterRetries();
 };
 
 void TestAnswers::answersFromOtherHostsAreDropped()
@@ -110,6 +111,16 @@ void TestAnswers::keysAlreadyHeldAndUnknownKeysChangeNothing()
     agent.answer("r2-!-t2-!-c");
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::active, 10000);
     QCOMPARE(fx.status(1), statustext::running);
+
+    // The largest datagram and bytes that are no UTF-8 are an answer like any other.
+    executeRemoteTask(2, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 3, 10000);
+    const QByteArray big = "r3\xff-!-t3-!-s-!-" + QByteArray(65000, 'x');
+    agent.answer(big);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::running, 10000);
+    QCOMPARE(fx.reply(2), QString::fromUtf8(big));
+    agent.answer("r3\xff-!-t3-!-c");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::active, 10000);
 }
 
 void TestAnswers::ignoredAndShortAnswers()
@@ -188,6 +199,26 @@ void TestAnswers::latestRunMessageTakesTheStart()
     agent.answer("x-!-x-!-e");
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::active, 10000);
     QVERIFY(paneText().contains(remoteFailureLine(2)));
+}
+
+void TestAnswers::busyLocalPortGivesUpAfterRetries()
+{
+    RemoteFixture fx;
+    FakeAgent agent;
+    fx.useAgentPort(agent.port());
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+    QUdpSocket squatter;
+    QVERIFY(squatter.bind(QHostAddress::AnyIPv6, fx.localPort));
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    QCOMPARE(remoteState().currentRemoteTask, 0);
+    QCOMPARE(fx.status(1), statustext::starting); // no message: the task waits for the user's stop
+    QVERIFY(paneText().isEmpty());
+    QFile log(logFilePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains(
+        QStringLiteral("- Unable to open UDP port %1 for remote tasks: ").arg(fx.localPort).toUtf8()));
+    settle();
+    QVERIFY(agent.received.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAnswers)

@@ -80,6 +80,8 @@ void TestOstrel::answersTheMessageTable_data()
     QTest::newRow("program missing") << QByteArray("/no/such/program --flag") << QByteArray("x-!-x-!-e");
     QTest::newRow("not executable") << QByteArray("/etc/hostname") << QByteArray("x-!-x-!-e");
     QTest::newRow("only quotes") << QByteArray("\"\"") << QByteArray("x-!-x-!-e");
+    QTest::newRow("largest datagram") << QByteArray(65000, 'a') << QByteArray("x-!-x-!-e");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe-!-\x01", 7) << QByteArray("x-!-x-!-e");
     QTest::newRow("ignored -1") << QByteArray("-1") << QByteArray();
     QTest::newRow("unknown stop key") << QByteArray("-tffff") << QByteArray();
 }
