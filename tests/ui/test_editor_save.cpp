@@ -77,6 +77,41 @@ private slots:
         QVERIFY(editorState().settingsChanged);
     }
 
+    void openingAChooserAsksAndKeepsTheEdits_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(PromptAnswer::No);
+        QTest::newRow("cancel") << int(PromptAnswer::Cancel);
+    }
+    void openingAChooserAsksAndKeepsTheEdits()
+    {
+        QFETCH(int, answer);
+        UiFixture f(oneTask());
+        f.openTask(1);
+        typeDescription(f, ", edited");
+        f.boxes->answers = {PromptAnswer(answer)};
+        QComboBox* chooser = f.find<QComboBox>("cboTaskNum");
+        chooser->showPopup();
+        chooser->hidePopup();
+        QCOMPARE(f.boxes->last().caption, QStringLiteral("Save Settings?"));
+        QVERIFY(!editorState().settingsChanged);
+        QCOMPARE(f.find<QPlainTextEdit>("taskDescTXT")->toPlainText(), QStringLiteral("Backup, edited"));
+        QCOMPARE(f.field(1, Field::description), QStringLiteral("Backup"));
+    }
+
+    void aLeadingSemicolonPasses()
+    {
+        UiFixture f(oneTask());
+        f.openTask(1);
+        f.SSTab()->setCurrentIndex(2);
+        f.find<QCheckBox>("chkEmailWhenLaunched")->click();
+        QTest::keyClicks(f.find<QLineEdit>("emailTXT"), "Started");
+        QTest::keyClicks(f.find<QLineEdit>("toemailTXT"), ";ops@example.com");
+        f.find<QPushButton>("cmdApplySettingsTab1")->click();
+        QCOMPARE(f.boxes->last().text, kSaved);
+        QCOMPARE(f.savedRows()[1][Field::launchAddresses], QStringLiteral(";ops@example.com"));
+    }
+
     void launchAddressesAloneAskToSave()
     {
         UiFixture f(oneTask(
