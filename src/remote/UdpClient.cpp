@@ -63,7 +63,11 @@ UdpClient::~UdpClient()
 
 void UdpClient::close()
 {
-    notifier_.reset();
+    // The answer handlers re-open the socket from inside the notifier's own signal.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_.release()->deleteLater();
+    }
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;

@@ -36,12 +36,13 @@ QString describe(const QHostAddress& address, quint16 port)
     return host + QLatin1Char(':') + QString::number(port);
 }
 
-void signalGroup(QProcess* process, int signal)
+// The run's process group (its leader's pid); while the leader is not reaped, also the leader
+// itself should the group be gone.
+void signalGroup(qint64 pid, int signal, bool leaderAlive)
 {
-    const qint64 pid = process->processId();
     if (pid <= 0)
         return;
-    if (::kill(static_cast<pid_t>(-pid), signal) != 0 && errno == ESRCH)
+    if (::kill(static_cast<pid_t>(-pid), signal) != 0 && errno == ESRCH && leaderAlive)
         ::kill(static_cast<pid_t>(pid), signal);
 }
 
@@ -64,7 +65,7 @@ Agent::~Agent()
     for (auto it = runs_.begin(); it != runs_.end(); ++it) {
         QProcess* p = it.key();
         p->disconnect(this);
-        signalGroup(p, SIGKILL);
+        signalGroup(p->processId(), SIGKILL, true);
         p->waitForFinished(1000);
         delete p;
     }
@@ -172,6 +173,7 @@ void Agent::startRun(const AgentRequest& request, const QHostAddress& sender, qu
         answer(QStringLiteral("x-!-x-!-e"), sender, senderPort);
         return;
     }
+    run.pid = process->processId();
     runs_.insert(process, run);
     logLine(QStringLiteral("%1: run \"%2\" -> s, pid %3, run key %4")
                 .arg(from, logForm(request.text))
@@ -194,7 +196,7 @@ void Agent::stopRun(const QString& stopKey, const QString& from)
 
 void Agent::terminate(Run& run)
 {
-    signalGroup(run.process, SIGTERM);
+    signalGroup(run.process->processId(), SIGTERM, true);
     if (run.killTimer)
         return;
     QProcess* process = run.process;
@@ -204,7 +206,7 @@ void Agent::terminate(Run& run)
         if (!runs_.contains(process))
             return;
         logLine(QStringLiteral("run %1 still alive after SIGTERM; SIGKILL").arg(runs_.value(process).runKey));
-        signalGroup(process, SIGKILL);
+        signalGroup(process->processId(), SIGKILL, true);
     });
     run.killTimer->start(options_.graceMs);
 }
@@ -216,8 +218,9 @@ void Agent::runEnded(QProcess* process)
         return;
     const Run run = *it;
     runs_.erase(it);
-    // The rest of the group may live on after its leader; a run ends with all of it.
-    signalGroup(process, SIGKILL);
+    // The rest of the group may live on after its leader; a run ends with all of it. The leader is
+    // reaped already, so its pid may belong to someone else now: only the group is signalled.
+    signalGroup(run.pid, SIGKILL, false);
     const QString how = process->exitStatus() == QProcess::CrashExit
                             ? QStringLiteral("killed by a signal")
                             : QStringLiteral("exit code %1").arg(process->exitCode());

@@ -36,6 +36,7 @@ private:
         QProcess* process = nullptr;
         QTimer* killTimer = nullptr;
         QString program;
+        qint64 pid = 0; // also the process group
     };
 
     void readRequests();
