@@ -167,6 +167,10 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     launching()[static_cast<size_t>(row)] = true;
+    struct Release {
+        int row;
+        ~Release() { launching()[static_cast<size_t>(row)] = false; }
+    } release{row};
     pid_t pid = 0;
     bool nicenessRefused = false;
     const int code = priorityCode(t.at(row, Field::priority));
@@ -179,7 +183,6 @@ void launchTask(const QString& numberText, QString& commandLine)
         for (int pass = 0; pass < 3; ++pass)
             processPendingEvents();
     }
-    launching()[static_cast<size_t>(row)] = false;
 
     if (pid <= 0) {
         if (t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0)

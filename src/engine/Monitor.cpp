@@ -153,6 +153,9 @@ void monitorTick()
     if (monitorRunning)
         return;
     monitorRunning = true;
+    struct Release {
+        ~Release() { monitorRunning = false; }
+    } release;
     ChildProcesses::instance().reap();
     TaskTable& t = taskTable();
     const int count = t.taskCount;
@@ -174,7 +177,6 @@ void monitorTick()
         if (t.state(row).processId > 0)
             watched.append(t.state(row).processId);
     ChildProcesses::instance().forgetEndedExcept(watched);
-    monitorRunning = false;
 }
 
 void requestRunNow(int row)

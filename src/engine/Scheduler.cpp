@@ -8,6 +8,19 @@
 #include <limits>
 
 namespace skedo {
+namespace {
+
+// A timer handler never stops the program: a failing pass is dropped and the next one runs.
+template <typename Work>
+void guarded(Work work)
+{
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 Scheduler::Scheduler(QObject* parent) : QObject(parent)
 {
@@ -22,8 +35,8 @@ Scheduler::Scheduler(QObject* parent) : QObject(parent)
         armedFor_ = -1;
         mainTick();
     });
-    connect(&tmrStatus, &QTimer::timeout, this, [] { monitorTick(); });
-    connect(&tmrDependentFiles, &QTimer::timeout, this, [] { waitingReminderTick(); });
+    connect(&tmrStatus, &QTimer::timeout, this, [] { guarded(monitorTick); });
+    connect(&tmrDependentFiles, &QTimer::timeout, this, [] { guarded(waitingReminderTick); });
 }
 
 void Scheduler::enableTimers()
@@ -46,7 +59,7 @@ void Scheduler::mainTick()
 {
     if (!tmrMain.isActive())
         return; // a single shot that outlived disableTimers
-    schedulerTick();
+    guarded(schedulerTick);
     armDueTimer();
 }
 

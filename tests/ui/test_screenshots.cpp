@@ -49,6 +49,13 @@ private slots:
         save(QStringLiteral("reminder-settings.png"));
         f.SSTab()->setCurrentIndex(2);
         save(QStringLiteral("reminder-conditions.png"));
+        // A smaller window must still show every text.
+        f.window->resize(900, 620);
+        f.openTask(3);
+        save(QStringLiteral("small-settings.png"));
+        f.SSTab()->setCurrentIndex(2);
+        save(QStringLiteral("small-conditions.png"));
+        f.window->resize(1100, 760);
         f.SSTab()->setCurrentIndex(0);
         f.window->grid()->selectRow(0);
         QVERIFY(f.window->preparePopUp());
