@@ -37,3 +37,14 @@ function(skedo_tests)
       TIMEOUT 600)
   endforeach()
 endfunction()
+
+# skedo_subfolders(): adds every subfolder of the calling folder that has a CMakeLists.txt, so a new
+# program, benchmark or fuzz target needs no edit here.
+macro(skedo_subfolders)
+  file(GLOB _skedo_children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_skedo_child IN LISTS _skedo_children)
+    if(IS_DIRECTORY ${_skedo_child} AND EXISTS ${_skedo_child}/CMakeLists.txt)
+      add_subdirectory(${_skedo_child})
+    endif()
+  endforeach()
+endmacro()
