@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -45,6 +47,22 @@ QString procCommandLine(pid_t pid)
     if (raw.endsWith('\0'))
         raw.chop(1);
     return QString::fromUtf8(raw.replace('\0', ' '));
+}
+
+// Switches CAP_SYS_NICE off or on in the effective set, so that a privileged test run can see a
+// refused priority too. False when the capabilities cannot be read or changed.
+bool setNiceCapability(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned bit = 1u << CAP_SYS_NICE;
+    if (on)
+        data[0].effective |= bit & data[0].permitted;
+    else
+        data[0].effective &= ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 int niceOf(pid_t pid)
@@ -161,6 +179,26 @@ private Q_SLOTS:
             QVERIFY(log(folder).contains(QStringLiteral("runs at normal priority")));
         } else {
             QCOMPARE(niceOf(pid), std::clamp(base + niceness, -20, 19));
+        }
+        stopRow(1);
+    }
+
+    void refusedPriorityRunsAtNormal()
+    {
+        TestFolder folder;
+        if (::geteuid() == 0 && !setNiceCapability(false))
+            QSKIP("cannot drop CAP_SYS_NICE here");
+        putTask(1, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::priority) = QStringLiteral("h");
+        launch(1);
+        setNiceCapability(true);
+        const pid_t pid = taskTable().state(1).processId;
+        QVERIFY(pid > 0);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running); // still tracked
+        if (niceOf(::getpid()) == 0) {
+            QCOMPARE(niceOf(pid), 0);
+            QVERIFY(log(folder).contains(QStringLiteral("- Task 1 /bin/sleep 30 runs at normal priority: the system "
+                                                        "refused its priority.")));
         }
         stopRow(1);
     }
