@@ -59,7 +59,7 @@ std::unique_ptr<UdpClient>& clientSlot()
 }
 
 void onPortUnreachable(const QHostAddress& destination);
-void onReceiveFailed(int error);
+void onReceiveFailed(int error, const QHostAddress& destination);
 
 UdpClient& udpClient()
 {
@@ -217,11 +217,15 @@ void onPortUnreachable(const QHostAddress& destination)
     drop(QStringLiteral("port-unreachable report"), destination);
 }
 
-void onReceiveFailed(int error)
+void onReceiveFailed(int error, const QHostAddress& destination)
 {
-    qCDebug(lcRemote) << "receive failed:" << std::strerror(error);
+    qCDebug(lcRemote) << "receive failed:" << std::strerror(error) << destination.toString();
     if (remoteState().validatingRemote)
         return; // the check stays open, as when no answer comes
+    if (!destination.isNull() && !sameHost(destination, addresses().currentTask)) {
+        drop(QStringLiteral("error report"), destination);
+        return;
+    }
     // Repeating the read gives nothing more: the datagram is gone. Wait as a repeat would, then fail.
     for (int repeat = 0; repeat < remoteTimings().retries; ++repeat)
         waitLettingEventsRun(remoteTimings().receiveRetryWaitMs);

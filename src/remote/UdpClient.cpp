@@ -219,7 +219,7 @@ void UdpClient::readPending()
             emit portUnreachable(e.address);
             break;
         case Event::Failed:
-            emit receiveFailed(e.error);
+            emit receiveFailed(e.error, e.address);
             break;
         }
     }

@@ -41,7 +41,8 @@ signals:
     void datagramArrived(const QByteArray& datagram, const QHostAddress& sender);
     // A message to destination met a closed port there (ICMP port unreachable).
     void portUnreachable(const QHostAddress& destination);
-    void receiveFailed(int error);
+    // Another error: a report about a message to destination, or (null destination) a failed read.
+    void receiveFailed(int error, const QHostAddress& destination);
 
 private:
     int fd_ = -1;
