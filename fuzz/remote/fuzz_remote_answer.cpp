@@ -1,5 +1,6 @@
 // Any datagram read as an agent answer: parsing, the key, the event and the stop key never fail.
 #include "remote/RemoteAnswer.h"
+#include "store/TextNumber.h"
 
 #include <cstddef>
 #include <cstdint>

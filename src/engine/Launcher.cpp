@@ -9,11 +9,11 @@
 #include "engine/EventWait.h"
 #include "engine/NextRun.h"
 #include "engine/RemoteSeam.h"
-#include "engine/TextNumber.h"
 #include "notify/ActivityLog.h"
-#include "notify/Email.h"
+#include "notify/EmailComposition.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -85,18 +85,6 @@ QString programFolderOf(QString task)
     return slash < 0 ? QString() : task.left(slash + 1);
 }
 
-void sendLaunchEmails(int row)
-{
-    TaskTable& t = taskTable();
-    if (!readsAsOne(t.at(row, Field::emailOnLaunch)))
-        return;
-    const bool reminder = t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0;
-    const QString subject = reminder ? t.at(row, Field::launchMessage).trimmed() : kAutoEmailSubject;
-    const QString body =
-        reminder ? t.at(row, Field::description).trimmed() : t.at(row, Field::launchMessage).trimmed();
-    sendEmailToList(t.at(row, Field::launchAddresses), subject, body, t.smtpServer);
-}
-
 } // namespace
 
 void setLaunchRetryWaitMs(int ms)
@@ -134,7 +122,7 @@ pid_t startWithPriority(const QString& commandLine, const QString& workingFolder
 
 void launchTask(const QString& numberText, QString& commandLine)
 {
-    const int row = numberText.toInt();
+    const int row = leadingInteger(numberText);
     if (row < 1 || row > kMaxTasks || launching()[static_cast<size_t>(row)])
         return;
     TaskTable& t = taskTable();
@@ -209,7 +197,7 @@ void launchTask(const QString& numberText, QString& commandLine)
         advanceTask(row);
     t.at(row, Field::status) = statustext::running;
     refreshTaskList();
-    sendLaunchEmails(row);
+    sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Launch);
     callHook(hooks().setBusyCursor, false);
 }
 

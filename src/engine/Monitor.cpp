@@ -8,12 +8,12 @@
 #include "engine/ChildProcesses.h"
 #include "engine/EventWait.h"
 #include "engine/RemoteSeam.h"
-#include "engine/TextNumber.h"
 #include "notify/ActivityLog.h"
-#include "notify/Email.h"
+#include "notify/EmailComposition.h"
 #include "store/TaskFile.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 
 #include <QList>
 
@@ -104,9 +104,7 @@ bool checkCompletion(int row)
     rt.startedAt.clear();
     refreshTaskList();
 
-    if (readsAsOne(t.at(row, Field::emailOnComplete)))
-        sendEmailToList(t.at(row, Field::completeAddresses), kAutoEmailSubject,
-                        t.at(row, Field::completeMessage).trimmed(), t.smtpServer, [] { processPendingEvents(); });
+    sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Completion);
     if (t.at(row, Field::frequency).left(4) == QLatin1String("Once")) {
         deleteTask(row);
         return true;

@@ -7,6 +7,7 @@
 #include "engine/Holidays.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 
 #include <array>
 #include <optional>
@@ -166,7 +167,7 @@ void advanceTask(int row)
     stepRule(t, row, rule);
     reloadEditor(t, row);
 
-    if (t.at(row, Field::skipHolidays).trimmed().toInt() == 1) {
+    if (readsAsOne(t.at(row, Field::skipHolidays))) {
         // Every pass moves the date forward and the calendar is finite, so the loop ends; a rule
         // that does not move the date (no day named, unreadable text) ends it at once.
         while (onHoliday(t, row)) {

@@ -6,10 +6,10 @@
 #include "engine/Holidays.h"
 #include "engine/Launcher.h"
 #include "engine/NextRun.h"
-#include "engine/TextNumber.h"
 #include "notify/ActivityLog.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,39 +2,20 @@
 #include "notify/EmailComposition.h"
 
 #include "notify/Email.h"
+#include "store/TextNumber.h"
 
 #include <QCoreApplication>
 
 namespace skedo {
-
-double numericValue(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    const qsizetype begin = i;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-        ++i;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-            ++i;
-    }
-    bool ok = false;
-    const double value = text.mid(begin, i - begin).toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 bool emailWanted(const TaskRow& row, EmailOccasion occasion)
 {
     switch (occasion) {
     case EmailOccasion::Launch:
     case EmailOccasion::RemoteStart:
-        return numericValue(row[Field::emailOnLaunch]) == 1.0;
+        return readsAsOne(row[Field::emailOnLaunch]);
     case EmailOccasion::Completion:
-        return numericValue(row[Field::emailOnComplete]) == 1.0;
+        return readsAsOne(row[Field::emailOnComplete]);
     case EmailOccasion::RemoteCompletion:
         return row[Field::emailOnComplete] == QLatin1String("1");
     }

@@ -21,7 +21,7 @@ struct EmailContent {
     QString body;
 };
 
-// Whether the row asks for the occasion's e-mail: the flag's numeric value is 1, except for a
+// Whether the row asks for the occasion's e-mail: the flag reads as 1 (readsAsOne), except for a
 // remote completion, whose flag must be exactly "1".
 bool emailWanted(const TaskRow& row, EmailOccasion occasion);
 
@@ -33,9 +33,5 @@ EmailContent composeEmail(const TaskRow& row, EmailOccasion occasion);
 // events run after each message. The row is copied first, so a table changed meanwhile does not
 // change what is sent.
 void sendTaskEmails(const TaskRow& row, EmailOccasion occasion);
-
-// The numeric value of a text as the task flags are read: leading blanks, an optional sign,
-// digits with an optional decimal part; whatever follows is ignored; no number reads as 0.
-double numericValue(const QString& text);
 
 } // namespace skedo

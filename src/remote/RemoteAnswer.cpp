@@ -4,10 +4,6 @@
 namespace skedo {
 namespace {
 const QString kSeparator = QStringLiteral("-!-");
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 } // namespace
 
 QString RemoteAnswer::key() const
@@ -34,24 +30,6 @@ QString stopKeyOf(const QString& startReply)
 {
     const QStringList fields = startReply.split(kSeparator);
     return fields.size() > 1 ? fields.at(1) : QString();
-}
-
-double leadingNumber(const QString& text)
-{
-    const QString s = text.trimmed();
-    qsizetype end = 0;
-    if (end < s.size() && (s[end] == QLatin1Char('+') || s[end] == QLatin1Char('-')))
-        ++end;
-    while (end < s.size() && isAsciiDigit(s[end]))
-        ++end;
-    if (end < s.size() && s[end] == QLatin1Char('.')) {
-        ++end;
-        while (end < s.size() && isAsciiDigit(s[end]))
-            ++end;
-    }
-    bool ok = false;
-    const double value = s.left(end).toDouble(&ok);
-    return ok ? value : 0.0;
 }
 
 } // namespace skedo

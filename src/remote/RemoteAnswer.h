@@ -29,7 +29,4 @@ RemoteAnswer parseRemoteAnswer(const QByteArray& datagram);
 // The second "-!-" field of a start reply, the key "-t" sends back; empty when there is none.
 QString stopKeyOf(const QString& startReply);
 
-// The leading number of a text, as a numeric flag field is read ("1", " 1", "1.0" and "1x" are 1).
-double leadingNumber(const QString& text);
-
 } // namespace skedo

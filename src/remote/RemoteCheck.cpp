@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "remote/RemoteProtocol.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 
 #include <QFile>
 
@@ -30,7 +31,7 @@ void act(const std::function<void()>& f)
 int selectedTaskNumber()
 {
     const QString text = query(remoteCheckWindows().selectedTaskText);
-    return text.section(QLatin1Char(' '), 0, 0).trimmed().toInt();
+    return leadingInteger(text.section(QLatin1Char(' '), 0, 0));
 }
 
 void closeWaitWindowIfVisible()

@@ -7,14 +7,13 @@
 #include "core/WindowHooks.h"
 #include "engine/RemoteSeam.h"
 #include "notify/ActivityLog.h"
-#include "notify/Email.h"
+#include "notify/EmailComposition.h"
 #include "remote/RemoteAnswer.h"
 #include "remote/RemoteCheck.h"
 #include "remote/UdpClient.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QLoggingCategory>
@@ -232,27 +231,6 @@ void onReceiveFailed(int error, const QHostAddress& destination)
     failCurrentTask();
 }
 
-void launchEmails(int t)
-{
-    const TaskTable& table = taskTable();
-    if (leadingNumber(table.at(t, Field::emailOnLaunch)) != 1.0)
-        return;
-    sendEmailToList(table.at(t, Field::launchAddresses), kAutoEmailSubject, table.at(t, Field::launchMessage).trimmed(),
-                    table.smtpServer);
-}
-
-void completionEmails(int t)
-{
-    const TaskTable& table = taskTable();
-    if (table.at(t, Field::emailOnComplete) != QLatin1String("1"))
-        return;
-    // Copies: a pass of events between recipients may change the row.
-    const QString addressesText = table.at(t, Field::completeAddresses);
-    const QString body = table.at(t, Field::completeMessage).trimmed();
-    sendEmailToList(addressesText, kAutoEmailSubject, body, table.smtpServer,
-                    [] { QCoreApplication::processEvents(); });
-}
-
 int taskHoldingKey(const QString& key)
 {
     TaskTable& table = taskTable();
@@ -293,7 +271,7 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
                     QStringLiteral(" ."));
         table.at(t, Field::status) = statustext::running;
         rt.startedAt = datetext::defaultText(skedo::now());
-        launchEmails(t);
+        sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteStart);
         refreshTaskList();
         return;
     }
@@ -309,7 +287,7 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         reportEvent(QStringLiteral("- Completed task ") + table.at(t, Field::number) + QLatin1Char(' ') +
                     table.at(t, Field::task) + QStringLiteral(" on ") + table.at(t, Field::runTaskOn) +
                     QStringLiteral("."));
-        completionEmails(t);
+        sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);
     } else if (event == QLatin1String("e") && s.currentRemoteTask > 0) {
         const int t = s.currentRemoteTask;
         if (validRow(t)) {

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/DateText.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
 
@@ -32,7 +33,7 @@ void selectPosition(QComboBox* list, int position)
 // Ticks or unticks an option box and switches its text boxes on (with the stored texts) or off.
 void loadOption(QCheckBox* box, const QString& flag, std::initializer_list<std::pair<QLineEdit*, QString>> texts)
 {
-    const bool on = editortext::numericValue(flag) == 1;
+    const bool on = readsAsOne(flag);
     box->setChecked(on);
     for (const auto& [edit, text] : texts) {
         switchTextBox(edit, on);
@@ -116,7 +117,7 @@ void TaskEditor::loadSettingsForm(int n)
         dayOfMonthCBO->setEnabled(true);
         const QString day = frequency.mid(7).trimmed();
         if (day != QLatin1String("Month End"))
-            selectPosition(dayOfMonthCBO, editortext::numericValue(day) - 1);
+            selectPosition(dayOfMonthCBO, leadingInteger(day) - 1);
         else
             dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
         hourCBO->setEnabled(false);
@@ -128,7 +129,7 @@ void TaskEditor::loadSettingsForm(int n)
         hourlyOP->setChecked(true);
         hourCBO->setEnabled(true);
         const qsizetype space = frequency.indexOf(QLatin1Char(' '));
-        selectPosition(hourCBO, editortext::numericValue(space < 0 ? QString() : frequency.mid(space)) - 1);
+        selectPosition(hourCBO, leadingInteger(space < 0 ? QString() : frequency.mid(space)) - 1);
         minuteCBO->setEnabled(false);
         dayOfMonthCBO->setEnabled(false);
     } else {
@@ -136,7 +137,7 @@ void TaskEditor::loadSettingsForm(int n)
     }
     if (frequency.startsWith(QLatin1String("Minute"))) {
         minuteOP->setChecked(true);
-        selectPosition(minuteCBO, editortext::numericValue(frequency.mid(6)) - 1);
+        selectPosition(minuteCBO, leadingInteger(frequency.mid(6)) - 1);
         minuteCBO->setEnabled(true);
         hourCBO->setEnabled(false);
         dayOfMonthCBO->setEnabled(false);
@@ -208,7 +209,7 @@ void TaskEditor::loadSettingsForm(int n)
         chkEmailWhenComplete->setEnabled(true);
 
     taskDescTXT->setPlainText(field(Field::description));
-    holidayCHK->setChecked(editortext::numericValue(field(Field::skipHolidays)) == 1);
+    holidayCHK->setChecked(readsAsOne(field(Field::skipHolidays)));
 
     blockers.clear();
     chosenFrequency_ = qobject_cast<QRadioButton*>(frequencyGroup->checkedButton());

@@ -1,13 +1,10 @@
-// Small text rules of the editor: numbers read as the leading digits, the reminder test, the
-// running states.
+// Small text rules of the editor: the chooser entries, the reminder test, the running states.
 #pragma once
 
 #include <QString>
 
 namespace skedo::editortext {
 
-// The numeric value of a text as its leading blanks, sign and digits give it; 0 when none.
-int numericValue(const QString& text);
 // The task number of a chooser entry: its text up to the first space, trimmed, read as a number.
 int taskNumberOf(const QString& entry);
 // A chooser entry: number, one blank, the task text.

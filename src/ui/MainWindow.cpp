@@ -9,7 +9,7 @@
 #include "core/WindowHooks.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
-#include "ui/EditorText.h"
+#include "store/TextNumber.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
@@ -165,7 +165,7 @@ int frmMain::selectedTaskNumber() const
     const int row = lstTasks->selectedRow();
     if (row < 0)
         return 0;
-    return editortext::numericValue(model_->text(row, 0));
+    return leadingInteger(model_->text(row, 0));
 }
 
 void frmMain::askForFirstTask()
@@ -206,7 +206,7 @@ void frmMain::gridDeletePressed()
         return;
     const int row = lstTasks->selectedRow();
     if (row >= 0 && !model_->text(row, 0).isEmpty()) {
-        deleteTask(editortext::numericValue(model_->text(row, 0)));
+        deleteTask(leadingInteger(model_->text(row, 0)));
         return;
     }
     tell(PromptIcon::Information, kProgramTitle,

@@ -122,26 +122,6 @@ private slots:
         QCOMPARE(recorder.sent, expected);
     }
 
-    void numericValues_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("value");
-        QTest::newRow("one") << "1" << 1.0;
-        QTest::newRow("blanks") << "  1" << 1.0;
-        QTest::newRow("trailing text") << "1abc" << 1.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("text") << "yes" << 0.0;
-        QTest::newRow("decimal") << "0.5" << 0.5;
-        QTest::newRow("sign") << "-1" << -1.0;
-    }
-
-    void numericValues()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, value);
-        QCOMPARE(numericValue(text), value);
-    }
-
     // The launch and completion e-mails of a task reach a real server.
     void taskEmailsReachTheServer()
     {

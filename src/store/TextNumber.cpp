@@ -1,7 +1,17 @@
 // Leading-number reading of task fields.
-#include "engine/TextNumber.h"
+#include "store/TextNumber.h"
+
+#include <QString>
+
+#include <algorithm>
 
 namespace skedo {
+namespace {
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+} // namespace
 
 double leadingNumber(QStringView text)
 {
@@ -12,11 +22,11 @@ double leadingNumber(QStringView text)
     const qsizetype start = i;
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
         ++i;
-    while (i < n && text[i].isDigit())
+    while (i < n && isAsciiDigit(text[i]))
         ++i;
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && text[i].isDigit())
+        while (i < n && isAsciiDigit(text[i]))
             ++i;
     }
     bool ok = false;
@@ -32,6 +42,12 @@ bool readsAsOne(QStringView text)
     if (text.isEmpty() || text == u"0")
         return false;
     return leadingNumber(text) == 1.0;
+}
+
+int leadingInteger(QStringView text)
+{
+    constexpr double kLimit = 1'000'000'000.0;
+    return static_cast<int>(std::clamp(leadingNumber(text), -kLimit, kLimit));
 }
 
 } // namespace skedo
