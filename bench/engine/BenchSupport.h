@@ -1,7 +1,8 @@
 // Shared pieces of the engine benchmarks: a private data folder, task rows, medians.
 #pragma once
 
-#include "core/DateText.h"
+#include "TaskRows.h"
+
 #include "store/TaskTable.h"
 
 #include <QDateTime>
@@ -26,20 +27,8 @@ private:
     QTemporaryDir dir_;
 };
 
-inline void putTask(int row, const QString& task, const QDateTime& start, const QString& frequency)
-{
-    TaskTable& t = taskTable();
-    t.at(row, Field::number) = QString::number(row);
-    t.at(row, Field::task) = task;
-    t.at(row, Field::startDate) = datetext::shortDate(start.date());
-    t.at(row, Field::startTime) = datetext::hhmmAmPm(start.time());
-    t.at(row, Field::status) = statustext::active;
-    t.at(row, Field::frequency) = frequency;
-    for (int f : {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
-        t.at(row, f) = QStringLiteral("0");
-    t.at(row, Field::priority) = QStringLiteral("n");
-    t.taskCount = std::max(t.taskCount, row);
-}
+// Task rows put as the engine tests put them.
+using test::putTask;
 
 template <typename T>
 T median(std::vector<T> values)

@@ -1,7 +1,8 @@
 // Helpers shared by the engine tests: task rows, scripts in the test folder, process checks.
 #pragma once
 
-#include "core/DateText.h"
+#include "TaskRows.h"
+
 #include "engine/ChildProcesses.h"
 #include "store/TaskTable.h"
 
@@ -15,22 +16,6 @@
 #include <sys/wait.h>
 
 namespace skedo::test {
-
-// Puts a task in the given row (and raises taskCount) with its start at the given moment.
-inline void putTask(int row, const QString& task, const QDateTime& start, const QString& frequency = QStringLiteral("Daily mon tue wed thu fri sat sun"))
-{
-    TaskTable& t = taskTable();
-    t.at(row, Field::number) = QString::number(row);
-    t.at(row, Field::task) = task;
-    t.at(row, Field::startDate) = datetext::shortDate(start.date());
-    t.at(row, Field::startTime) = datetext::hhmmAmPm(start.time());
-    t.at(row, Field::status) = statustext::active;
-    t.at(row, Field::frequency) = frequency;
-    for (int f : {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
-        t.at(row, f) = QStringLiteral("0");
-    t.at(row, Field::priority) = QStringLiteral("n");
-    t.taskCount = std::max(t.taskCount, row);
-}
 
 inline void putArguments(int row, const QString& arguments)
 {
