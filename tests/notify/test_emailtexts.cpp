@@ -93,6 +93,9 @@ private slots:
         QTest::newRow("remote start") << program << "1"
                                       << "0" << EmailOccasion::RemoteStart << launch << kAutoEmailSubject
                                       << "Backup started";
+        QTest::newRow("remote start of a reminder")
+            << reminder << "1"
+            << "0" << EmailOccasion::RemoteStart << launch << kAutoEmailSubject << "Backup started";
         QTest::newRow("remote completion")
             << program << "0"
             << "1" << EmailOccasion::RemoteCompletion << complete << kAutoEmailSubject << "Backup done";
@@ -120,6 +123,50 @@ private slots:
         for (const QString& r : recipients)
             expected.append({r, subject, body, QStringLiteral("mail.example.org")});
         QCOMPARE(recorder.sent, expected);
+    }
+
+    // A table row is sent as it stood when the sending began, although the completion e-mails let
+    // pending events (which may edit or delete the row) run after each message.
+    void eventsBetweenRecipients_data()
+    {
+        QTest::addColumn<EmailOccasion>("occasion");
+        QTest::addColumn<bool>("eventsRun");
+        QTest::newRow("launch") << EmailOccasion::Launch << false;
+        QTest::newRow("completion") << EmailOccasion::Completion << true;
+        QTest::newRow("remote start") << EmailOccasion::RemoteStart << false;
+        QTest::newRow("remote completion") << EmailOccasion::RemoteCompletion << true;
+    }
+
+    void eventsBetweenRecipients()
+    {
+        QFETCH(EmailOccasion, occasion);
+        QFETCH(bool, eventsRun);
+        TestFolder folder;
+        TaskTable& t = taskTable();
+        t.taskCount = 1;
+        t.rows[1] = row(QStringLiteral("/usr/bin/backup"), QStringLiteral("1"), QStringLiteral("1"));
+        t.rows[1][Field::completeAddresses] = QStringLiteral("c@example.org d@example.org");
+        bool edited = false;
+        QList<bool> editedBefore;
+        QList<QString> bodies;
+        setEmailTransport([&](const QString&, const QString&, const QString& body, const QString&) {
+            editedBefore.append(edited);
+            bodies.append(body);
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    edited = true;
+                    t.rows[1] = TaskRow{};
+                },
+                Qt::QueuedConnection);
+        });
+        sendTaskEmails(t.rows[1], occasion);
+        setEmailTransport({});
+        QCOMPARE(editedBefore, (QList<bool>{false, eventsRun}));
+        QCOMPARE(bodies.size(), 2);
+        QCOMPARE(bodies[1], bodies[0]);
+        QVERIFY(!bodies[0].isEmpty());
+        QCoreApplication::processEvents();
     }
 
     // The launch and completion e-mails of a task reach a real server.

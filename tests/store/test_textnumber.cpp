@@ -32,6 +32,10 @@ private slots:
         QTest::newRow("other script digit ends it") << QStringLiteral("1\u0663") << 1.0;
         QTest::newRow("other script digit alone") << QStringLiteral("\uFF11") << 0.0;
         QTest::newRow("too long to read") << QString(400, QLatin1Char('9')) << 0.0;
+        QTest::newRow("flag off") << "0" << 0.0;
+        QTest::newRow("decimal one") << "1.0" << 1.0;
+        QTest::newRow("leading zero") << "01" << 1.0;
+        QTest::newRow("one and a half") << "1.5" << 1.5;
     }
 
     void leadingNumbers()
@@ -39,28 +43,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(leadingNumber(text), value);
-    }
-
-    void flags_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("one");
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("blank first") << " 1" << true;
-        QTest::newRow("decimal one") << "1.0" << true;
-        QTest::newRow("leading zero") << "01" << true;
-        QTest::newRow("text after") << "1x" << true;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("one and a half") << "1.5" << false;
-        QTest::newRow("y") << "y" << false;
-    }
-
-    void flags()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, one);
-        QCOMPARE(readsAsOne(text), one);
+        // The flag test takes short cuts for "1" and "0"; it must still agree with the reading.
+        QCOMPARE(readsAsOne(text), value == 1.0);
     }
 
     void integers_data()
