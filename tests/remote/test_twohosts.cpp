@@ -17,6 +17,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -36,7 +37,7 @@ const QString kAgentAddress = QStringLiteral("192.0.2.2");
 const QString kThirdAddress = QStringLiteral("192.0.2.3"); // also on the agent's host; not the agent
 const QString kAgentName = QStringLiteral("agent-b.test");
 const QString kLink = QStringLiteral("skedo0");
-const char kNetnsDir[] = "/etc/netns"; // `ip netns exec NAME` lays /etc/netns/NAME/* over /etc
+const char kNetnsDir[] = "/etc/netns";            // `ip netns exec NAME` lays /etc/netns/NAME/* over /etc
 constexpr quint16 kAgentPort = kDefaultAgentPort; // a private namespace has every port free
 
 // Nothing this program sends may leave the documentation block.
@@ -49,9 +50,9 @@ QString ipCommand()
 {
     QString found = QStandardPaths::findExecutable(QStringLiteral("ip"));
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"),
-                                                                     QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
-                                                                     QStringLiteral("/bin")});
+        found =
+            QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                                  QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     return found;
 }
 
@@ -90,6 +91,24 @@ QProcessEnvironment sideEnvironment(const QString& side)
     return env;
 }
 
+// A run killed outright (a ctest timeout) cannot clean up; the next run removes what it left,
+// the namespaces and hosts files named after a process that is gone.
+void removeLeftovers(const QString& ip)
+{
+    static const QRegularExpression ours(QStringLiteral("^skedo-(sched|agent)-(\\d+)$"));
+    QStringList names = QDir(QString::fromLatin1(kNetnsDir)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const Outcome list = runCommand(ip, {QStringLiteral("netns"), QStringLiteral("list")});
+    for (const QByteArray& line : list.output.split('\n'))
+        names.append(QString::fromUtf8(line.split(' ').value(0)));
+    for (const QString& name : std::as_const(names)) {
+        const auto m = ours.match(name);
+        if (!m.hasMatch() || QFileInfo::exists(QStringLiteral("/proc/") + m.captured(2)))
+            continue;
+        runCommand(ip, {QStringLiteral("netns"), QStringLiteral("delete"), name});
+        QDir(QString::fromLatin1(kNetnsDir) + QLatin1Char('/') + name).removeRecursively();
+    }
+}
+
 // The two namespaces and the veth pair between them; removed again however the test ends (the
 // pair goes with its namespaces).
 class NamespacePair {
@@ -108,7 +127,6 @@ public:
             QDir(hostsDir_).removeRecursively();
         if (madeNetnsDir_)
             QDir().rmdir(QString::fromLatin1(kNetnsDir)); // only when empty: another's files stay
-
     }
     NamespacePair(const NamespacePair&) = delete;
     NamespacePair& operator=(const NamespacePair&) = delete;
@@ -147,8 +165,8 @@ public:
         for (const QString& name : {scheduler, agent}) {
             QDeadlineTimer deadline(15000);
             for (;;) {
-                const Outcome out = runCommand(ip_, {QStringLiteral("-n"), name, QStringLiteral("link"),
-                                                     QStringLiteral("show"), kLink});
+                const Outcome out = runCommand(
+                    ip_, {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("show"), kLink});
                 if (out.ok && out.output.contains("state UP"))
                     break;
                 if (deadline.hasExpired())
@@ -184,12 +202,14 @@ public:
 private:
     static QStringList address(const QString& name, const QString& address)
     {
-        return {QStringLiteral("-n"), name, QStringLiteral("addr"), QStringLiteral("add"),
-                address + QStringLiteral("/24"), QStringLiteral("dev"), kLink};
+        return {
+            QStringLiteral("-n"),  name, QStringLiteral("addr"), QStringLiteral("add"), address + QStringLiteral("/24"),
+            QStringLiteral("dev"), kLink};
     }
     static QStringList up(const QString& name, const QString& device)
     {
-        return {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("set"), device, QStringLiteral("up")};
+        return {QStringLiteral("-n"),  name,   QStringLiteral("link"),
+                QStringLiteral("set"), device, QStringLiteral("up")};
     }
     bool fail(const QString& what, const Outcome& out)
     {
@@ -209,10 +229,10 @@ public:
     RemoteAgent(const QString& ip, const NamespacePair& net)
     {
         process.setProgram(ip);
-        process.setArguments(net.exec(net.agent, {ostrelPath(), QStringLiteral("--port"), QString::number(kAgentPort),
-                                                  QStringLiteral("--allow"), kSchedulerAddress,
-                                                  QStringLiteral("--allow-root"), QStringLiteral("--grace-ms"),
-                                                  QStringLiteral("500")}));
+        process.setArguments(
+            net.exec(net.agent, {ostrelPath(), QStringLiteral("--port"), QString::number(kAgentPort),
+                                 QStringLiteral("--allow"), kSchedulerAddress, QStringLiteral("--allow-root"),
+                                 QStringLiteral("--grace-ms"), QStringLiteral("500")}));
         process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&process, &QProcess::readyRead, [this] { log += process.readAll(); });
     }
@@ -304,11 +324,10 @@ class SchedulerSide : public QObject {
         env.insert(QStringLiteral("SKEDO_TWOHOSTS_TO"), kSchedulerAddress);
         env.insert(QStringLiteral("SKEDO_TWOHOSTS_PORT"), QString::number(port));
         env.insert(QStringLiteral("SKEDO_TWOHOSTS_TEXT"), QString::fromUtf8(text));
-        const Outcome out =
-            runCommand(ipCommand(),
-                       {QStringLiteral("netns"), QStringLiteral("exec"), qEnvironmentVariable(kPeerVariable),
-                        QCoreApplication::applicationFilePath()},
-                       30000, env);
+        const Outcome out = runCommand(ipCommand(),
+                                       {QStringLiteral("netns"), QStringLiteral("exec"),
+                                        qEnvironmentVariable(kPeerVariable), QCoreApplication::applicationFilePath()},
+                                       30000, env);
         output = out.output;
         return out.ok;
     }
@@ -413,6 +432,7 @@ void TestTwoHosts::schedulerAndAgentOnTwoHosts()
     const QString ip = ipCommand();
     if (ip.isEmpty())
         QSKIP("no ip command (iproute2)");
+    removeLeftovers(ip);
     NamespacePair net(ip);
     if (!net.create())
         QSKIP(qPrintable(QStringLiteral("cannot create network namespaces: ") + net.error));
