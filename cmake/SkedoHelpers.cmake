@@ -2,6 +2,22 @@
 
 set(SKEDO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wconversion -Wno-sign-conversion)
 
+# Ninja reruns AUTOMOC only for the files it saw last time, so a header added to a folder (by a pull
+# or a merge) would never get its moc and links fail with a missing vtable. When the folder's file
+# list changes, drop AUTOMOC's stamp so that the next build scans the folder again.
+function(skedo_rerun_automoc_on_new_files target sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(JOIN "\n" content ${sources})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # skedo_library(<target> [QT <components>] [DEPS <targets>])
 # Builds every .cpp/.h in the calling folder into a static library.
 function(skedo_library target)
@@ -11,6 +27,7 @@ function(skedo_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${SKEDO_WARNINGS})
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+  skedo_rerun_automoc_on_new_files(${target} "${sources}")
   set(qtlibs)
   foreach(component IN LISTS ARG_QT)
     list(APPEND qtlibs Qt6::${component})

@@ -64,7 +64,8 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
 
     QString agentPath = qEnvironmentVariable("SKEDO_BIN_DIR");
-    agentPath = (agentPath.isEmpty() ? QCoreApplication::applicationDirPath() : agentPath) + QStringLiteral("/ostrel");
+    agentPath = (agentPath.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : agentPath) +
+                QStringLiteral("/ostrel");
     if (!QFileInfo(agentPath).isExecutable()) {
         std::fprintf(stderr, "bench_remote: no agent at %s\n", qPrintable(agentPath));
         return 1;
