@@ -171,6 +171,32 @@ private Q_SLOTS:
         QCOMPARE(t.at(1, Field::frequency), frequency);
     }
 
+    // The holiday flag is read as a number, as the tick reads it: a tick that skipped a holiday for
+    // "1.0" must not see the next run land on the same holiday.
+    void holidayFlagReadAsANumber_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QDate>("nextDate");
+        QTest::newRow("decimal one") << "1.0" << QDate(2026, 12, 28);
+        QTest::newRow("blank first") << " 1" << QDate(2026, 12, 28);
+        QTest::newRow("one and a half") << "1.5" << QDate(2026, 12, 25);
+    }
+
+    void holidayFlagReadAsANumber()
+    {
+        QFETCH(QString, flag);
+        QFETCH(QDate, nextDate);
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        test::TestFolder folder;
+        setClock(&clock);
+        useHolidays(folder, {QDate(2026, 12, 25)});
+        setRow(1, QStringLiteral("Daily mon tue wed thu fri"), datetext::defaultText(QDate(2026, 12, 24)),
+               QStringLiteral("10:00 AM"), true);
+        taskTable().at(1, Field::skipHolidays) = flag;
+        advanceTask(1);
+        QCOMPARE(datetext::parseDate(taskTable().at(1, Field::startDate)), std::optional<QDate>(nextDate));
+    }
+
     // The month-end chain through a leap year, each date read back from the text written before.
     void monthEndChain()
     {

@@ -159,6 +159,30 @@ private slots:
         QCOMPARE(f.find<QComboBox>("cboPriority")->currentText(), QStringLiteral("Normal System Priority"));
     }
 
+    // The editor ticks a flag exactly when the scheduler acts on it: the flag reads as the number 1.
+    void flagsReadAsTheSchedulerReadsThem_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("blank first") << " 1" << true;
+        QTest::newRow("decimal one") << "1.0" << true;
+        QTest::newRow("one and a half") << "1.5" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("text") << "y" << false;
+    }
+    void flagsReadAsTheSchedulerReadsThem()
+    {
+        QFETCH(QString, flag);
+        QFETCH(bool, ticked);
+        UiFixture f(row(1, "/usr/bin/true", "3/20/2026", "10:00 PM", "", "Active", "Daily mon tue",
+                        {{Field::fileCheck, flag}, {Field::requiredFiles, "/data/a"}, {Field::skipHolidays, flag}}));
+        f.openTask(1);
+        QCOMPARE(f.find<QCheckBox>("fileCK")->isChecked(), ticked);
+        QCOMPARE(f.find<QLineEdit>("fileexistTXT")->isEnabled(), ticked);
+        QCOMPARE(f.find<QCheckBox>("holidayCHK")->isChecked(), ticked);
+    }
+
     void listContents()
     {
         UiFixture f(row(1, "/usr/bin/true", "3/20/2026", "10:00 PM", "", "Active", "Daily mon"));
