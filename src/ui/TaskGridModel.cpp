@@ -33,12 +33,10 @@ int TaskGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant TaskGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    // No tooltip per cell: the grid's own tooltip, "Task Grid", shows everywhere.
+    if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    const QString value = text(index.row(), index.column());
-    if (role == Qt::ToolTipRole)
-        return value.isEmpty() ? QVariant() : QVariant(value);
-    return value;
+    return text(index.row(), index.column());
 }
 
 QVariant TaskGridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -70,6 +70,8 @@ private slots:
         QCOMPARE(model->text(2, 4), QStringLiteral("Server"));
         QCOMPARE(model->text(2, 6), QStringLiteral("Running"));
         QCOMPARE(model->text(3, 5), QString()); // "Minute" holds no space
+        QVERIFY(!model->data(model->index(0, 1), Qt::ToolTipRole).isValid());
+        QCOMPARE(f.find<QWidget>("lstTasks")->toolTip(), QStringLiteral("Task Grid"));
     }
 
     void columnsFillTheGridInProportion()
