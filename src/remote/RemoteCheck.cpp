@@ -10,6 +10,7 @@
 #include "store/TextNumber.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace skedo {
 namespace {
@@ -169,7 +170,8 @@ void validateDlgTask()
     const int n = selectedTaskNumber();
     if (!query(w.remoteTaskTicked)) {
         const QString fileName = query(w.dlgTaskFileName).trimmed();
-        if (fileName.isEmpty() || !QFile::exists(fileName)) {
+        // A folder is not a program: only a file passes.
+        if (!QFileInfo(fileName).isFile()) {
             prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, QStringLiteral("File Not Found"),
                          QStringLiteral("Unable to locate ") + fileName + kCrLf + kCrLf +
                              QStringLiteral("Please verify the correct file name was given."));

@@ -47,6 +47,14 @@ void TestCheck::localProgramCheck()
     QVERIFY(chooser.isEmpty());
     QVERIFY(!editorState().settingsChanged);
 
+    fileName = QStringLiteral("/bin");
+    validateDlgTask();
+    QCOMPARE(fx.prompt.shown.size(), 2);
+    QCOMPARE(fx.prompt.last().text,
+             QStringLiteral("Unable to locate /bin\r\n\r\nPlease verify the correct file name was given."));
+    QVERIFY(chooser.isEmpty());
+    fx.prompt.shown.clear();
+
     fileName = QStringLiteral("/bin/sh");
     validateDlgTask();
     QCOMPARE(chooser, QStringList{QStringLiteral("2:3 /bin/sh")});
