@@ -34,14 +34,21 @@ std::array<bool, kMaxTasks + 1>& launching()
     return rows;
 }
 
+// A text as one word of a command line: in double quotes, each quote inside written as three, which
+// the command splitter reads back as the text unchanged.
+QString quotedWord(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 // A program path as one word of a command line, quoted when it holds blanks or quotes.
 QString commandWord(const QString& path)
 {
     if (!path.contains(QLatin1Char(' ')) && !path.contains(QLatin1Char('"')) && !path.contains(QLatin1Char('\t')))
         return path;
-    QString quoted = path;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return quotedWord(path);
 }
 
 bool isCompanionPresent(const QString& path)
@@ -57,7 +64,7 @@ void replaceReminderCommand(int row, QString& commandLine)
     if (t.at(row, Field::emailOnComplete) == QLatin1String("1")) {
         const QString nullProgram = companionProgramPath(QStringLiteral("null"));
         if (isCompanionPresent(nullProgram))
-            commandLine = commandWord(nullProgram) + QLatin1Char(' ') + description;
+            commandLine = commandWord(nullProgram) + QLatin1Char(' ') + quotedWord(description);
         else
             writeLog(QStringLiteral("- Unable to locate ") + nullProgram + QStringLiteral(". This ") +
                      QStringLiteral("program is required in order to send automated email reminder messages. ") +
@@ -66,7 +73,7 @@ void replaceReminderCommand(int row, QString& commandLine)
     }
     const QString remind = companionProgramPath(QStringLiteral("skremind"));
     if (isCompanionPresent(remind))
-        commandLine = commandWord(remind) + QLatin1Char(' ') + description;
+        commandLine = commandWord(remind) + QLatin1Char(' ') + quotedWord(description);
     else
         writeLog(QStringLiteral("- Error. Unable to locate ") + remind + QStringLiteral(". ") +
                  QStringLiteral("This program is required to send automated email reminders. To correct this ") +

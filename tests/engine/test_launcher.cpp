@@ -38,7 +38,7 @@ QList<SentMail>& sentMails()
     return mails;
 }
 
-QString procCommandLine(pid_t pid)
+QStringList procArguments(pid_t pid)
 {
     QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
@@ -46,7 +46,12 @@ QString procCommandLine(pid_t pid)
     QByteArray raw = f.readAll();
     if (raw.endsWith('\0'))
         raw.chop(1);
-    return QString::fromUtf8(raw.replace('\0', ' '));
+    return QString::fromUtf8(raw).split(QLatin1Char('\0'));
+}
+
+QString procCommandLine(pid_t pid)
+{
+    return procArguments(pid).join(QLatin1Char(' '));
 }
 
 // Switches CAP_SYS_NICE off or on in the effective set, so that a privileged test run can see a
@@ -216,7 +221,9 @@ private Q_SLOTS:
         QFETCH(QString, program);
         TestFolder folder;
         putTask(1, QStringLiteral("** automated REMINDER **"), QDateTime(today, QTime(10, 0)));
-        taskTable().at(1, Field::description) = QStringLiteral("Call the dentist at 3");
+        // Quotes and runs of blanks reach the reminder program as they stand.
+        const QString message = QStringLiteral("Call \"Dr. Who\"  at 3");
+        taskTable().at(1, Field::description) = message;
         taskTable().at(1, Field::emailOnComplete) = emailOnComplete;
         taskTable().at(1, Field::emailOnLaunch) = QStringLiteral("1");
         taskTable().at(1, Field::launchMessage) = QStringLiteral("  Dentist  ");
@@ -224,19 +231,18 @@ private Q_SLOTS:
         taskTable().smtpServer = QStringLiteral("mail.example.org");
         QString commandLine = QStringLiteral("ignored");
         launchTask(QStringLiteral("1"), commandLine);
-        const QString expected = companionProgramPath(program) + QStringLiteral(" Call the dentist at 3");
-        QCOMPARE(commandLine, expected);
+        QCOMPARE(commandLine, companionProgramPath(program) + QStringLiteral(" \"Call \"\"\"Dr. Who\"\"\"  at 3\""));
         const pid_t pid = taskTable().state(1).processId;
         QVERIFY(pid > 0);
         if (program == QLatin1String("skremind"))
-            QTRY_COMPARE_WITH_TIMEOUT(procCommandLine(pid), expected, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(procArguments(pid), (QStringList{companionProgramPath(program), message}), 10000);
         // Reminder launch e-mail: subject from the launch message, body the reminder text; two
         // blanks give one empty recipient.
         QCOMPARE(sentMails().size(), 3);
         QCOMPARE(sentMails()[1].recipient, QString());
         for (const SentMail& mail : sentMails()) {
             QCOMPARE(mail.subject, QStringLiteral("Dentist"));
-            QCOMPARE(mail.body, QStringLiteral("Call the dentist at 3"));
+            QCOMPARE(mail.body, message);
             QCOMPARE(mail.server, QStringLiteral("mail.example.org"));
         }
         stopRow(1);
