@@ -73,9 +73,9 @@ bool TaskEditor::failRetryCancel(QCheckBox* option, QWidget* focus, const QStrin
     // Cancel drops the option together with every other unsaved change: the stored row is reloaded.
     option->setChecked(false);
     if (option == fileCK)
-        onFileCheckClicked();
+        onConditionClicked(fileCK, fileexistTXT);
     else if (option == taskcmdlineCK)
-        onArgsCheckClicked();
+        onConditionClicked(taskcmdlineCK, taskcmdlineTXT);
     else if (option == chkEmailWhenLaunched)
         onLaunchEmailClicked();
     else

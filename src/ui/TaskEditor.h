@@ -82,8 +82,8 @@ private:
     void onFrequencyChosen(QRadioButton* option);
     void onWeekdayClicked();
     void onStartDateChanged();
-    void onFileCheckClicked();
-    void onArgsCheckClicked();
+    // The file and argument conditions: the box follows its check box.
+    void onConditionClicked(QCheckBox* option, QLineEdit* box);
     void onStopTaskClicked();
     void onStopOptionChosen(bool hours);
     void onLaunchEmailClicked();
