@@ -33,13 +33,8 @@ void TaskEditor::changeProgram()
     if (chosen.trimmed().isEmpty())
         return;
     dlgTaskFileName_ = chosen;
-    validateDlgTask();
-}
-
-void TaskEditor::validateDlgTask()
-{
     // The program check itself (a local file, or the remote machine's answer) is the remote layer's.
-    ::skedo::validateDlgTask();
+    validateDlgTask();
 }
 
 void TaskEditor::connectRemoteCheck()

@@ -4,14 +4,12 @@
 
 #include "core/AppState.h"
 #include "core/Prompt.h"
-#include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
 #include "ui/UiCommands.h"
 #include "ui/frmEmailSettings.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
