@@ -54,6 +54,8 @@ public:
 
     // Puts a chosen program into both choosers' entry of task n (a pending path, saved later).
     void setChooserEntry(int taskNumber, const QString& path);
+    // Puts a text into both choosers at a 0-based position (nothing outside the lists).
+    void setChooserText(int position, const QString& text);
     // The number read from cboTaskNum / cboTaskNumTab2.
     int chooserTaskNumber() const;
     int chooserTab2TaskNumber() const;
