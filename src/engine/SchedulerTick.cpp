@@ -81,12 +81,6 @@ bool dueByStart(const std::optional<QDate>& sd, const std::optional<QTime>& st, 
     return today == *sd && st && time >= *st;
 }
 
-QString frequencyWord(const QString& frequency)
-{
-    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
-    return blank < 0 ? frequency : frequency.left(blank);
-}
-
 bool hasWildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
