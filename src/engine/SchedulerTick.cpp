@@ -11,13 +11,13 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
 #include <glob.h>
-#include <limits>
 
 namespace skedo {
 namespace {
@@ -109,7 +109,7 @@ bool anyMatch(const QString& pattern)
 
 enum class RowOutcome { Continue, EndTick };
 
-// Step 3 for a due row.
+// A due row: the skip rules, then the file wait or the launch.
 RowOutcome handleDueRow(int row, const std::optional<QDate>& sd)
 {
     TaskTable& t = taskTable();
