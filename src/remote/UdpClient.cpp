@@ -3,12 +3,10 @@
 
 #include <QList>
 #include <QSocketNotifier>
-#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/in.h>
