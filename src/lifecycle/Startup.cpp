@@ -141,8 +141,7 @@ void bringTaskForward(int row)
 {
     TaskTable& t = taskTable();
     QString& frequency = t.at(row, Field::frequency);
-    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
-    const QString word = blank < 0 ? frequency : frequency.left(blank);
+    const QString word = frequencyWord(frequency);
     const bool wholeDays =
         word == QLatin1String("Minute") || word == QLatin1String("Hourly") || word == QLatin1String("Once");
     const QString remembered = frequency;
