@@ -18,7 +18,7 @@ function(skedo_rerun_automoc_on_new_files target sources)
   endif()
 endfunction()
 
-# skedo_library(<target> [QT <components>] [DEPS <targets>])
+# skedo_library(<target> [QT <components>] [DEPS <targets>] [LIBS <libraries>])
 # Builds every .cpp/.h in the calling folder into a static library.
 function(skedo_library target)
   cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS" ${ARGN})

@@ -1,6 +1,5 @@
 // Any datagram read as an agent answer: parsing, the key, the event and the stop key never fail.
 #include "remote/RemoteAnswer.h"
-#include "store/TextNumber.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString key = answer.key();
     const QString event = answer.event();
     const QString stop = skedo::stopKeyOf(answer.text);
-    (void)skedo::leadingNumber(answer.text);
     using Kind = skedo::RemoteAnswer::Kind;
     if (answer.kind == Kind::Run && answer.fields.size() < 3)
         std::abort();
@@ -25,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (answer.kind == Kind::Run && !answer.text.contains(event))
         std::abort();
-    (void)stop;
+    if (answer.fields.size() >= 2 && stop != answer.fields.at(1))
+        std::abort();
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -142,7 +141,6 @@ SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workin
 
 void ChildProcesses::reap()
 {
-    QList<pid_t> ended;
     for (Entry& entry : entries_) {
         if (entry.ended)
             continue;
@@ -151,15 +149,11 @@ void ChildProcesses::reap()
         if (r == entry.pid) {
             entry.ended = true;
             entry.waitStatus = status;
-            ended.append(entry.pid);
         } else if (r < 0 && errno == ECHILD) {
             entry.ended = true; // no longer our child: it counts as ended
             entry.waitStatus = 0;
-            ended.append(entry.pid);
         }
     }
-    for (pid_t pid : ended)
-        emit childEnded(pid);
 }
 
 ChildProcesses::Entry* ChildProcesses::find(pid_t pid)

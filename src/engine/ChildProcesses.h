@@ -36,7 +36,7 @@ public:
     // working folder (empty: the scheduler's own) and niceness. PATH is searched for a bare name.
     SpawnResult spawn(const QStringList& argv, const QString& workingFolder, int niceness);
 
-    // Collects the exit status of every ended child without blocking; emits childEnded for each.
+    // Collects the exit status of every ended child without blocking.
     void reap();
 
     // The state of pid: Running, Ended with its status, or NotOurs (never started here, or already
@@ -58,9 +58,6 @@ public:
 
     // Children started and not yet reaped.
     int liveCount() const;
-
-signals:
-    void childEnded(pid_t pid);
 
 private:
     ChildProcesses();

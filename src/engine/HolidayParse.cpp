@@ -3,6 +3,8 @@
 
 #include "store/TaskTable.h"
 
+#include <QDate>
+
 namespace skedo {
 namespace {
 
@@ -19,6 +21,15 @@ int digitsValue(QStringView digits)
     return value;
 }
 
+// The sort key of a date text that opens with MM/dd/yyyy: yyyy, MM, dd.
+QString holidayKey(QStringView dateText)
+{
+    QString key = dateText.mid(6, 4).toString();
+    key += dateText.mid(0, 2);
+    key += dateText.mid(3, 2);
+    return key;
+}
+
 } // namespace
 
 bool isHolidayDateText(QStringView t)
@@ -32,16 +43,6 @@ bool isHolidayDateText(QStringView t)
     if (t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/'))
         return false;
     return QDate(digitsValue(t.mid(6, 4)), digitsValue(t.mid(0, 2)), digitsValue(t.mid(3, 2))).isValid();
-}
-
-QString holidayKey(QStringView dateText)
-{
-    if (dateText.size() < 10)
-        return QString();
-    QString key = dateText.mid(6, 4).toString();
-    key += dateText.mid(0, 2);
-    key += dateText.mid(3, 2);
-    return key;
 }
 
 std::optional<PairTable> parseHolidayText(const QByteArray& content)

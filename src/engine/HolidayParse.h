@@ -4,7 +4,6 @@
 #include "store/SortSearch.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -13,9 +12,6 @@ namespace skedo {
 
 // Whether the first ten characters of a line read as a date of the form MM/dd/yyyy.
 bool isHolidayDateText(QStringView firstTen);
-
-// The sort key of a ten-character MM/dd/yyyy date text: yyyy, MM, dd.
-QString holidayKey(QStringView dateText);
 
 // Reads the content of a holiday file. Blank lines are passed over; every other line must contain
 // "-!-" and open with a date. Returns the entries in file order (column 0 the display text, date

@@ -13,12 +13,18 @@
 namespace skedo {
 namespace {
 
+// The table becomes the entries, sorted by key.
+void fillTable(const PairTable& entries)
+{
+    PairTable& table = holidayTable();
+    table = entries;
+    clsSortSearch::mQuickSort(table, 0, static_cast<int>(table.size()) - 1);
+}
+
 // Installs entries given in file order: the table sorted by key, the display texts to the editor.
 void installEntries(const PairTable& fileOrder)
 {
-    PairTable& table = holidayTable();
-    table = fileOrder;
-    clsSortSearch::mQuickSort(table, 0, static_cast<int>(table.size()) - 1);
+    fillTable(fileOrder);
 
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(fileOrder.size()));
@@ -49,9 +55,7 @@ void writeDefaultHolidays()
 {
     const QByteArray content = currentDefaults();
     // The table holds the defaults even when the folder cannot be written.
-    PairTable& table = holidayTable();
-    table = parseHolidayText(content).value_or(PairTable{});
-    clsSortSearch::mQuickSort(table, 0, static_cast<int>(table.size()) - 1);
+    fillTable(parseHolidayText(content).value_or(PairTable{}));
 
     QSaveFile file(holidayFilePath());
     if (file.open(QIODevice::WriteOnly)) {

@@ -17,7 +17,6 @@
 
 #include <QList>
 
-#include <cstring>
 #include <string.h>
 
 namespace skedo {
@@ -32,6 +31,13 @@ QString taskWords(int row)
 {
     const TaskTable& t = taskTable();
     return t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task);
+}
+
+// "N (task)", as the questions of Run Task and Stop name a task.
+QString taskInParentheses(int row)
+{
+    const TaskTable& t = taskTable();
+    return t.at(row, Field::number) + QStringLiteral(" (") + t.at(row, Field::task) + QLatin1Char(')');
 }
 
 QString signalName(int sig)
@@ -78,15 +84,15 @@ void enforceLimit(int row)
     }
 }
 
-// Step 3: a local process that has ended completes its task. Returns true when the row was deleted.
-bool checkCompletion(int row)
+// A local process that has ended completes its task; a "Once" task is then deleted.
+void checkCompletion(int row)
 {
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
     const pid_t pid = rt.processId;
     const ChildState state = ChildProcesses::instance().state(pid);
     if (state.kind == ChildState::Running)
-        return false;
+        return;
 
     t.at(row, Field::status) = statustext::active;
     rt.processId = 0;
@@ -105,11 +111,8 @@ bool checkCompletion(int row)
     refreshTaskList();
 
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Completion);
-    if (t.at(row, Field::frequency).left(4) == QLatin1String("Once")) {
+    if (t.at(row, Field::frequency).left(4) == QLatin1String("Once"))
         deleteTask(row);
-        return true;
-    }
-    return false;
 }
 
 bool monitorRunning = false;
@@ -181,7 +184,7 @@ void requestRunNow(int row)
 {
     TaskTable& t = taskTable();
     const QString& status = t.at(row, Field::status);
-    const QString named = t.at(row, Field::number) + QStringLiteral(" (") + t.at(row, Field::task) + QLatin1Char(')');
+    const QString named = taskInParentheses(row);
     if (status == statustext::inactive) {
         prompt().ask(PromptIcon::Information, PromptButtons::Ok, kProgramTitle,
                      QStringLiteral("In order for you to execute task number ") + named +
@@ -209,17 +212,14 @@ void stopTaskByUser(int row)
         return;
     const QString machine = t.at(row, Field::runTaskOn);
     const bool remote = !machine.isEmpty();
-    const QString named = t.at(row, Field::number) + QStringLiteral(" (") + t.at(row, Field::task) + QLatin1Char(')');
-    const QString question = remote ? QStringLiteral("Task number ") + named + QLatin1Char(' ') +
-                                          QStringLiteral("is currently running on ") + machine +
-                                          QStringLiteral("! Do you wish to run stop this process?")
-                                    : QStringLiteral("Task number ") + named + QLatin1Char(' ') +
-                                          QStringLiteral("is currently running! Do you wish to run stop this process?");
+    const QString named = taskInParentheses(row);
+    const QString onMachine = remote ? QStringLiteral(" on ") + machine : QString();
+    const QString question = QStringLiteral("Task number ") + named + QStringLiteral(" is currently running") +
+                             onMachine + QStringLiteral("! Do you wish to run stop this process?");
     if (prompt().ask(PromptIcon::Exclamation, PromptButtons::YesNo, kProgramTitle, question) != PromptAnswer::Yes)
         return;
 
     TaskRuntime& rt = t.state(row);
-    const QString onMachine = remote ? QStringLiteral(" on ") + machine : QString();
     if (rt.waitLogged) {
         reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + onMachine + QLatin1Char('.'));
         rt.waitLogged = false;

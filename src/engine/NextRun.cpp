@@ -29,12 +29,6 @@ const QString& dayName(const QDate& date)
     return kDayNames[static_cast<size_t>(date.dayOfWeek() - 1)];
 }
 
-QString frequencyWord(const QString& frequency)
-{
-    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
-    return blank < 0 ? frequency : frequency.left(blank);
-}
-
 Rule ruleOf(const QString& frequency)
 {
     const QString word = frequencyWord(frequency);
@@ -156,6 +150,12 @@ bool onHoliday(const TaskTable& t, int row)
 }
 
 } // namespace
+
+QString frequencyWord(const QString& frequency)
+{
+    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
+    return blank < 0 ? frequency : frequency.left(blank);
+}
 
 void advanceTask(int row)
 {

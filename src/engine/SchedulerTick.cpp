@@ -11,13 +11,13 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
 #include <glob.h>
-#include <limits>
 
 namespace skedo {
 namespace {
@@ -81,12 +81,6 @@ bool dueByStart(const std::optional<QDate>& sd, const std::optional<QTime>& st, 
     return today == *sd && st && time >= *st;
 }
 
-QString frequencyWord(const QString& frequency)
-{
-    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
-    return blank < 0 ? frequency : frequency.left(blank);
-}
-
 bool hasWildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
@@ -115,7 +109,7 @@ bool anyMatch(const QString& pattern)
 
 enum class RowOutcome { Continue, EndTick };
 
-// Step 3 for a due row.
+// A due row: the skip rules, then the file wait or the launch.
 RowOutcome handleDueRow(int row, const std::optional<QDate>& sd)
 {
     TaskTable& t = taskTable();

@@ -1,7 +1,6 @@
 // The scheduler tick: find due tasks, hold them for their files, hand them to the launcher.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -141,8 +141,7 @@ void bringTaskForward(int row)
 {
     TaskTable& t = taskTable();
     QString& frequency = t.at(row, Field::frequency);
-    const qsizetype blank = frequency.indexOf(QLatin1Char(' '));
-    const QString word = blank < 0 ? frequency : frequency.left(blank);
+    const QString word = frequencyWord(frequency);
     const bool wholeDays =
         word == QLatin1String("Minute") || word == QLatin1String("Hourly") || word == QLatin1String("Once");
     const QString remembered = frequency;
@@ -152,20 +151,19 @@ void bringTaskForward(int row)
     const QDateTime moment = now();
     const QDate today = moment.date();
     int steps = 0;
-    while (steps++ < kMaxAdvances) {
-        const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
-        if (!date || *date >= today || !advanceChanged(row))
-            break;
-    }
-    const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
-    const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
-    if (date && *date == today && time && moment.time() > *time) {
+    // Advances while the start date reads and passes the test.
+    const auto advanceWhile = [&](auto test) {
         while (steps++ < kMaxAdvances) {
-            const std::optional<QDate> current = datetext::parseDate(t.at(row, Field::startDate));
-            if (!current || *current > today || !advanceChanged(row))
+            const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
+            if (!date || !test(*date) || !advanceChanged(row))
                 break;
         }
-    }
+    };
+    advanceWhile([&](const QDate& date) { return date < today; });
+    const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
+    const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
+    if (date && *date == today && time && moment.time() > *time)
+        advanceWhile([&](const QDate& current) { return current <= today; });
     if (wholeDays)
         t.at(row, Field::frequency) = remembered;
 }

@@ -43,7 +43,7 @@ QStringList parseHostsFile(const QByteArray& content)
         if (address.isNull() || address.isLoopback() || address.isMulticast() ||
             address.isEqual(QHostAddress::AnyIPv4) || address.isEqual(QHostAddress::AnyIPv6))
             continue;
-        if (words.first().startsWith(QLatin1String("ff0")) || words.first().startsWith(QLatin1String("fe00")))
+        if (words.first().startsWith(QLatin1String("fe00"))) // ip6-localnet: a network, no host
             continue;
         for (qsizetype i = 1; i < words.size(); ++i) {
             if (!names.contains(words.at(i)))
@@ -53,25 +53,16 @@ QStringList parseHostsFile(const QByteArray& content)
     return names;
 }
 
-void clsNetwork::append(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || ownNames_.contains(trimmed) || seen_.contains(trimmed))
-        return;
-    seen_.append(trimmed);
-    list_ += trimmed + QLatin1Char(';');
-}
-
 QString clsNetwork::listServers()
 {
     list_.clear();
-    seen_.clear();
     const QString own = QSysInfo::machineHostName().trimmed();
-    ownNames_ = {own, own + QStringLiteral(".local")};
+    QStringList ownNames{own, own + QStringLiteral(".local")};
     const QString domain = QHostInfo::localDomainName();
     if (!domain.isEmpty())
-        ownNames_.append(own + QLatin1Char('.') + domain);
+        ownNames.append(own + QLatin1Char('.') + domain);
 
+    QStringList names;
     const QString avahi = QStandardPaths::findExecutable(QStringLiteral("avahi-browse"));
     if (!avahi.isEmpty()) {
         QProcess browse;
@@ -84,16 +75,16 @@ QString clsNetwork::listServers()
                 browse.kill();
                 browse.waitForFinished();
             }
-            for (const QString& name : parseAvahiBrowse(browse.readAllStandardOutput()))
-                append(name);
+            names = parseAvahiBrowse(browse.readAllStandardOutput());
         }
-        return list_;
+    } else {
+        QFile hosts(hostsFile);
+        if (hosts.open(QIODevice::ReadOnly))
+            names = parseHostsFile(hosts.readAll());
     }
-
-    QFile hosts(hostsFile);
-    if (hosts.open(QIODevice::ReadOnly)) {
-        for (const QString& name : parseHostsFile(hosts.readAll()))
-            append(name);
+    for (const QString& name : std::as_const(names)) {
+        if (!ownNames.contains(name))
+            list_ += name + QLatin1Char(';');
     }
     return list_;
 }

@@ -18,11 +18,7 @@ public:
     int browseTimeoutMs = 10000;
 
 private:
-    void append(const QString& name);
-
     QString list_;
-    QStringList seen_;
-    QStringList ownNames_;
 };
 
 // The host names of avahi-browse's parsable output (resolved "=" lines), in order, once each.

@@ -35,6 +35,13 @@ int selectedTaskNumber()
     return leadingInteger(text.section(QLatin1Char(' '), 0, 0));
 }
 
+// The task field of the task shown in the editor (currentTaskNumber); empty when none is shown.
+QString shownTaskProgram()
+{
+    const int current = editorState().currentTaskNumber;
+    return current >= 0 && current <= kMaxTasks ? taskTable().at(current, Field::task) : QString();
+}
+
 void closeWaitWindowIfVisible()
 {
     RemoteCheckWindows& w = remoteCheckWindows();
@@ -51,8 +58,7 @@ void takeChosenProgram(int n, const QString& fileName)
         w.setTaskChooserEntry(n - 1, QString::number(n) + QLatin1Char(' ') + fileName);
     if (w.loadSettingsForm)
         w.loadSettingsForm(n);
-    const int current = editorState().currentTaskNumber;
-    if (current < 0 || current > kMaxTasks || fileName != taskTable().at(current, Field::task))
+    if (fileName != shownTaskProgram())
         editorState().settingsChanged = true;
 }
 
@@ -98,8 +104,7 @@ QString checkPath(CheckOrigin origin)
     case CheckOrigin::Browser:
         break;
     }
-    const int current = editorState().currentTaskNumber;
-    return current >= 0 && current <= kMaxTasks ? taskTable().at(current, Field::task) : QString();
+    return shownTaskProgram();
 }
 
 void remoteCheckAnswer(const QString& text)

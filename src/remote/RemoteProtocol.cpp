@@ -94,6 +94,13 @@ bool validRow(int row)
     return row >= 1 && row <= taskTable().taskCount;
 }
 
+// The task's number and program, as the run lines name it.
+QString taskWords(int row)
+{
+    const TaskTable& table = taskTable();
+    return table.at(row, Field::number) + QLatin1Char(' ') + table.at(row, Field::task);
+}
+
 void waitLettingEventsRun(int ms)
 {
     QEventLoop loop;
@@ -131,8 +138,11 @@ void reportRemoteFailure(int row)
     reportEvent(remoteFailureLine(row));
 }
 
-void failCurrentTask()
+// A receive that fails again on every repeat: wait as the repeats would, then the run has failed.
+void failCurrentTaskAfterRetries()
 {
+    for (int repeat = 0; repeat < remoteTimings().retries; ++repeat)
+        waitLettingEventsRun(remoteTimings().receiveRetryWaitMs);
     const int t = remoteState().currentRemoteTask;
     if (!validRow(t))
         return;
@@ -148,8 +158,6 @@ bool sendMessage(int taskNumber, const QString& host, const QString& text, bool 
     const quint16 port = agentPort();
     const quint16 local = localPort();
     auto invalidAddress = [&] {
-        if (!reportInvalidAddress)
-            return;
         if (remoteState().validatingRemote) {
             callHook(hooks().remoteCheckUnreachable, kUnreachableOnSend);
             return;
@@ -225,10 +233,8 @@ void onReceiveFailed(int error, const QHostAddress& destination)
         drop(QStringLiteral("error report"), destination);
         return;
     }
-    // Repeating the read gives nothing more: the datagram is gone. Wait as a repeat would, then fail.
-    for (int repeat = 0; repeat < remoteTimings().retries; ++repeat)
-        waitLettingEventsRun(remoteTimings().receiveRetryWaitMs);
-    failCurrentTask();
+    // Repeating the read gives nothing more: the datagram is gone.
+    failCurrentTaskAfterRetries();
 }
 
 int taskHoldingKey(const QString& key)
@@ -266,9 +272,8 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         TaskRuntime& rt = table.state(t);
         rt.remoteStartReply = answer.text;
         addresses().startReplies.insert(answer.text, sender);
-        reportEvent(QStringLiteral("- Began task ") + table.at(t, Field::number) + QLatin1Char(' ') +
-                    table.at(t, Field::task) + QStringLiteral(" on ") + table.at(t, Field::runTaskOn) +
-                    QStringLiteral(" ."));
+        reportEvent(QStringLiteral("- Began task ") + taskWords(t) + QStringLiteral(" on ") +
+                    table.at(t, Field::runTaskOn) + QStringLiteral(" ."));
         table.at(t, Field::status) = statustext::running;
         rt.startedAt = datetext::defaultText(skedo::now());
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteStart);
@@ -284,9 +289,8 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         rt.startedAt.clear();
         rt.runNowRequested = false;
         rt.waitLogged = false;
-        reportEvent(QStringLiteral("- Completed task ") + table.at(t, Field::number) + QLatin1Char(' ') +
-                    table.at(t, Field::task) + QStringLiteral(" on ") + table.at(t, Field::runTaskOn) +
-                    QStringLiteral("."));
+        reportEvent(QStringLiteral("- Completed task ") + taskWords(t) + QStringLiteral(" on ") +
+                    table.at(t, Field::runTaskOn) + QStringLiteral("."));
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);
     } else if (event == QLatin1String("e") && s.currentRemoteTask > 0) {
         const int t = s.currentRemoteTask;
@@ -382,10 +386,8 @@ void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender
             drop(QStringLiteral("short answer"), sender);
             return;
         }
-        // Reading the event code fails each time it is repeated; after the waits the run has failed.
-        for (int repeat = 0; repeat < remoteTimings().retries; ++repeat)
-            waitLettingEventsRun(remoteTimings().receiveRetryWaitMs);
-        failCurrentTask();
+        // Reading the event code fails each time it is repeated.
+        failCurrentTaskAfterRetries();
         return;
     }
     handleRunAnswer(answer, sender);
@@ -408,10 +410,8 @@ int droppedDatagramCount()
 
 QString remoteFailureLine(int row)
 {
-    const TaskTable& table = taskTable();
-    const QString& machine = table.at(row, Field::runTaskOn);
-    return QStringLiteral("- Remote task ") + table.at(row, Field::number) + QLatin1Char(' ') +
-           table.at(row, Field::task) + QStringLiteral(" did not execute on ") + machine +
+    const QString& machine = taskTable().at(row, Field::runTaskOn);
+    return QStringLiteral("- Remote task ") + taskWords(row) + QStringLiteral(" did not execute on ") + machine +
            QStringLiteral(". Please verify that ") +
            QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that Ostrel is running on ") +
            machine + QStringLiteral(" with the appropriate system rights to run the program.");

@@ -3,12 +3,10 @@
 
 #include <QList>
 #include <QSocketNotifier>
-#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <linux/errqueue.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -37,12 +35,17 @@ sockaddr_in6 toSockaddr(const QHostAddress& address, quint16 port)
     return sa;
 }
 
-QHostAddress fromSockaddr(const sockaddr_in6& sa)
+// An IPv4-mapped IPv6 address as its IPv4 form; any other address as it is.
+QHostAddress unmapped(const QHostAddress& address)
 {
-    QHostAddress address(reinterpret_cast<const sockaddr*>(&sa));
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4) : address;
+}
+
+QHostAddress fromSockaddr(const sockaddr_in6& sa)
+{
+    return unmapped(QHostAddress(reinterpret_cast<const sockaddr*>(&sa)));
 }
 
 } // namespace
@@ -101,10 +104,7 @@ bool UdpClient::setRemote(const QString& host, quint16 port)
     ::freeaddrinfo(found);
     if (remoteAddress_.isNull())
         return false;
-    bool isV4 = false;
-    const quint32 v4 = remoteAddress_.toIPv4Address(&isV4);
-    if (isV4)
-        remoteAddress_ = QHostAddress(v4);
+    remoteAddress_ = unmapped(remoteAddress_);
     // The unspecified address would reach this machine under another name; not a valid destination.
     return !(remoteAddress_ == QHostAddress::AnyIPv4 || remoteAddress_ == QHostAddress::AnyIPv6);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "TaskRows.h"
+#include "TestFolder.h"
 
 #include "engine/ChildProcesses.h"
+#include "engine/Launcher.h"
 #include "store/TaskTable.h"
 
 #include <QDateTime>
@@ -16,6 +18,20 @@
 #include <sys/wait.h>
 
 namespace skedo::test {
+
+// The activity log of the test folder.
+inline QString logText(const TestFolder& folder)
+{
+    return QString::fromUtf8(folder.read(QStringLiteral("sktab.log")));
+}
+
+// Launches the row with its task as the command line; the process id it got (0 for none).
+inline pid_t launchRow(int row)
+{
+    QString commandLine = taskTable().at(row, Field::task);
+    launchTask(QString::number(row), commandLine);
+    return taskTable().state(row).processId;
+}
 
 inline void putArguments(int row, const QString& arguments)
 {

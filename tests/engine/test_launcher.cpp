@@ -49,11 +49,6 @@ QStringList procArguments(pid_t pid)
     return QString::fromUtf8(raw).split(QLatin1Char('\0'));
 }
 
-QString procCommandLine(pid_t pid)
-{
-    return procArguments(pid).join(QLatin1Char(' '));
-}
-
 // Switches CAP_SYS_NICE off or on in the effective set, so that a privileged test run can see a
 // refused priority too. False when the capabilities cannot be read or changed.
 bool setNiceCapability(bool on)
@@ -84,8 +79,6 @@ class LauncherTest : public QObject {
     const QDate today{2026, 12, 24};
     FixedClock clock{QDateTime(today, QTime(10, 0))};
 
-    QString log(const TestFolder& folder) { return QString::fromUtf8(folder.read(QStringLiteral("sktab.log"))); }
-
     void stopRow(int row)
     {
         const pid_t pid = taskTable().state(row).processId;
@@ -94,12 +87,6 @@ class LauncherTest : public QObject {
             waitChildEnd(pid);
             monitorTick();
         }
-    }
-
-    void launch(int row)
-    {
-        QString commandLine = taskTable().at(row, Field::task).trimmed();
-        launchTask(QString::number(row), commandLine);
     }
 
 private Q_SLOTS:
@@ -135,14 +122,14 @@ private Q_SLOTS:
             statuses.append(taskTable().at(1, Field::status));
         };
         const QString before = QDir::currentPath();
-        launch(1);
+        launchRow(1);
         const pid_t pid = taskTable().state(1).processId;
         QVERIFY(pid > 0);
         QCOMPARE(busy, (QList<bool>{true, false}));
         QCOMPARE(statuses, (QStringList{statustext::starting, statustext::running}));
         QCOMPARE(taskTable().state(1).startedAt, datetext::defaultText(clock.now()));
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
-        QVERIFY(log(folder).contains(QStringLiteral(" - Began task 1 \"") + script + QStringLiteral("\".\r\n")));
+        QVERIFY(logText(folder).contains(QStringLiteral(" - Began task 1 \"") + script + QStringLiteral("\".\r\n")));
         // The program runs in its own folder; the scheduler stays where it was.
         QTRY_VERIFY_WITH_TIMEOUT(folder.exists(QStringLiteral("where.txt")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(folder.read(QStringLiteral("where.txt")).trimmed(),
@@ -152,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(::getpgid(pid), pid);
 
         // A second launch of a running task does nothing.
-        launch(1);
+        launchRow(1);
         QCOMPARE(taskTable().state(1).processId, pid);
         stopRow(1);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
@@ -174,14 +161,14 @@ private Q_SLOTS:
         TestFolder folder;
         putTask(1, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 0)));
         taskTable().at(1, Field::priority) = priority;
-        launch(1);
+        launchRow(1);
         const pid_t pid = taskTable().state(1).processId;
         QVERIFY(pid > 0);
         const int base = niceOf(::getpid());
         if (niceness < 0 && ::geteuid() != 0) {
             // Without the privilege the task runs at normal priority and the log says so.
             QCOMPARE(niceOf(pid), base);
-            QVERIFY(log(folder).contains(QStringLiteral("runs at normal priority")));
+            QVERIFY(logText(folder).contains(QStringLiteral("runs at normal priority")));
         } else {
             QCOMPARE(niceOf(pid), std::clamp(base + niceness, -20, 19));
         }
@@ -195,14 +182,14 @@ private Q_SLOTS:
             QSKIP("cannot drop CAP_SYS_NICE here");
         putTask(1, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 0)));
         taskTable().at(1, Field::priority) = QStringLiteral("h");
-        launch(1);
+        launchRow(1);
         setNiceCapability(true);
         const pid_t pid = taskTable().state(1).processId;
         QVERIFY(pid > 0);
         QCOMPARE(taskTable().at(1, Field::status), statustext::running); // still tracked
         if (niceOf(::getpid()) == 0) {
             QCOMPARE(niceOf(pid), 0);
-            QVERIFY(log(folder).contains(QStringLiteral("- Task 1 /bin/sleep 30 runs at normal priority: the system "
+            QVERIFY(logText(folder).contains(QStringLiteral("- Task 1 /bin/sleep 30 runs at normal priority: the system "
                                                         "refused its priority.")));
         }
         stopRow(1);
@@ -255,20 +242,20 @@ private Q_SLOTS:
         qputenv("SKEDO_BIN_DIR", QFile::encodeName(folder.file(QStringLiteral("nowhere"))));
         putTask(1, kReminderMarker, QDateTime(today, QTime(10, 0)));
         taskTable().at(1, Field::description) = QStringLiteral("hello");
-        launch(1);
+        launchRow(1);
         const QString remind = folder.file(QStringLiteral("nowhere/skremind"));
-        QVERIFY(log(folder).contains(QStringLiteral("- Error. Unable to locate ") + remind +
+        QVERIFY(logText(folder).contains(QStringLiteral("- Error. Unable to locate ") + remind +
                                      QStringLiteral(". This program is required to send automated email reminders. "
                                                     "To correct this problem, you will need to re-install Skedo.")));
         // The unchanged command line fails too; the pane (not the log) says so.
         QVERIFY(paneText().contains(QStringLiteral("- Unable to locate ") + remind +
                                     QStringLiteral(". This program is required for the automated reminder message.")));
-        QVERIFY(!log(folder).contains(QStringLiteral("required for the automated reminder message")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("required for the automated reminder message")));
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
 
         taskTable().at(1, Field::emailOnComplete) = QStringLiteral("1");
-        launch(1);
-        QVERIFY(log(folder).contains(QStringLiteral("- Unable to locate ") + folder.file(QStringLiteral("nowhere/null")) +
+        launchRow(1);
+        QVERIFY(logText(folder).contains(QStringLiteral("- Unable to locate ") + folder.file(QStringLiteral("nowhere/null")) +
                                      QStringLiteral(". This program is required in order to send automated email "
                                                     "reminder messages. To correct this problem, you will need to "
                                                     "re-install Skedo.")));
@@ -282,7 +269,7 @@ private Q_SLOTS:
         taskTable().at(1, Field::emailOnLaunch) = QStringLiteral("1");
         taskTable().at(1, Field::launchMessage) = QStringLiteral(" started ");
         taskTable().at(1, Field::launchAddresses) = QStringLiteral(" ops@example.org ");
-        launch(1);
+        launchRow(1);
         QCOMPARE(sentMails().size(), 1);
         QCOMPARE(sentMails()[0].recipient, QStringLiteral("ops@example.org"));
         QCOMPARE(sentMails()[0].subject, QStringLiteral("** Auto Email from Skedo! **"));
@@ -310,7 +297,7 @@ private Q_SLOTS:
         other.start(5);
         QElapsedTimer elapsed;
         elapsed.start();
-        launch(1);
+        launchRow(1);
         // Four retries, each after the wait, with events running meanwhile.
         QVERIFY(elapsed.elapsed() >= 4 * launchRetryWaitMs());
         QVERIFY(ticksDuringRetries > 0);
@@ -318,9 +305,9 @@ private Q_SLOTS:
                              QStringLiteral(" did not execute. Please verify that the task is a valid executable "
                                             "(e.g. exe, bat, etc.) and that you have the appropriate system rights "
                                             "to run the program.");
-        QCOMPARE(log(folder).count(line), 1);
+        QCOMPARE(logText(folder).count(line), 1);
         QVERIFY(paneText().contains(line));
-        QVERIFY(!log(folder).contains(QStringLiteral("Began task")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("Began task")));
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         QCOMPARE(taskTable().state(1).processId, 0);
         // The next run has not moved: the task stays due.
@@ -347,7 +334,7 @@ private Q_SLOTS:
         schedulerTick();
         ticker.stop();
         QVERIFY(nestedTicks > 0);
-        QCOMPARE(log(folder).count(QStringLiteral("did not execute")), 1);
+        QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 1);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
     }
 
@@ -356,7 +343,7 @@ private Q_SLOTS:
         TestFolder folder;
         QVERIFY(QDir().mkpath(folder.file(QStringLiteral("sktab.log"))));
         putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
-        launch(1);
+        launchRow(1);
         QCOMPARE(taskTable().at(1, Field::status), statustext::running);
         QVERIFY(paneText().contains(QStringLiteral("- Began task 1 /bin/true.")));
         stopRow(1);
@@ -371,7 +358,7 @@ private Q_SLOTS:
         putTask(1, QStringLiteral("/nonexistent/program"), QDateTime(today, QTime(10, 0)));
         QElapsedTimer elapsed;
         elapsed.start();
-        launch(1);
+        launchRow(1);
         QVERIFY(elapsed.elapsed() >= 8000);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         setLaunchRetryWaitMs(shortened);
@@ -395,7 +382,7 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::status), statustext::starting);
         QCOMPARE(taskTable().state(1).processId, 0);
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
-        QVERIFY(!log(folder).contains(QStringLiteral("Began task")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("Began task")));
     }
 };
 

@@ -26,15 +26,6 @@ class MonitorTest : public QObject {
     FixedClock clock{QDateTime(today, QTime(10, 0, 30))};
     QList<QStringList> mails;
 
-    QString log(const TestFolder& folder) { return QString::fromUtf8(folder.read(QStringLiteral("sktab.log"))); }
-
-    pid_t launch(int row)
-    {
-        QString commandLine = taskTable().at(row, Field::task);
-        launchTask(QString::number(row), commandLine);
-        return taskTable().state(row).processId;
-    }
-
     // Monitor ticks until the row leaves progress.
     bool completes(int row, int timeoutMs = 20000)
     {
@@ -85,13 +76,13 @@ private Q_SLOTS:
         taskTable().at(1, Field::emailOnComplete) = QStringLiteral("1");
         taskTable().at(1, Field::completeMessage) = QStringLiteral(" done ");
         taskTable().at(1, Field::completeAddresses) = QStringLiteral("a@example.org b@example.org");
-        const pid_t pid = launch(1);
+        const pid_t pid = launchRow(1);
         QVERIFY(pid > 0);
         QVERIFY(completes(1));
         QCOMPARE(taskTable().state(1).processId, 0);
         QVERIFY(taskTable().state(1).startedAt.isEmpty());
         const QString completed = QStringLiteral("- Completed task 1 ") + program + QLatin1Char('.');
-        const QString text = log(folder);
+        const QString text = logText(folder);
         QCOMPARE(text.count(completed), 1);
         if (extraLine.isEmpty()) {
             QVERIFY(!text.contains(QStringLiteral(" ended ")));
@@ -121,7 +112,7 @@ private Q_SLOTS:
         taskTable().at(1, Field::stopAfter) = stopAfter;
         taskTable().at(1, Field::emailOnComplete) = QStringLiteral("1");
         taskTable().at(1, Field::completeAddresses) = QStringLiteral("ops@example.org");
-        const pid_t pid = launch(1); // started at 10:00:30
+        const pid_t pid = launchRow(1); // started at 10:00:30
         QVERIFY(pid > 0);
         clock.set(QDateTime(today, QTime(10, minutesBefore, 59)));
         monitorTick();
@@ -130,7 +121,7 @@ private Q_SLOTS:
         clock.set(QDateTime(today, QTime(10, 0)).addSecs(60LL * (minutesBefore + 1)));
         monitorTick();
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
-        const QString text = log(folder);
+        const QString text = logText(folder);
         const qsizetype terminated = text.indexOf(QStringLiteral("- Terminated task 1 /bin/sleep 300.\r\n"));
         QVERIFY(terminated > 0);
         QVERIFY(text.indexOf(QStringLiteral("- Completed task 1 /bin/sleep 300.")) > terminated);
@@ -169,7 +160,7 @@ private Q_SLOTS:
                                             "trap '' TERM\n/bin/sleep 300 &\n/bin/sleep 300 &\n"
                                             "echo started > \"" + folder.file("started").toUtf8() + "\"\nwait");
         putTask(1, program, QDateTime(today, QTime(10, 0)));
-        const pid_t pid = launch(1);
+        const pid_t pid = launchRow(1);
         QVERIFY(pid > 0);
         QTRY_VERIFY_WITH_TIMEOUT(folder.exists(QStringLiteral("started")), 10000);
         ScriptedPrompt prompt;
@@ -185,11 +176,11 @@ private Q_SLOTS:
                                          QStringLiteral(") is currently running! Do you wish to run stop this process?"));
         QVERIFY(!groupAlive(pid));
         QVERIFY(elapsed.elapsed() >= 600); // the grace passed before SIGKILL
-        QVERIFY(log(folder).contains(QStringLiteral("- User terminated task 1 ") + program + QStringLiteral(".\r\n")));
+        QVERIFY(logText(folder).contains(QStringLiteral("- User terminated task 1 ") + program + QStringLiteral(".\r\n")));
         monitorTick();
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
-        QVERIFY(log(folder).contains(QStringLiteral("- Completed task 1 ") + program + QLatin1Char('.')));
-        QVERIFY(!log(folder).contains(QStringLiteral("ended by signal")));
+        QVERIFY(logText(folder).contains(QStringLiteral("- Completed task 1 ") + program + QLatin1Char('.')));
+        QVERIFY(!logText(folder).contains(QStringLiteral("ended by signal")));
         QCOMPARE(zombieChildren(), 0);
     }
 
@@ -199,7 +190,7 @@ private Q_SLOTS:
         putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)), QStringLiteral("Once"));
         putTask(2, QStringLiteral("/bin/sleep 300"), QDateTime(today.addDays(1), QTime(10, 0)));
         putTask(3, QStringLiteral("/bin/echo third"), QDateTime(today.addDays(1), QTime(10, 0)));
-        const pid_t pid = launch(1);
+        const pid_t pid = launchRow(1);
         QVERIFY(waitChildEnd(pid));
         ScriptedPrompt prompt;
         monitorTick();
@@ -207,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(taskTable().taskCount, 2);
         QCOMPARE(taskTable().at(1, Field::task), QStringLiteral("/bin/sleep 300"));
         QCOMPARE(taskTable().at(2, Field::number), QStringLiteral("2"));
-        QVERIFY(log(folder).contains(QStringLiteral("- Completed task 1 /bin/true.")));
+        QVERIFY(logText(folder).contains(QStringLiteral("- Completed task 1 /bin/true.")));
         QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("/bin/echo third"));
         QVERIFY(!folder.read(QStringLiteral("sktab.dat")).contains("/bin/true"));
     }
@@ -221,12 +212,12 @@ private Q_SLOTS:
         taskTable().state(1).waitLogged = true;
         taskTable().state(1).startedAt = datetext::defaultText(QDateTime(today, QTime(8, 0, 10)));
         monitorTick();
-        QCOMPARE(log(folder).count(QStringLiteral("- Terminated task 1 /bin/true.")), 1);
+        QCOMPARE(logText(folder).count(QStringLiteral("- Terminated task 1 /bin/true.")), 1);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         QVERIFY(!taskTable().state(1).waitLogged);
         QVERIFY(taskTable().state(1).startedAt.isEmpty());
         monitorTick();
-        QCOMPARE(log(folder).count(QStringLiteral("Terminated")), 1);
+        QCOMPARE(logText(folder).count(QStringLiteral("Terminated")), 1);
     }
 
     void remoteTaskPastItsLimit()
@@ -345,7 +336,7 @@ private Q_SLOTS:
         skedo::stopTaskByUser(1);
         remoteSeam().stopRemoteTask = nullptr;
         QCOMPARE(taskTable().at(1, Field::status), statusAfter);
-        QVERIFY(log(folder).contains(line));
+        QVERIFY(logText(folder).contains(line));
         QVERIFY(paneText().contains(line));
         QCOMPARE(stopped.size(), (!waiting && status == QLatin1String("Running")) ? 1 : 0);
     }

@@ -23,8 +23,6 @@ class SchedulerTickTest : public QObject {
     const QDate today{2026, 12, 24};
     FixedClock clock{QDateTime(today, QTime(10, 0))};
 
-    QString log(const TestFolder& folder) { return QString::fromUtf8(folder.read(QStringLiteral("sktab.log"))); }
-
     // Ends whatever the tick started, so that no child outlives its case.
     void finishChildren()
     {
@@ -70,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(taskTable().state(1).processId > 0);
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
         QCOMPARE(taskTable().at(1, Field::startTime), QStringLiteral("10:00 AM"));
-        QVERIFY(log(folder).contains(QStringLiteral(" - Began task 1 /bin/true.\r\n")));
+        QVERIFY(logText(folder).contains(QStringLiteral(" - Began task 1 /bin/true.\r\n")));
         QVERIFY(paneText().contains(QStringLiteral("- Began task 1 /bin/true.")));
         finishChildren();
     }
@@ -115,7 +113,7 @@ private Q_SLOTS:
             QVERIFY(!taskTable().state(1).runNowRequested);
             QVERIFY(!taskTable().state(1).waitLogged);
         }
-        QVERIFY(!log(folder).contains(QStringLiteral("Began task")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("Began task")));
     }
 
     void weekdayRuleEndsTheTick()
@@ -209,21 +207,21 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
         const QString line = QStringLiteral("- Waiting to receive \"") + a + QLatin1Char(' ') + pattern +
                              QStringLiteral("\" for task number 1 (/bin/true).");
-        QCOMPARE(log(folder).count(line), 1);
+        QCOMPARE(logText(folder).count(line), 1);
         QVERIFY(paneText().contains(line));
 
         // Still waiting: no second line, the next run does not move again.
         clock.advanceSeconds(1);
         schedulerTick();
-        QCOMPARE(log(folder).count(line), 1);
+        QCOMPARE(logText(folder).count(line), 1);
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
 
         // The 20th minute repeats the line.
         for (int minute = 1; minute < 20; ++minute)
             waitingReminderTick();
-        QCOMPARE(log(folder).count(line), 1);
+        QCOMPARE(logText(folder).count(line), 1);
         waitingReminderTick();
-        QCOMPARE(log(folder).count(line), 2);
+        QCOMPARE(logText(folder).count(line), 2);
 
         folder.write(QStringLiteral("a.txt"), "x");
         schedulerTick();
@@ -256,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
         schedulerTick();
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
-        QVERIFY(!log(folder).contains(QStringLiteral("Waiting to receive")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("Waiting to receive")));
         finishChildren();
     }
 

@@ -36,6 +36,20 @@ inline quint16 freeUdpPort(const QHostAddress& address = QHostAddress::AnyIPv6)
     return 0;
 }
 
+// SIGTERM and a wait for the end; the exit code, or -1 when it crashed or had to be killed.
+inline int terminateAndWait(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return -1;
+        }
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 class AgentRunner {
 public:
     ~AgentRunner() { stop(); }
@@ -68,19 +82,11 @@ public:
         return port != 0;
     }
 
-    // SIGTERM and a wait for the end; the exit code, or -1 when it had to be killed.
     int stop()
     {
-        if (process.state() == QProcess::NotRunning)
-            return process.exitCode();
-        process.terminate();
-        if (!process.waitForFinished(15000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return -1;
-        }
+        const int code = terminateAndWait(process);
         log += process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return code;
     }
 
     QProcess process;

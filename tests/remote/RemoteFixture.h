@@ -14,6 +14,7 @@
 #include "remote/RemoteProtocol.h"
 #include "store/TaskTable.h"
 
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <memory>
@@ -46,6 +47,19 @@ public:
     QList<QByteArray> received;
     quint16 replyPort = 0;
 };
+
+// The activity log as written so far.
+inline QString logText()
+{
+    QFile f(logFilePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The line is in the pane and in the log.
+inline bool reported(const QString& line)
+{
+    return paneText().contains(line) && logText().contains(line);
+}
 
 class RemoteFixture {
 public:

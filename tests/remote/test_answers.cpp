@@ -18,7 +18,7 @@ void sendFrom(const QHostAddress& from, quint16 toPort, const QByteArray& text)
     s.waitForBytesWritten(1000);
 }
 
-// Waits until the scheduler has read everything sent so far (a marker datagram it ignores).
+// Gives the scheduler time to read what was sent, before checking that it changed nothing.
 void settle()
 {
     QTest::qWait(300);
@@ -213,10 +213,7 @@ void TestAnswers::busyLocalPortGivesUpAfterRetries()
     QCOMPARE(remoteState().currentRemoteTask, 0);
     QCOMPARE(fx.status(1), statustext::starting); // no message: the task waits for the user's stop
     QVERIFY(paneText().isEmpty());
-    QFile log(logFilePath());
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(log.readAll().contains(
-        QStringLiteral("- Unable to open UDP port %1 for remote tasks: ").arg(fx.localPort).toUtf8()));
+    QVERIFY(logText().contains(QStringLiteral("- Unable to open UDP port %1 for remote tasks: ").arg(fx.localPort)));
     settle();
     QVERIFY(agent.received.isEmpty());
 }

@@ -2,7 +2,6 @@
 #include "RemoteFixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace skedo;

@@ -5,7 +5,6 @@
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace skedo;
@@ -35,8 +34,6 @@ class TestEndToEnd : public QObject {
         launchTask(QStringLiteral("1"), line);
     }
 
-    QString log(const RemoteFixture& fx) { return QString::fromUtf8(fx.folder.read(QStringLiteral("sktab.log"))); }
-
 private slots:
     void initTestCase()
     {
@@ -58,8 +55,8 @@ void TestEndToEnd::launcherRunsItThere()
     launch(QStringLiteral("/bin/sleep 0.2 "));
     QCOMPARE(fx.status(1), statustext::starting);
     QCOMPARE(taskTable().at(1, Field::startDate), QStringLiteral("12/25/2026")); // advanced on sending
-    QTRY_VERIFY_WITH_TIMEOUT(log(fx).contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
-    QVERIFY(log(fx).contains(QStringLiteral("- Began task 1 /bin/sleep on 127.0.0.1 .")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QVERIFY(logText().contains(QStringLiteral("- Began task 1 /bin/sleep on 127.0.0.1 .")));
     QCOMPARE(fx.status(1), statustext::active);
     QVERIFY(agent.log.contains("run \"/bin/sleep 0.2\""));
 }
@@ -80,9 +77,9 @@ void TestEndToEnd::stopAfterLimitStopsIt()
     clock.set(QDateTime(today, QTime(10, 5, 0)));
     monitorTick();
     QCOMPARE(fx.status(1), statustext::active);
-    QVERIFY(log(fx).contains(QStringLiteral("- Terminated task 1 /bin/sleep on 127.0.0.1.")));
+    QVERIFY(logText().contains(QStringLiteral("- Terminated task 1 /bin/sleep on 127.0.0.1.")));
     // The agent's "c" for the stopped run follows and releases the run's key.
-    QTRY_VERIFY_WITH_TIMEOUT(log(fx).contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
     QVERIFY(fx.reply(1).isEmpty());
     QVERIFY(agent.log.contains("stop run"));
 }
@@ -101,9 +98,9 @@ void TestEndToEnd::userStopsIt()
     QCOMPARE(fx.prompt.last().text,
              QStringLiteral("Task number 1 (/bin/sleep) is currently running on 127.0.0.1! Do you wish to run stop "
                             "this process?"));
-    QVERIFY(log(fx).contains(QStringLiteral("- User terminated task 1 /bin/sleep on 127.0.0.1.")));
+    QVERIFY(logText().contains(QStringLiteral("- User terminated task 1 /bin/sleep on 127.0.0.1.")));
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(log(fx).contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
     QCOMPARE(agent.stop(), 0);
     QVERIFY(agent.log.contains("stopping 0 run(s)"));
 }

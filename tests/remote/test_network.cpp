@@ -1,10 +1,7 @@
 // clsNetwork.listServers with a stand-in avahi-browse on PATH, and the hosts-file fallback.
-#include "TestFolder.h"
-
 #include "remote/Network.h"
 
 #include <QFile>
-#include <QHostInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>

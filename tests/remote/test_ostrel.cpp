@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>

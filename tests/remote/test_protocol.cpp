@@ -6,24 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
 using namespace skedo;
 using namespace skedo::test;
 
 namespace {
-
-QString logText()
-{
-    QFile f(logFilePath());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// The line is in the pane and in the log.
-bool reported(const QString& line)
-{
-    return paneText().contains(line) && logText().contains(line);
-}
 
 const QRegularExpression kHeldReply(QStringLiteral("^[0-9a-f]{16}-!-[0-9a-f]{16}-!-s$"));
 

@@ -253,32 +253,14 @@ public:
     // `ip netns exec` replaces itself with ostrel, so the signal reaches the agent.
     int stop()
     {
-        if (process.state() == QProcess::NotRunning)
-            return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        process.terminate();
-        if (!process.waitForFinished(15000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return -1;
-        }
+        const int code = terminateAndWait(process);
         log += process.readAll();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return code;
     }
 
     QProcess process;
     QByteArray log;
 };
-
-QString logText()
-{
-    QFile f(logFilePath());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-bool reported(const QString& line)
-{
-    return paneText().contains(line) && logText().contains(line);
-}
 
 // The forger's part, run in the agent's namespace: one datagram from the third address.
 int forgeAnswer()

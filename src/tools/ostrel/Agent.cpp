@@ -30,10 +30,7 @@ QString randomKey()
 
 QString describe(const QHostAddress& address, quint16 port)
 {
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    const QString host = isV4 ? QHostAddress(v4).toString() : address.toString();
-    return host + QLatin1Char(':') + QString::number(port);
+    return unmapped(address).toString() + QLatin1Char(':') + QString::number(port);
 }
 
 // The run's process group (its leader's pid); while the leader is not reaped, also the leader

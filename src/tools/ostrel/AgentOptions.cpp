@@ -46,13 +46,16 @@ QList<Subnet> loopbackOnly()
     return {QHostAddress::parseSubnet(QStringLiteral("127.0.0.0/8")), {QHostAddress::LocalHostIPv6, 128}};
 }
 
-bool isAllowed(const QList<Subnet>& allowed, const QHostAddress& address)
+QHostAddress unmapped(const QHostAddress& address)
 {
-    QHostAddress plain = address;
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
-    if (isV4)
-        plain = QHostAddress(v4);
+    return isV4 ? QHostAddress(v4) : address;
+}
+
+bool isAllowed(const QList<Subnet>& allowed, const QHostAddress& address)
+{
+    const QHostAddress plain = unmapped(address);
     for (const Subnet& subnet : allowed) {
         if (plain.isInSubnet(subnet))
             return true;

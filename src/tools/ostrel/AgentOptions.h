@@ -21,6 +21,9 @@ struct AgentOptions {
 // The loopback addresses, the default allow-list.
 QList<Subnet> loopbackOnly();
 
+// An IPv4-mapped IPv6 address as its IPv4 form; any other address as it is.
+QHostAddress unmapped(const QHostAddress& address);
+
 // Whether address (an IPv4-mapped IPv6 address counts as its IPv4 form) is on the list.
 bool isAllowed(const QList<Subnet>& allowed, const QHostAddress& address);
 
