@@ -1,6 +1,6 @@
 // Prints the median times of loadTaskFile, refreshTaskList and saveTaskFile over a 500-task file.
 #include "core/DateText.h"
-#include "core/Prompt.h"
+#include "store/DurableFile.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -105,9 +105,7 @@ void measure(const QString& folder, const char* where)
     if (taskTable().taskCount != kMaxTasks)
         std::printf("load read %d tasks\n", taskTable().taskCount);
     QByteArray content;
-    QFile file(taskFilePath());
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
+    readWholeFile(taskFilePath(), content);
     const double parse = medianMs(nothing, [&] { parseTaskFile(content); });
     const double refresh = medianMs(nothing, refreshTaskList);
     const double refreshDefault = medianMs(useDefaultConversions, refreshTaskList);

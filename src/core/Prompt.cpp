@@ -67,19 +67,6 @@ void tell(PromptIcon icon, const QString& caption, const QString& text)
     prompt().ask(icon, PromptButtons::Ok, caption, text);
 }
 
-QString buttonsName(PromptButtons buttons)
-{
-    switch (buttons) {
-    case PromptButtons::Ok: return QStringLiteral("Ok");
-    case PromptButtons::OkCancel: return QStringLiteral("OkCancel");
-    case PromptButtons::YesNo: return QStringLiteral("YesNo");
-    case PromptButtons::YesNoCancel: return QStringLiteral("YesNoCancel");
-    case PromptButtons::RetryCancel: return QStringLiteral("RetryCancel");
-    case PromptButtons::AbortRetryIgnore: return QStringLiteral("AbortRetryIgnore");
-    }
-    return {};
-}
-
 QString iconName(PromptIcon icon)
 {
     switch (icon) {

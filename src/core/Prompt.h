@@ -33,7 +33,6 @@ void setPrompt(Prompt* installed); // nullptr restores the headless prompt
 // Shorthand for the common "OK" box.
 void tell(PromptIcon icon, const QString& caption, const QString& text);
 
-QString buttonsName(PromptButtons buttons);
 QString iconName(PromptIcon icon);
 QString answerName(PromptAnswer answer);
 

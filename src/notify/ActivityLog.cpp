@@ -14,7 +14,6 @@ namespace {
 
 struct Pane {
     QStringList lines;
-    int count = 0;
     QString text;
 };
 
@@ -66,11 +65,8 @@ void showMessage(const QString& message)
         text += p.lines[i] + QStringLiteral("\r\n");
     p.text = text;
     callHook(hooks().showPaneText, text);
-    ++p.count;
-    if (p.count > 25) {
+    if (p.lines.size() > 25)
         p.lines.clear();
-        p.count = 0;
-    }
 }
 
 void reportEvent(const QString& message)

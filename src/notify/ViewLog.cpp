@@ -34,9 +34,9 @@ void viewLogCommand()
             opener()(path); // a viewer that does not start is passed over
         return;
     }
-    prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, kProgramTitle,
-                 QStringLiteral("Enable to locate ") + path + QStringLiteral(". Please verify that this file exists ") +
-                     QStringLiteral("then try again."));
+    tell(PromptIcon::Exclamation, kProgramTitle,
+         QStringLiteral("Enable to locate ") + path + QStringLiteral(". Please verify that this file exists ") +
+             QStringLiteral("then try again."));
 }
 
 } // namespace skedo

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace skedo {
 namespace {
 
@@ -52,7 +54,8 @@ bool endProgram()
     return false;
 }
 
-// The default settings row as the default file's line reads back.
+// The default settings row: the column titles, logon start and the exit warning on, and a separator
+// in the last field, as the default line has always ended with one more.
 TaskRow defaultSettingsRow()
 {
     TaskRow row;
@@ -73,14 +76,9 @@ bool writeDefaultFile()
         row.fill(QString());
     table.taskCount = 0;
 
-    QString line = kTaskFileHeader + kFieldSeparator;
-    for (int field = 7; field < kFieldCount; ++field) {
-        if (field == SettingsField::runAtLogon || field == SettingsField::warnOnExit)
-            line += QLatin1Char('y');
-        line += kFieldSeparator;
-    }
-    line += QStringLiteral("\r\n");
-    if (writeFileDurably(taskFilePath(), line.toUtf8()))
+    const auto defaults = std::make_unique<TaskTable>();
+    defaults->rows[0] = defaultSettingsRow();
+    if (writeFileDurably(taskFilePath(), composeTaskFile(*defaults)))
         return true;
     qWarning("skedo: cannot write %s", qPrintable(taskFilePath()));
     return false;

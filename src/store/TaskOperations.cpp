@@ -27,10 +27,10 @@ QString priorityLetter(const QString& priority)
 
 void refuseFullTable()
 {
-    prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, kProgramTitle,
-                 QStringLiteral("Unable to add task! Skedo can schedule a maximum of ") + QString::number(kMaxTasks) +
-                     QStringLiteral(" tasks. To add an additional task, you can delete "
-                                    "one or more existing tasks that are less critical."));
+    tell(PromptIcon::Exclamation, kProgramTitle,
+         QStringLiteral("Unable to add task! Skedo can schedule a maximum of ") + QString::number(kMaxTasks) +
+             QStringLiteral(" tasks. To add an additional task, you can delete "
+                            "one or more existing tasks that are less critical."));
 }
 
 bool isTaskRow(int row)
@@ -113,8 +113,6 @@ void appendTask()
 void deleteTask(int taskNumber)
 {
     TaskTable& table = taskTable();
-    if (table.taskCount == 0)
-        return;
     // A number outside the list names no task; deleting the last row instead would lose a task.
     if (!isTaskRow(taskNumber))
         return;
@@ -162,8 +160,8 @@ void disableTask(int row)
         return;
     taskTable().at(row, Field::status) = statustext::inactive;
     saveTaskFile();
-    prompt().ask(PromptIcon::Information, PromptButtons::Ok, caption,
-                 QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to inactive."));
+    tell(PromptIcon::Information, caption,
+         QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to inactive."));
 }
 
 void enableTask(int row)
@@ -172,8 +170,8 @@ void enableTask(int row)
         return;
     taskTable().at(row, Field::status) = statustext::active;
     saveTaskFile();
-    prompt().ask(PromptIcon::Information, PromptButtons::Ok, kProgramTitle,
-                 QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to active."));
+    tell(PromptIcon::Information, kProgramTitle,
+         QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to active."));
 }
 
 } // namespace skedo

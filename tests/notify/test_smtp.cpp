@@ -2,17 +2,14 @@
 #include "SmtpTestServer.h"
 #include "TestFolder.h"
 
-#include "core/DataFolder.h"
+#include "core/WindowHooks.h"
 #include "notify/ActivityLog.h"
 #include "notify/Credentials.h"
 #include "notify/Email.h"
+#include "notify/Scramble.h"
 #include "notify/SmtpTransport.h"
-#include "store/TaskTable.h"
-
-#include "core/WindowHooks.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,6 +26,12 @@ QString failureLine(const QString& recipient)
     return QStringLiteral("- Your email message to ") + recipient +
            QStringLiteral(" was not sent. Please verify you are connected to the internet and that your email "
                           "server is properly configured.");
+}
+
+// A credentials line as the program's writer scrambles it, whatever it holds.
+QByteArray scrambleLine(const QByteArray& plain)
+{
+    return scrambleBytes(plain) + "\r\n";
 }
 
 QStringList logLines(const TestFolder& folder)
@@ -283,17 +286,7 @@ private slots:
             QCOMPARE(parsed->port, port);
         }
     }
-
-private:
-    static QByteArray scrambleLine(const QByteArray& plain);
 };
-
-#include "notify/Scramble.h"
-
-QByteArray TestSmtp::scrambleLine(const QByteArray& plain)
-{
-    return scrambleBytes(plain) + "\r\n";
-}
 
 QTEST_MAIN(TestSmtp)
 #include "test_smtp.moc"

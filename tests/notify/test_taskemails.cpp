@@ -1,5 +1,6 @@
 // A real task with launch and completion e-mails on: both reach a loopback SMTP server.
 #include "SmtpTestServer.h"
+#include "TaskRows.h"
 #include "TestFolder.h"
 
 #include "core/DateText.h"
@@ -35,16 +36,7 @@ private slots:
         TaskTable& t = taskTable();
         const QDateTime start = QDateTime::currentDateTime();
         t.smtpServer = server.server();
-        t.taskCount = 1;
-        t.at(1, Field::number) = QStringLiteral("1");
-        t.at(1, Field::task) = QStringLiteral("/bin/true");
-        t.at(1, Field::startDate) = datetext::shortDate(start.date());
-        t.at(1, Field::startTime) = datetext::hhmmAmPm(start.time());
-        t.at(1, Field::status) = statustext::active;
-        t.at(1, Field::frequency) = QStringLiteral("Daily mon tue wed thu fri sat sun");
-        for (int f : {Field::fileCheck, Field::argsCheck, Field::skipHolidays})
-            t.at(1, f) = QStringLiteral("0");
-        t.at(1, Field::priority) = QStringLiteral("n");
+        putTask(1, QStringLiteral("/bin/true"), start);
         t.at(1, Field::emailOnLaunch) = QStringLiteral("1");
         t.at(1, Field::launchMessage) = QStringLiteral(" started ");
         t.at(1, Field::launchAddresses) = QStringLiteral("ops@example.org");

@@ -2,7 +2,6 @@
 #include "ScriptedPrompt.h"
 #include "TestFolder.h"
 
-#include "core/Clock.h"
 #include "core/DateText.h"
 #include "notify/ActivityLog.h"
 #include "notify/ViewLog.h"

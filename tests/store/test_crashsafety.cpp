@@ -10,7 +10,6 @@
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
