@@ -125,12 +125,7 @@ void TaskEditor::tabChange(int previous, int newTab)
     if (!state.settingsChanged && newTab != 0) {
         if (taskTable().taskCount <= 0) {
             SSTab1->setCurrentIndex(0);
-            const PromptAnswer answer =
-                prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-                             QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule "
-                                            "a task now?"));
-            if (answer != PromptAnswer::No)
-                startWizard();
+            askForFirstTask();
             return;
         }
         loadSettingsForm(state.currentTaskNumber);

@@ -168,15 +168,6 @@ int frmMain::selectedTaskNumber() const
     return leadingInteger(model_->text(row, 0));
 }
 
-void frmMain::askForFirstTask()
-{
-    const PromptAnswer answer = prompt().ask(
-        PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-        QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
-    if (answer == PromptAnswer::Yes)
-        startWizard();
-}
-
 void frmMain::showNoTaskToEdit()
 {
     tell(PromptIcon::Information, QStringLiteral("No task selected."),

@@ -68,7 +68,6 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     void addSeparator(QMenu* menu, const char* name);
     void popUpEdit();
-    void askForFirstTask();
     void showNoTaskToEdit();
 
     QTabWidget* SSTab1 = nullptr;

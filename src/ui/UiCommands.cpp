@@ -1,6 +1,7 @@
 // The process-wide table of commands the windows start.
 #include "ui/UiCommands.h"
 
+#include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "store/TaskOperations.h"
 
@@ -16,6 +17,15 @@ void startWizard()
 {
     if (hooks().showNewTaskWizard)
         startNewTaskWizard();
+}
+
+void askForFirstTask()
+{
+    const PromptAnswer answer = prompt().ask(
+        PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+        QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
+    if (answer == PromptAnswer::Yes)
+        startWizard();
 }
 
 } // namespace skedo

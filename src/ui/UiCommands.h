@@ -35,6 +35,8 @@ UiCommands& uiCommands();
 // The New Task command: startNewTaskWizard once a wizard window fills showNewTaskWizard. Without
 // one nothing happens, since the wizard's start holds the editor's flags until the wizard ends.
 void startWizard();
+// Asks whether to schedule a first task now (there is none yet); Yes starts the wizard.
+void askForFirstTask();
 
 template <typename Command, typename... Args> void runCommand(const Command& command, Args&&... args)
 {
