@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QPushButton>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace skedo {
@@ -14,8 +14,6 @@ QWidget* boxParent()
 {
     return QApplication::activeWindow();
 }
-
-} // namespace
 
 QMessageBox::Icon messageBoxIcon(PromptIcon icon)
 {
@@ -34,6 +32,7 @@ QMessageBox::Icon messageBoxIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The buttons of a set in their order; the first is the default button.
 QList<QMessageBox::StandardButton> messageBoxButtons(PromptButtons buttons)
 {
     switch (buttons) {
@@ -72,6 +71,8 @@ PromptAnswer promptAnswer(QMessageBox::StandardButton button)
         return PromptAnswer::Cancel;
     }
 }
+
+} // namespace
 
 QString qtFileFilter(const QString& filter)
 {

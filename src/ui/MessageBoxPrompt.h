@@ -3,8 +3,6 @@
 
 #include "core/Prompt.h"
 
-#include <QMessageBox>
-
 namespace skedo {
 
 class MessageBoxPrompt final : public Prompt {
@@ -18,10 +16,7 @@ public:
 // Installs one process-wide MessageBoxPrompt (the windows call this once at start).
 void installMessageBoxPrompt();
 
-QMessageBox::Icon messageBoxIcon(PromptIcon icon);
-// The buttons of a set in their order; the first is the default button.
-QList<QMessageBox::StandardButton> messageBoxButtons(PromptButtons buttons);
-PromptAnswer promptAnswer(QMessageBox::StandardButton button);
+// A filter of either form in Qt's form.
 QString qtFileFilter(const QString& filter);
 
 } // namespace skedo
