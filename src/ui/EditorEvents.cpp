@@ -23,6 +23,14 @@
 #include <QTimeEdit>
 
 namespace skedo {
+namespace {
+
+void tellSettingsSaved()
+{
+    tell(PromptIcon::Information, kProgramTitle, QStringLiteral("Your settings have been saved."));
+}
+
+} // namespace
 
 bool TaskEditor::ready() const
 {
@@ -156,7 +164,7 @@ void TaskEditor::tabChange(int previous, int newTab)
                     setChooserEntry(n, taskTable().at(n, Field::task));
                 loadSettingsForm(n);
             } else if (saveSettingsForm()) {
-                tell(PromptIcon::Information, kProgramTitle, QStringLiteral("Your settings have been saved."));
+                tellSettingsSaved();
             }
             state.suppressEditorEvents = true;
             SSTab1->setCurrentIndex(newTab);
@@ -346,7 +354,7 @@ void TaskEditor::browseNetwork()
 void TaskEditor::onApplyTab1()
 {
     if (saveSettingsForm())
-        tell(PromptIcon::Information, kProgramTitle, QStringLiteral("Your settings have been saved."));
+        tellSettingsSaved();
 }
 
 void TaskEditor::showSavedForTask()
@@ -374,7 +382,7 @@ void TaskEditor::saveFromMenu()
     if (n > 0 && n <= kMaxTasks && SSTab1->currentIndex() != 0 && !taskTable().at(n, Field::task).isEmpty())
         showSavedForTask();
     else
-        tell(PromptIcon::Information, kProgramTitle, QStringLiteral("Your settings have been saved."));
+        tellSettingsSaved();
 }
 
 } // namespace skedo
