@@ -9,7 +9,6 @@
 #include "ui/WaitWindow.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -33,13 +32,8 @@ void TaskEditor::changeProgram()
     if (chosen.trimmed().isEmpty())
         return;
     dlgTaskFileName_ = chosen;
-    validateDlgTask();
-}
-
-void TaskEditor::validateDlgTask()
-{
     // The program check itself (a local file, or the remote machine's answer) is the remote layer's.
-    ::skedo::validateDlgTask();
+    validateDlgTask();
 }
 
 void TaskEditor::connectRemoteCheck()
@@ -53,11 +47,7 @@ void TaskEditor::connectRemoteCheck()
     w.waitWindowVisible = [] { return waitWindowVisible(); };
     w.showWaitWindow = [](const QString& caption, const QString& text) { showWaitWindow(caption, text, true); };
     w.closeWaitWindow = [] { closeWaitWindow(); };
-    w.setTaskChooserEntry = [this](int index, const QString& text) {
-        for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)})
-            if (index >= 0 && index < list->count())
-                list->setItemText(index, text);
-    };
+    w.setTaskChooserEntry = [this](int index, const QString& text) { setChooserText(index, text); };
     w.loadSettingsForm = [this](int n) { loadSettingsForm(n); };
     w.runEditorChange = [this] { changeProgram(); };
 }

@@ -4,14 +4,12 @@
 
 #include "core/AppState.h"
 #include "core/Prompt.h"
-#include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
 #include "ui/UiCommands.h"
 #include "ui/frmEmailSettings.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -85,8 +83,8 @@ void TaskEditor::connectEvents()
             markChanged();
     });
 
-    connect(fileCK, &QCheckBox::clicked, this, &TaskEditor::onFileCheckClicked);
-    connect(taskcmdlineCK, &QCheckBox::clicked, this, &TaskEditor::onArgsCheckClicked);
+    connect(fileCK, &QCheckBox::clicked, this, [this] { onConditionClicked(fileCK, fileexistTXT); });
+    connect(taskcmdlineCK, &QCheckBox::clicked, this, [this] { onConditionClicked(taskcmdlineCK, taskcmdlineTXT); });
     connect(chkStopTask, &QCheckBox::clicked, this, &TaskEditor::onStopTaskClicked);
     connect(optStopTaskHours, &QRadioButton::clicked, this, [this] { onStopOptionChosen(true); });
     connect(optStopTaskMinutes, &QRadioButton::clicked, this, [this] { onStopOptionChosen(false); });
@@ -210,23 +208,13 @@ void TaskEditor::onStartDateChanged()
         followDayOfMonth();
 }
 
-void TaskEditor::onFileCheckClicked()
+void TaskEditor::onConditionClicked(QCheckBox* option, QLineEdit* box)
 {
     if (!ready())
         return;
-    switchTextBox(fileexistTXT, fileCK->isChecked());
-    if (fileCK->isChecked())
-        fileexistTXT->setFocus();
-    markChanged();
-}
-
-void TaskEditor::onArgsCheckClicked()
-{
-    if (!ready())
-        return;
-    switchTextBox(taskcmdlineTXT, taskcmdlineCK->isChecked());
-    if (taskcmdlineCK->isChecked())
-        taskcmdlineTXT->setFocus();
+    switchTextBox(box, option->isChecked());
+    if (option->isChecked())
+        box->setFocus();
     markChanged();
 }
 

@@ -276,12 +276,15 @@ int TaskEditor::chooserTab2TaskNumber() const
 
 void TaskEditor::setChooserEntry(int taskNumber, const QString& path)
 {
-    const int position = taskNumber - 1;
-    const QString entry = editortext::chooserEntry(taskNumber, path);
+    setChooserText(taskNumber - 1, editortext::chooserEntry(taskNumber, path));
+}
+
+void TaskEditor::setChooserText(int position, const QString& text)
+{
     for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)}) {
         if (position >= 0 && position < list->count()) {
             const QSignalBlocker block(list);
-            list->setItemText(position, entry);
+            list->setItemText(position, text);
         }
     }
 }

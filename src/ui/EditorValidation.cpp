@@ -28,7 +28,11 @@ const QString kRetryAddress = QStringLiteral(
 const QString kSyntaxStart = QStringLiteral(
     "The proper syntax for the \"to email\" address would be someone@example.com (e.g. jane.doe@example.org). If "
     "you want to send the message to multiple email addresses, separate each email address by a space and NOT a "
-    "semicolon. Please select the RETRY button below to enter in a valid email ");
+    "semicolon. Please select the RETRY button below to enter in a valid email address or select the CANCEL button "
+    "to NOT send an email message when the ");
+const QString kWhenStarted = QStringLiteral("task is started.");
+const QString kWhenDisplayed = QStringLiteral("reminder message is displayed.");
+const QString kWhenComplete = QStringLiteral("task is complete.");
 
 // No "@", or a ";" after the first character.
 bool badAddressSyntax(const QString& addresses)
@@ -69,9 +73,9 @@ bool TaskEditor::failRetryCancel(QCheckBox* option, QWidget* focus, const QStrin
     // Cancel drops the option together with every other unsaved change: the stored row is reloaded.
     option->setChecked(false);
     if (option == fileCK)
-        onFileCheckClicked();
+        onConditionClicked(fileCK, fileexistTXT);
     else if (option == taskcmdlineCK)
-        onArgsCheckClicked();
+        onConditionClicked(taskcmdlineCK, taskcmdlineTXT);
     else if (option == chkEmailWhenLaunched)
         onLaunchEmailClicked();
     else
@@ -146,48 +150,36 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (!chkEmailWhenLaunched->isChecked())
             return true;
         const bool reminder = rowIsReminder();
+        const QString& when = reminder ? kWhenDisplayed : kWhenStarted;
         if (emailTXT->text().trimmed().isEmpty())
             return failRetryCancel(
                 chkEmailWhenLaunched, emailTXT,
                 reminder ? QStringLiteral("The \"Email Subject\" field cannot be blank. Please select the RETRY button "
                                           "below to enter in a subject for the auto-email or select the CANCEL button "
                                           "to NOT send an email message when the reminder message is displayed.")
-                         : kRetryEmailMessage + QStringLiteral("task is started."),
+                         : kRetryEmailMessage + when,
                 true);
         if (toemailTXT->text().trimmed().isEmpty())
-            return failRetryCancel(chkEmailWhenLaunched, toemailTXT,
-                                   reminder ? QStringLiteral("The \"Email Address\" ") + kRetryAddress +
-                                                  QStringLiteral("reminder message is displayed.")
-                                            : QStringLiteral("The \"To Email Address\" ") + kRetryAddress +
-                                                  QStringLiteral("task is started."),
-                                   true);
+            return failRetryCancel(
+                chkEmailWhenLaunched, toemailTXT,
+                (reminder ? QStringLiteral("The \"Email Address\" ") : QStringLiteral("The \"To Email Address\" ")) +
+                    kRetryAddress + when,
+                true);
         if (badAddressSyntax(toemailTXT->text()))
-            return failRetryCancel(chkEmailWhenLaunched, toemailTXT,
-                                   kSyntaxStart + (reminder ? QStringLiteral("address or select the CANCEL button to "
-                                                                             "NOT send an email message when the "
-                                                                             "reminder message is displayed.")
-                                                            : QStringLiteral("address or select the CANCEL button to "
-                                                                             "NOT send an email message when the "
-                                                                             "task is started.")),
-                                   true);
+            return failRetryCancel(chkEmailWhenLaunched, toemailTXT, kSyntaxStart + when, true);
         return true;
     }
     if (name == QLatin1String("txtTaskCompleteEmailMsg")) {
         if (!chkEmailWhenComplete->isChecked() || rowIsReminder())
             return true;
         if (txtTaskCompleteEmailMsg->text().trimmed().isEmpty())
-            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailMsg,
-                                   kRetryEmailMessage + QStringLiteral("task is complete."), true);
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailMsg, kRetryEmailMessage + kWhenComplete,
+                                   true);
         if (txtTaskCompleteEmailAdd->text().trimmed().isEmpty())
             return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
-                                   QStringLiteral("The \"To Email Address\" ") + kRetryAddress +
-                                       QStringLiteral("task is complete."),
-                                   true);
+                                   QStringLiteral("The \"To Email Address\" ") + kRetryAddress + kWhenComplete, true);
         if (badAddressSyntax(txtTaskCompleteEmailAdd->text()))
-            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
-                                   kSyntaxStart + QStringLiteral("address or select the CANCEL button to NOT send an "
-                                                                 "email message when the task is complete."),
-                                   true);
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd, kSyntaxStart + kWhenComplete, true);
         return true;
     }
     return true;

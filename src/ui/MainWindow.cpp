@@ -216,15 +216,8 @@ void frmMain::gridDeletePressed()
 
 void frmMain::editTaskCommand()
 {
-    if (model_->rowCount() == 0) {
-        askForFirstTask();
-        return;
-    }
-    const int row = lstTasks->selectedRow();
-    if (row >= 0 && !model_->text(row, 0).isEmpty())
-        gridDoubleClicked();
-    else
-        showNoTaskToEdit();
+    // The number column of a grid row is never empty, so the command is the double click itself.
+    gridDoubleClicked();
 }
 
 void frmMain::deleteCurrentTask()

@@ -66,6 +66,7 @@ private:
     void buildPopUp();
     void fillHooks();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    void addSeparator(QMenu* menu, const char* name);
     void popUpEdit();
     void askForFirstTask();
     void showNoTaskToEdit();

@@ -27,10 +27,6 @@
 #include <QToolBar>
 #include <QUrl>
 
-#ifndef SKEDO_VERSION
-#define SKEDO_VERSION "1.0.0"
-#endif
-
 namespace skedo {
 
 QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
@@ -41,6 +37,13 @@ QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption,
         item->setShortcut(shortcut);
     actions_.insert(item->objectName(), item);
     return item;
+}
+
+void frmMain::addSeparator(QMenu* menu, const char* name)
+{
+    QAction* line = menu->addSeparator();
+    line->setObjectName(QString::fromLatin1(name));
+    actions_.insert(line->objectName(), line);
 }
 
 QAction* frmMain::action(const QString& name) const
@@ -56,18 +59,12 @@ void frmMain::buildMenus()
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    const auto separator = [this](QMenu* m, const char* name) {
-        QAction* line = m->addSeparator();
-        line->setObjectName(QString::fromLatin1(name));
-        actions_.insert(line->objectName(), line);
-    };
-
     QMenu* fileMNU = menu("fileMNU", QStringLiteral("&File"));
     connect(addItem(fileMNU, "addTaskMNU", QStringLiteral("&New Task"), QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, &frmMain::newTaskCommand);
     connect(addItem(fileMNU, "saveSettMNU", QStringLiteral("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
-    separator(fileMNU, "mnuSep5");
+    addSeparator(fileMNU, "mnuSep5");
     connect(addItem(fileMNU, "mnuExit", QStringLiteral("Exit Skedo"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, [this] {
                 if (uiCommands().exitProgram)
@@ -96,14 +93,14 @@ void frmMain::buildMenus()
             [this] { showEmailSettings(this); });
     connect(addItem(optMNU, "sendTestEmailMNU", QStringLiteral("&Send Test Email")), &QAction::triggered, this,
             [] { sendTestEmail(); });
-    separator(optMNU, "line1MNU");
+    addSeparator(optMNU, "line1MNU");
     QAction* runOnStart = addItem(optMNU, "runOnStartMNU", QStringLiteral("Launch Skedo When Computer Starts"));
     runOnStart->setCheckable(true);
     connect(runOnStart, &QAction::triggered, this, [] { runCommand(uiCommands().toggleRunAtLogon); });
     QAction* warnOnExit = addItem(optMNU, "mnuWarnOnExit", QStringLiteral("Display Warning Message On Exit"));
     warnOnExit->setCheckable(true);
     connect(warnOnExit, &QAction::triggered, this, [] { runCommand(uiCommands().toggleWarnOnExit); });
-    separator(optMNU, "line2MNU");
+    addSeparator(optMNU, "line2MNU");
     QMenu* advanced = optMNU->addMenu(QStringLiteral("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
     connect(addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service")), &QAction::triggered,
@@ -183,33 +180,24 @@ void frmMain::buildPopUp()
 {
     mnuPopUp = new QMenu(QStringLiteral("popUp"), this);
     mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
-    const auto item = [this](const char* name, const QString& caption) {
-        QAction* a = mnuPopUp->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        actions_.insert(a->objectName(), a);
-        return a;
-    };
-    const auto separator = [this](const char* name) {
-        QAction* a = mnuPopUp->addSeparator();
-        a->setObjectName(QString::fromLatin1(name));
-        actions_.insert(a->objectName(), a);
-    };
-    connect(item("mnuPopUpView", QStringLiteral("View Details")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpView", QStringLiteral("View Details")), &QAction::triggered, this,
             [this] { runCommand(uiCommands().showTaskDetails, popUpRow_); });
-    separator("mnuPopUpSep0");
-    connect(item("mnuPopUpRunTask", QStringLiteral("Run Task")), &QAction::triggered, this,
+    addSeparator(mnuPopUp, "mnuPopUpSep0");
+    connect(addItem(mnuPopUp, "mnuPopUpRunTask", QStringLiteral("Run Task")), &QAction::triggered, this,
             [this] { requestRunNow(popUpRow_); });
-    connect(item("mnuPopUpStop", QStringLiteral("Stop Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpStop", QStringLiteral("Stop Task")), &QAction::triggered, this,
             [this] { stopTaskByUser(popUpRow_); });
-    separator("mnuPopUpSep1");
-    connect(item("mnuPopUpNewTask", QStringLiteral("New Task")), &QAction::triggered, this, &frmMain::newTaskCommand);
-    connect(item("mnuPopUpEditTask", QStringLiteral("Edit Task")), &QAction::triggered, this, &frmMain::popUpEdit);
-    connect(item("mnuPopUpDeleteTask", QStringLiteral("Delete Task")), &QAction::triggered, this,
+    addSeparator(mnuPopUp, "mnuPopUpSep1");
+    connect(addItem(mnuPopUp, "mnuPopUpNewTask", QStringLiteral("New Task")), &QAction::triggered, this,
+            &frmMain::newTaskCommand);
+    connect(addItem(mnuPopUp, "mnuPopUpEditTask", QStringLiteral("Edit Task")), &QAction::triggered, this,
+            &frmMain::popUpEdit);
+    connect(addItem(mnuPopUp, "mnuPopUpDeleteTask", QStringLiteral("Delete Task")), &QAction::triggered, this,
             &frmMain::deleteCurrentTask);
-    separator("mnuPopUpSep2");
-    connect(item("mnuPopUpEnable", QStringLiteral("Enable Task")), &QAction::triggered, this,
+    addSeparator(mnuPopUp, "mnuPopUpSep2");
+    connect(addItem(mnuPopUp, "mnuPopUpEnable", QStringLiteral("Enable Task")), &QAction::triggered, this,
             [this] { enableTask(popUpRow_); });
-    connect(item("mnuPopUpDisable", QStringLiteral("Disable Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpDisable", QStringLiteral("Disable Task")), &QAction::triggered, this,
             [this] { disableTask(popUpRow_); });
 }
 

@@ -47,17 +47,15 @@ public:
     void clearWeekdays();
     void composeTaskRow(int taskNumber);
     void applyDayOfMonth();
-    void validateDlgTask();
     // The Change buttons' command (file dialog, then the program check).
     void changeProgram();
     // The Save items of the menu and toolbar.
     void saveFromMenu();
 
-    // The file name of the editor's file dialog dlgTask (the remote check reads and clears it).
-    QString dlgTaskFileName() const { return dlgTaskFileName_; }
-    void setDlgTaskFileName(const QString& name) { dlgTaskFileName_ = name; }
     // Puts a chosen program into both choosers' entry of task n (a pending path, saved later).
     void setChooserEntry(int taskNumber, const QString& path);
+    // Puts a text into both choosers at a 0-based position (nothing outside the lists).
+    void setChooserText(int position, const QString& text);
     // The number read from cboTaskNum / cboTaskNumTab2.
     int chooserTaskNumber() const;
     int chooserTab2TaskNumber() const;
@@ -82,8 +80,8 @@ private:
     void onFrequencyChosen(QRadioButton* option);
     void onWeekdayClicked();
     void onStartDateChanged();
-    void onFileCheckClicked();
-    void onArgsCheckClicked();
+    // The file and argument conditions: the box follows its check box.
+    void onConditionClicked(QCheckBox* option, QLineEdit* box);
     void onStopTaskClicked();
     void onStopOptionChosen(bool hours);
     void onLaunchEmailClicked();
@@ -177,7 +175,7 @@ public:
 
 private:
     std::function<int()> selectedGridTask_;
-    QString dlgTaskFileName_;
+    QString dlgTaskFileName_; // the file dialog dlgTask's choice; the remote check reads and clears it
     QString dialogFolder_;
     int shownTab_ = 0;
     bool reminderMode_ = false;

@@ -90,7 +90,7 @@ void TaskEditor::composeTaskRow(int n)
         frequency = QStringLiteral("Monthly ") + dayOfMonthCBO->currentText();
     } else if (hourlyOP->isChecked()) {
         frequency =
-            (table.at(n, Field::task) == kReminderMarker ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) +
+            (isReminder(table.rows[static_cast<size_t>(n)]) ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) +
             hourCBO->currentText();
     } else if (minuteOP->isChecked()) {
         frequency = QStringLiteral("Minute ") + minuteCBO->currentText();

@@ -53,12 +53,7 @@ void frmMain::sortTasks(const QString& key)
         const int k = pairs[static_cast<size_t>(i)][0].toInt();
         if (k < 1 || k > count)
             continue;
-        const TaskRuntime& from = oldRuntime[static_cast<size_t>(k)];
-        TaskRuntime& to = table.state(i);
-        to.processId = from.processId;
-        to.startedAt = from.startedAt;
-        to.waitLogged = from.waitLogged;
-        to.remoteStartReply = from.remoteStartReply;
+        table.state(i) = oldRuntime[static_cast<size_t>(k)];
         for (int f = 1; f < kFieldCount; ++f)
             table.at(i, f) = oldRows[static_cast<size_t>(k)][static_cast<size_t>(f)].trimmed();
     }

@@ -9,8 +9,7 @@
 
 namespace skedo {
 
-template <typename Base, QStyle::SubElement Contents, QStyle::ControlElement Control, QStyle::PixelMetric Indicator,
-          QStyle::PixelMetric Spacing>
+template <typename Base, QStyle::ControlElement Control, QStyle::PixelMetric Indicator, QStyle::PixelMetric Spacing>
 class Wrapping : public Base {
 public:
     explicit Wrapping(const QString& text = {}, QWidget* parent = nullptr) : Base(text, parent)
@@ -66,9 +65,9 @@ private:
     }
 };
 
-using WrapCheckBox = Wrapping<QCheckBox, QStyle::SE_CheckBoxContents, QStyle::CE_CheckBox, QStyle::PM_IndicatorWidth,
-                              QStyle::PM_CheckBoxLabelSpacing>;
-using WrapRadioButton = Wrapping<QRadioButton, QStyle::SE_RadioButtonContents, QStyle::CE_RadioButton,
-                                 QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing>;
+using WrapCheckBox =
+    Wrapping<QCheckBox, QStyle::CE_CheckBox, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing>;
+using WrapRadioButton = Wrapping<QRadioButton, QStyle::CE_RadioButton, QStyle::PM_ExclusiveIndicatorWidth,
+                                 QStyle::PM_RadioButtonLabelSpacing>;
 
 } // namespace skedo

@@ -136,7 +136,8 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     // toggled, not clicked: the tick made while loading runs the click handling too.
     connect(chkAuthenticate_, &QCheckBox::toggled, this, &frmEmailSettings::chkAuthenticate_Click);
     connect(OKButton_, &QPushButton::clicked, this, &frmEmailSettings::OKButton_Click);
-    connect(CancelButton_, &QPushButton::clicked, this, &frmEmailSettings::reject);
+    // Cancel, Escape and the window's close button all reject, which saves nothing.
+    connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     loadEmailSettings();
     resize(sizeHint().expandedTo(QSize(520, 0)));
@@ -241,11 +242,6 @@ void frmEmailSettings::OKButton_Click()
         PromptAnswer::Yes)
         sendTestEmail();
     accept();
-}
-
-void frmEmailSettings::reject()
-{
-    QDialog::reject();
 }
 
 void frmEmailSettings::resetEmailSettings(bool fromOk)

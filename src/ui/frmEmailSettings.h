@@ -26,9 +26,6 @@ public:
     // password boxes.
     void resetEmailSettings(bool fromOk);
 
-public slots:
-    void reject() override; // Cancel, Escape and the window's close button
-
 private slots:
     void chkAuthenticate_Click();
     void OKButton_Click();
