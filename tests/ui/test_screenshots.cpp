@@ -57,19 +57,17 @@ private slots:
         save(QStringLiteral("small-conditions.png"));
         f.window->resize(1100, 760);
         f.SSTab()->setCurrentIndex(0);
-        f.window->grid()->selectRow(0);
-        QVERIFY(f.window->preparePopUp());
-        QMenu* menu = f.window->popUpMenu();
-        menu->popup(f.window->mapToGlobal(QPoint(300, 200)));
-        QCoreApplication::processEvents();
-        QVERIFY(menu->grab().save(dir + QStringLiteral("/popup-active.png")));
-        menu->hide();
-        f.window->grid()->selectRow(3);
-        QVERIFY(f.window->preparePopUp());
-        menu->popup(f.window->mapToGlobal(QPoint(300, 200)));
-        QCoreApplication::processEvents();
-        QVERIFY(menu->grab().save(dir + QStringLiteral("/popup-running.png")));
-        menu->hide();
+        const auto savePopUp = [&](int row, const QString& name) {
+            f.window->grid()->selectRow(row);
+            QVERIFY(f.window->preparePopUp());
+            QMenu* menu = f.window->popUpMenu();
+            menu->popup(f.window->mapToGlobal(QPoint(300, 200)));
+            QCoreApplication::processEvents();
+            QVERIFY(menu->grab().save(dir + QLatin1Char('/') + name));
+            menu->hide();
+        };
+        savePopUp(0, QStringLiteral("popup-active.png"));
+        savePopUp(3, QStringLiteral("popup-running.png"));
     }
 };
 
