@@ -1,6 +1,7 @@
 // SMTP through libcurl: one connection and one message per sendEmail, STARTTLS whenever offered.
 #include "notify/SmtpTransport.h"
 
+#include "core/Blanks.h"
 #include "core/Clock.h"
 #include "notify/ActivityLog.h"
 #include "notify/Credentials.h"
@@ -123,17 +124,6 @@ bool runJobWaiting(const SmtpJob& job)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
     return sent;
-}
-
-QString trimmedOfSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 void reportFailure(const QString& recipient)
@@ -287,8 +277,8 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
             return;
         }
         job.authenticate = true;
-        job.userId = trimmedOfSpaces(credentials->userId).toUtf8();
-        job.password = trimmedOfSpaces(credentials->password).toUtf8();
+        job.userId = trimBlanks(credentials->userId).toUtf8();
+        job.password = trimBlanks(credentials->password).toUtf8();
     }
     const std::optional<SmtpServer> parsed = parseSmtpServer(server);
     const QString to = withoutLineBreaks(recipient);

@@ -1,6 +1,8 @@
 // The line format of the task file: bytes to rows and rows to bytes, without any side effect.
 #include "store/TaskFileFormat.h"
 
+#include "core/Blanks.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
@@ -8,23 +10,6 @@ namespace skedo {
 namespace {
 
 constexpr qsizetype kHeaderLength = 74;
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ');
-}
-
-// Leading and trailing blanks removed; tabs and other characters are data.
-QStringView trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 bool isTransientStatus(const QString& status)
 {

@@ -89,7 +89,7 @@ struct TaskTable {
 // The one process-wide table.
 TaskTable& taskTable();
 
-// Whether row r is a reminder: its task field is the reminder marker.
+// Whether the row is a reminder: its task field is the reminder marker.
 bool isReminder(const TaskRow& row);
 
 } // namespace skedo

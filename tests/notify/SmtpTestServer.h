@@ -28,7 +28,7 @@ struct ReceivedMail {
     QByteArray raw;
     QString subject;         // decoded
     QString body;            // decoded
-    QStringList headerNames; // as written, in order
+    QStringList headerNames; // as written (in name order, not in message order)
     // The header as written on the wire, unfolded; empty when absent.
     QString header(const QString& name) const
     {
@@ -106,7 +106,6 @@ public:
         }
     }
 
-    int port() const { return port_; }
     QString server() const { return QStringLiteral("127.0.0.1:") + QString::number(port_); }
     QString certificatePath() const { return dir_.filePath(QStringLiteral("cert.pem")); }
     QString error() const { return error_; }
