@@ -8,6 +8,7 @@
 #include "notify/Email.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
@@ -126,6 +127,15 @@ bool runJobWaiting(const SmtpJob& job)
     return sent;
 }
 
+// The text without CR and LF, so that no field can start a header of its own.
+QString withoutLineBreaks(const QString& text)
+{
+    QString out = text;
+    out.remove(QLatin1Char('\r'));
+    out.remove(QLatin1Char('\n'));
+    return out;
+}
+
 void reportFailure(const QString& recipient)
 {
     writeLog(QStringLiteral("- Your email message to ") + withoutLineBreaks(recipient) +
@@ -186,51 +196,7 @@ bool hasLongLine(const QByteArray& crlfText)
     return false;
 }
 
-} // namespace
-
-void setSmtpTimeouts(const SmtpTimeouts& timeouts)
-{
-    std::lock_guard guard(config().lock);
-    config().timeouts = timeouts;
-}
-
-SmtpTimeouts smtpTimeouts()
-{
-    std::lock_guard guard(config().lock);
-    return config().timeouts;
-}
-
-void setSmtpCaFile(const QString& path)
-{
-    std::lock_guard guard(config().lock);
-    config().caFile = QFile::encodeName(path);
-}
-
-QString withoutLineBreaks(const QString& text)
-{
-    QString out = text;
-    out.remove(QLatin1Char('\r'));
-    out.remove(QLatin1Char('\n'));
-    return out;
-}
-
-std::optional<SmtpServer> parseSmtpServer(const QString& server)
-{
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9_](?:[A-Za-z0-9_.-]{0,251}[A-Za-z0-9_])?)(?::([0-9]{1,5}))?$)"));
-    const QRegularExpressionMatch match = form.match(server.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    SmtpServer parsed;
-    parsed.host = match.captured(1);
-    if (match.hasCaptured(2)) {
-        parsed.port = match.captured(2).toInt();
-        if (parsed.port < 1 || parsed.port > 65535)
-            return std::nullopt;
-    }
-    return parsed;
-}
-
+// The message as it goes on the wire: headers, blank line, body, every line ended by CR LF.
 QByteArray composeMessage(const QString& from, const QString& to, const QString& subject, const QString& body,
                           const QDateTime& date, const QString& messageIdHost)
 {
@@ -263,6 +229,37 @@ QByteArray composeMessage(const QString& from, const QString& to, const QString&
     if (!m.endsWith("\r\n"))
         m += "\r\n";
     return m;
+}
+
+} // namespace
+
+void setSmtpTimeouts(const SmtpTimeouts& timeouts)
+{
+    std::lock_guard guard(config().lock);
+    config().timeouts = timeouts;
+}
+
+void setSmtpCaFile(const QString& path)
+{
+    std::lock_guard guard(config().lock);
+    config().caFile = QFile::encodeName(path);
+}
+
+std::optional<SmtpServer> parseSmtpServer(const QString& server)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9_](?:[A-Za-z0-9_.-]{0,251}[A-Za-z0-9_])?)(?::([0-9]{1,5}))?$)"));
+    const QRegularExpressionMatch match = form.match(server.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    SmtpServer parsed;
+    parsed.host = match.captured(1);
+    if (match.hasCaptured(2)) {
+        parsed.port = match.captured(2).toInt();
+        if (parsed.port < 1 || parsed.port > 65535)
+            return std::nullopt;
+    }
+    return parsed;
 }
 
 void sendEmailBySmtp(const QString& recipientText, const QString& subject, const QString& body, const QString& server)

@@ -1,8 +1,6 @@
 // The SMTP client behind the e-mail seam: libcurl, off the user-interface thread.
 #pragma once
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -16,7 +14,6 @@ struct SmtpTimeouts {
 
 // Tests shorten these; the program keeps the defaults.
 void setSmtpTimeouts(const SmtpTimeouts& timeouts);
-SmtpTimeouts smtpTimeouts();
 
 // A CA file trusted for STARTTLS in place of the system's bundle (tests trust their own certificate).
 void setSmtpCaFile(const QString& path);
@@ -36,12 +33,5 @@ struct SmtpServer {
 // "host" or "host:port" ("[v6]" or "[v6]:port"); std::nullopt for anything else, so that no
 // server text can add user names, paths or options to the transfer.
 std::optional<SmtpServer> parseSmtpServer(const QString& server);
-
-// The message as it goes on the wire: headers, blank line, body, every line ended by CR LF.
-QByteArray composeMessage(const QString& from, const QString& to, const QString& subject, const QString& body,
-                          const QDateTime& date, const QString& messageIdHost);
-
-// The text without CR and LF, so that no field can start a header of its own.
-QString withoutLineBreaks(const QString& text);
 
 } // namespace skedo
