@@ -59,8 +59,8 @@ inline QByteArray settingsLine(const QString& mailServer = QStringLiteral("mail.
                           QStringLiteral("Frequency"),   mailServer};
     while (fields.size() < kFieldCount)
         fields << QString();
-    fields[10] = QStringLiteral("y");
-    fields[11] = QStringLiteral("y");
+    fields[SettingsField::runAtLogon] = QStringLiteral("y");
+    fields[SettingsField::warnOnExit] = QStringLiteral("y");
     return taskLine(fields);
 }
 
