@@ -22,11 +22,6 @@
 namespace skedo {
 namespace {
 
-bool inProgress(const QString& status)
-{
-    return status == statustext::running || status == statustext::waiting || status == statustext::starting;
-}
-
 QString taskWords(int row)
 {
     const TaskTable& t = taskTable();
@@ -161,7 +156,7 @@ void monitorTick()
     TaskTable& t = taskTable();
     const int count = t.taskCount;
     for (int row = 1; row <= count && row <= kMaxTasks; ++row) {
-        if (!inProgress(t.at(row, Field::status)))
+        if (!isInProgress(t.at(row, Field::status)))
             continue;
         TaskRuntime& rt = t.state(row);
         if (!rt.startedAt.isEmpty()) {
@@ -170,7 +165,7 @@ void monitorTick()
                 enforceLimit(row);
         }
         if (t.at(row, Field::runTaskOn).isEmpty() && t.state(row).processId > 0 &&
-            inProgress(t.at(row, Field::status)))
+            isInProgress(t.at(row, Field::status)))
             checkCompletion(row);
     }
     QList<pid_t> watched;
@@ -208,7 +203,7 @@ void requestRunNow(int row)
 void stopTaskByUser(int row)
 {
     TaskTable& t = taskTable();
-    if (!inProgress(t.at(row, Field::status)))
+    if (!isInProgress(t.at(row, Field::status)))
         return;
     const QString machine = t.at(row, Field::runTaskOn);
     const bool remote = !machine.isEmpty();

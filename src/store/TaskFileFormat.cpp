@@ -11,11 +11,6 @@ namespace {
 
 constexpr qsizetype kHeaderLength = 74;
 
-bool isTransientStatus(const QString& status)
-{
-    return status == statustext::waiting || status == statustext::starting || status == statustext::running;
-}
-
 // Splits a line at the separator into at most kFieldCount parts, the last taking the rest.
 qsizetype splitLine(QStringView line, std::array<QStringView, kFieldCount>& parts)
 {
@@ -85,7 +80,7 @@ std::optional<TaskFileRows> parseTaskFile(const QByteArray& content)
         TaskRow& row = rows.emplace_back();
         for (size_t field = 0; field < kFieldCount; ++field)
             row[field] = trimBlanks(parts[field]).toString();
-        if (isTransientStatus(row[Field::status]))
+        if (isInProgress(row[Field::status]))
             row[Field::status] = statustext::active;
     }
     if (!anyLine || rows.empty())
@@ -106,7 +101,7 @@ QByteArray composeTaskFile(const TaskTable& table)
             const QString& value = row[static_cast<size_t>(field)];
             if (field == Field::status && r == 0)
                 out += QStringLiteral("Status");
-            else if (field == Field::status && isTransientStatus(value))
+            else if (field == Field::status && isInProgress(value))
                 out += statustext::active;
             else
                 appendField(out, value);

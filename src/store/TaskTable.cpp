@@ -24,4 +24,9 @@ bool isReminder(const TaskRow& row)
     return row[Field::task] == kReminderMarker;
 }
 
+bool isInProgress(const QString& status)
+{
+    return status == statustext::waiting || status == statustext::starting || status == statustext::running;
+}
+
 } // namespace skedo

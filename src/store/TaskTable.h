@@ -92,4 +92,8 @@ TaskTable& taskTable();
 // Whether the row is a reminder: its task field is the reminder marker.
 bool isReminder(const TaskRow& row);
 
+// Whether a status is one of the run-time states ("Waiting", "Starting", "Running") that exist only
+// while the program runs and are saved as "Active".
+bool isInProgress(const QString& status);
+
 } // namespace skedo

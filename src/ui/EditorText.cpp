@@ -28,9 +28,4 @@ bool isReminderTask(const QString& task)
     return task.trimmed().toLower() == kReminderMarker.toLower();
 }
 
-bool isInProgress(const QString& status)
-{
-    return status == statustext::running || status == statustext::waiting || status == statustext::starting;
-}
-
 } // namespace skedo::editortext

@@ -13,7 +13,5 @@ QString chooserEntry(int number, const QString& task);
 QString taskOfEntry(const QString& entry);
 // The lower-cased, trimmed task field equals the reminder marker.
 bool isReminderTask(const QString& task);
-// "Running", "Waiting" or "Starting".
-bool isInProgress(const QString& status);
 
 } // namespace skedo::editortext

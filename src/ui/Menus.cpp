@@ -261,7 +261,7 @@ void frmMain::popUpEdit()
     // The task clicked decides: an edit of a task in progress is refused.
     const int n = popUpRow_;
     const TaskTable& table = taskTable();
-    if (n >= 1 && n <= table.taskCount && editortext::isInProgress(table.at(n, Field::status))) {
+    if (n >= 1 && n <= table.taskCount && isInProgress(table.at(n, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
              QStringLiteral("Task number ") + table.at(n, Field::number) + QStringLiteral(" (") +
                  table.at(n, Field::task) +

@@ -27,7 +27,7 @@ bool TaskEditor::saveSettingsForm()
     if (table.taskCount <= 0)
         return true;
     const int current = state.currentTaskNumber;
-    if (current >= 1 && current <= kMaxTasks && editortext::isInProgress(table.at(current, Field::status))) {
+    if (current >= 1 && current <= kMaxTasks && isInProgress(table.at(current, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
              QStringLiteral("Task number ") + table.at(current, Field::number) + QStringLiteral(" (") +
                  table.at(current, Field::task) +
