@@ -7,6 +7,7 @@
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
+#include "ui/FrequencyRules.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,8 +47,7 @@ void loadOption(QCheckBox* box, const QString& flag, std::initializer_list<std::
 
 void TaskEditor::setStartDate(const QDate& date)
 {
-    const QSignalBlocker block(startDTP);
-    startDTP->setDate(date);
+    frequencyrules::setStartDate(frequencyWidgets(), date);
 }
 
 QDate TaskEditor::startDate() const
@@ -95,55 +95,7 @@ void TaskEditor::loadSettingsForm(int n)
     statusCK->setChecked(field(Field::status) != statustext::inactive);
 
     // Frequency.
-    const QString frequency = field(Field::frequency);
-    if (frequency.startsWith(QLatin1String("Daily")) || frequency.startsWith(QLatin1String("Weekly"))) {
-        (frequency.startsWith(QLatin1String("Daily")) ? dailyOP : weeklyOP)->setChecked(true);
-        hourCBO->setEnabled(false);
-        minuteCBO->setEnabled(false);
-        dayOfMonthCBO->setEnabled(false);
-        static const char* const names[7] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-        for (int d = 0; d < 7; ++d) {
-            weekdays[d]->setEnabled(true);
-            weekdays[d]->setChecked(frequency.contains(QLatin1String(names[d])));
-        }
-    } else {
-        for (QCheckBox* box : weekdays) {
-            box->setChecked(false);
-            box->setEnabled(false);
-        }
-    }
-    if (frequency.startsWith(QLatin1String("Monthly"))) {
-        monthlyOP->setChecked(true);
-        dayOfMonthCBO->setEnabled(true);
-        const QString day = frequency.mid(7).trimmed();
-        if (day != QLatin1String("Month End"))
-            selectPosition(dayOfMonthCBO, leadingInteger(day) - 1);
-        else
-            dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
-        hourCBO->setEnabled(false);
-        minuteCBO->setEnabled(false);
-    } else {
-        dayOfMonthCBO->setCurrentText(QStringLiteral("1"));
-    }
-    if (frequency.startsWith(QLatin1String("Hourly")) || frequency.startsWith(QLatin1String("Once"))) {
-        hourlyOP->setChecked(true);
-        hourCBO->setEnabled(true);
-        const qsizetype space = frequency.indexOf(QLatin1Char(' '));
-        selectPosition(hourCBO, leadingInteger(space < 0 ? QString() : frequency.mid(space)) - 1);
-        minuteCBO->setEnabled(false);
-        dayOfMonthCBO->setEnabled(false);
-    } else {
-        hourCBO->setCurrentText(QStringLiteral("1"));
-    }
-    if (frequency.startsWith(QLatin1String("Minute"))) {
-        minuteOP->setChecked(true);
-        selectPosition(minuteCBO, leadingInteger(frequency.mid(6)) - 1);
-        minuteCBO->setEnabled(true);
-        hourCBO->setEnabled(false);
-        dayOfMonthCBO->setEnabled(false);
-    } else {
-        minuteCBO->setCurrentText(QStringLiteral("1"));
-    }
+    frequencyrules::load(frequencyWidgets(), field(Field::frequency));
 
     // Conditions.
     loadOption(fileCK, field(Field::fileCheck), {{fileexistTXT, field(Field::requiredFiles)}});

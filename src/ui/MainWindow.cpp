@@ -14,6 +14,7 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/UiCommands.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -49,6 +50,7 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    removeNewTaskWizard();
 }
 
 void frmMain::buildTabs()
@@ -108,6 +110,7 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    installNewTaskWizard(this);
 }
 
 void frmMain::redrawTaskGrid()
