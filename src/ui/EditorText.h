@@ -1,4 +1,4 @@
-// Small text rules of the editor: the chooser entries, the reminder test, the running states.
+// Small text rules of the editor: the chooser entries, the reminder test, the address and path rules.
 #pragma once
 
 #include <QString>
@@ -13,5 +13,13 @@ QString chooserEntry(int number, const QString& task);
 QString taskOfEntry(const QString& entry);
 // The lower-cased, trimmed task field equals the reminder marker.
 bool isReminderTask(const QString& task);
+
+// The e-mail and file-condition rules that the editor and the wizard share.
+// No "@", or a ";" after the first character.
+bool badAddressSyntax(const QString& addresses);
+// Some name of the list is a full path: it begins with a slash.
+bool holdsFullPath(const QString& files);
+// The address syntax message up to its ending ("task is started." and the like).
+QString addressSyntaxText();
 
 } // namespace skedo::editortext

@@ -71,18 +71,18 @@ private slots:
                 f.window->action(entry)->trigger();
             }
         };
-        const int steps = driveWizard(start, {{"dlgTaskWizardMain", [&](WizardPage& page) {
-                                                   QCOMPARE(page.windowTitle(), QStringLiteral("Task Wizard"));
-                                                   QVERIFY(ticked(page, "optNewTaskProgram"));
-                                                   QVERIFY(!ticked(page, "optNewTaskReminder"));
-                                                   QVERIFY(!page.cmdBack->isVisible());
-                                                   QCOMPARE(page.cmdNext->text(), QStringLiteral("Next >"));
-                                                   QCOMPARE(page.cmdCancel->text(), QStringLiteral("Cancel"));
-                                                   flagsHeld = editorState().loadingSettings &&
-                                                               editorState().suppressEditorEvents;
-                                                   f.boxes->answers = {PromptAnswer::Yes};
-                                                   cancel(page);
-                                               }}});
+        const int steps =
+            driveWizard(start, {{"dlgTaskWizardMain", [&](WizardPage& page) {
+                                     QCOMPARE(page.windowTitle(), QStringLiteral("Task Wizard"));
+                                     QVERIFY(ticked(page, "optNewTaskProgram"));
+                                     QVERIFY(!ticked(page, "optNewTaskReminder"));
+                                     QVERIFY(!page.cmdBack->isVisible());
+                                     QCOMPARE(page.cmdNext->text(), QStringLiteral("Next >"));
+                                     QCOMPARE(page.cmdCancel->text(), QStringLiteral("Cancel"));
+                                     flagsHeld = editorState().loadingSettings && editorState().suppressEditorEvents;
+                                     f.boxes->answers = {PromptAnswer::Yes};
+                                     cancel(page);
+                                 }}});
         QCOMPARE(steps, 1);
         QVERIFY(flagsHeld);
         QCOMPARE(f.boxes->last().text, kExitQuestion);
@@ -99,7 +99,7 @@ private slots:
         taskTable().taskCount = kMaxTasks;
         const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
                                       {{"dlgTaskWizardMain", [](WizardPage& page) { cancel(page); }}}, 300);
-        QCOMPARE(steps, 2); // the page never appeared
+        QCOMPARE(steps, 0); // the page never appeared
         QCOMPARE(f.boxes->last().text,
                  QStringLiteral("Unable to add task! Skedo can schedule a maximum of 500 tasks. To add an additional "
                                 "task, you can delete one or more existing tasks that are less critical."));
@@ -129,31 +129,29 @@ private slots:
                 page.close();
         };
         int questions = 0;
-        const int steps = driveWizard(
-            [&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
-            {{"dlgTaskWizardMain",
-              [&](WizardPage& page) {
-                  click(page, "optNewTaskReminder");
-                  f.boxes->answers = {PromptAnswer::No};
-                  leave(page);
-                  QVERIFY(page.isVisible());
-                  QVERIFY(ticked(page, "optNewTaskReminder"));
-                  next(page);
-              }},
-             {"dlgTaskWizardTaskLocation",
-              [&](WizardPage& page) {
-                  type(page, "wizardDescTXT", QStringLiteral("Water the plants"));
-                  f.boxes->answers = {PromptAnswer::No};
-                  leave(page);
-                  QVERIFY(page.isVisible());
-                  QCOMPARE(textOf(page, "wizardDescTXT"), QStringLiteral("Water the plants"));
-                  QVERIFY(editorState().loadingSettings);
-                  questions = static_cast<int>(
-                      std::count_if(f.boxes->shown.begin(), f.boxes->shown.end(),
-                                    [](const ShownBox& b) { return b.text == kExitQuestion; }));
-                  f.boxes->answers = {PromptAnswer::Yes};
-                  leave(page);
-              }}});
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain",
+                                        [&](WizardPage& page) {
+                                            click(page, "optNewTaskReminder");
+                                            f.boxes->answers = {PromptAnswer::No};
+                                            leave(page);
+                                            QVERIFY(page.isVisible());
+                                            QVERIFY(ticked(page, "optNewTaskReminder"));
+                                            next(page);
+                                        }},
+                                       {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
+                                            type(page, "wizardDescTXT", QStringLiteral("Water the plants"));
+                                            f.boxes->answers = {PromptAnswer::No};
+                                            leave(page);
+                                            QVERIFY(page.isVisible());
+                                            QCOMPARE(textOf(page, "wizardDescTXT"), QStringLiteral("Water the plants"));
+                                            QVERIFY(editorState().loadingSettings);
+                                            questions = static_cast<int>(std::count_if(
+                                                f.boxes->shown.begin(), f.boxes->shown.end(),
+                                                [](const ShownBox& b) { return b.text == kExitQuestion; }));
+                                            f.boxes->answers = {PromptAnswer::Yes};
+                                            leave(page);
+                                        }}});
         QCOMPARE(steps, 2);
         QCOMPARE(questions, 2);
         QCOMPARE(f.boxes->last().text, kExitQuestion);
@@ -194,15 +192,18 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("empty path") << "task" << "   "
+        QTest::newRow("empty path") << "task"
+                                    << "   "
                                     << "Task field cannot be empty. Please enter in the full path to the program you "
                                        "wish to schedule (e.g. /usr/local/bin/myprogram)"
                                     << "wizardTaskTXT";
-        QTest::newRow("missing file") << "task" << " /no/such/program "
+        QTest::newRow("missing file") << "task"
+                                      << " /no/such/program "
                                       << "Unable to locate /no/such/program. Please enter the full path to the "
                                          "program you wish to schedule (e.g. /usr/local/bin/myprogram)"
                                       << "wizardTaskTXT";
-        QTest::newRow("a folder") << "task" << "/usr"
+        QTest::newRow("a folder") << "task"
+                                  << "/usr"
                                   << "Unable to locate /usr. Please enter the full path to the program you wish to "
                                      "schedule (e.g. /usr/local/bin/myprogram)"
                                   << "wizardTaskTXT";
@@ -212,7 +213,8 @@ private slots:
             << tooLong + " is an invalid path. Please verify you typed in the correct path to the task you wish to "
                          "schedule and then try again."
             << "browBTN";
-        QTest::newRow("empty reminder") << "reminder" << ""
+        QTest::newRow("empty reminder") << "reminder"
+                                        << ""
                                         << "Reminder field cannot be empty. Please enter in a message that you would "
                                            "like to be reminded of."
                                         << "wizardDescTXT";
@@ -225,25 +227,24 @@ private slots:
         QFETCH(QString, focus);
         UiFixture f(oneTask());
         QString focused;
-        const int steps = driveWizard(
-            [&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
-            {{"dlgTaskWizardMain",
-              [&](WizardPage& page) {
-                  if (kind == QLatin1String("reminder"))
-                      click(page, "optNewTaskReminder");
-                  next(page);
-              }},
-             {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
-                  if (kind == QLatin1String("task"))
-                      control<QLineEdit>(page, "wizardTaskTXT")->setText(path);
-                  else
-                      type(page, "wizardDescTXT", QStringLiteral("   "));
-                  next(page);
-                  QVERIFY(page.isVisible());
-                  focused = page.focusWidget() ? page.focusWidget()->objectName() : QString();
-                  f.boxes->answers = {PromptAnswer::Yes};
-                  cancel(page);
-              }}});
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain",
+                                        [&](WizardPage& page) {
+                                            if (kind == QLatin1String("reminder"))
+                                                click(page, "optNewTaskReminder");
+                                            next(page);
+                                        }},
+                                       {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
+                                            if (kind == QLatin1String("task"))
+                                                control<QLineEdit>(page, "wizardTaskTXT")->setText(path);
+                                            else
+                                                type(page, "wizardDescTXT", QStringLiteral("   "));
+                                            next(page);
+                                            QVERIFY(page.isVisible());
+                                            focused = page.focusWidget() ? page.focusWidget()->objectName() : QString();
+                                            f.boxes->answers = {PromptAnswer::Yes};
+                                            cancel(page);
+                                        }}});
         QCOMPARE(steps, 2);
         const ShownBox& refusal = f.boxes->shown.at(f.boxes->shown.size() - 2);
         QCOMPARE(refusal.text, message);
@@ -298,42 +299,41 @@ private slots:
     {
         UiFixture f(oneTask());
         QString pathAgain, descAgain, priorityAgain, descAsTask;
-        const int steps = driveWizard(
-            [&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
-            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
-             {"dlgTaskWizardTaskLocation",
-              [&](WizardPage& page) {
-                  type(page, "wizardTaskTXT", QStringLiteral("  ") + existingProgram());
-                  type(page, "wizardDescTXT", QStringLiteral(" Nightly job "));
-                  control<QComboBox>(page, "cboNewTaskPriority")->setCurrentIndex(2);
-                  next(page);
-              }},
-             {"dlgTaskWizardFreq", [](WizardPage& page) { back(page); }},
-             {"dlgTaskWizardTaskLocation",
-              [&](WizardPage& page) {
-                  pathAgain = textOf(page, "wizardTaskTXT");
-                  descAgain = textOf(page, "wizardDescTXT");
-                  priorityAgain = textOf(page, "cboNewTaskPriority");
-                  back(page);
-              }},
-             {"dlgTaskWizardMain",
-              [](WizardPage& page) {
-                  click(page, "optNewTaskReminder");
-                  next(page);
-              }},
-             {"dlgTaskWizardTaskLocation",
-              [&](WizardPage& page) {
-                  type(page, "wizardDescTXT", QStringLiteral("Call home"));
-                  next(page);
-              }},
-             {"dlgTaskWizardFreq", [](WizardPage& page) { back(page); }},
-             {"dlgTaskWizardTaskLocation", [](WizardPage& page) { back(page); }},
-             {"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
-             {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
-                  descAsTask = textOf(page, "wizardDescTXT") + textOf(page, "wizardTaskTXT");
-                  f.boxes->answers = {PromptAnswer::Yes};
-                  cancel(page);
-              }}});
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [&](WizardPage& page) {
+                                            type(page, "wizardTaskTXT", QStringLiteral("  ") + existingProgram());
+                                            type(page, "wizardDescTXT", QStringLiteral(" Nightly job "));
+                                            control<QComboBox>(page, "cboNewTaskPriority")->setCurrentIndex(2);
+                                            next(page);
+                                        }},
+                                       {"dlgTaskWizardFreq", [](WizardPage& page) { back(page); }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [&](WizardPage& page) {
+                                            pathAgain = textOf(page, "wizardTaskTXT");
+                                            descAgain = textOf(page, "wizardDescTXT");
+                                            priorityAgain = textOf(page, "cboNewTaskPriority");
+                                            back(page);
+                                        }},
+                                       {"dlgTaskWizardMain",
+                                        [](WizardPage& page) {
+                                            click(page, "optNewTaskReminder");
+                                            next(page);
+                                        }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [&](WizardPage& page) {
+                                            type(page, "wizardDescTXT", QStringLiteral("Call home"));
+                                            next(page);
+                                        }},
+                                       {"dlgTaskWizardFreq", [](WizardPage& page) { back(page); }},
+                                       {"dlgTaskWizardTaskLocation", [](WizardPage& page) { back(page); }},
+                                       {"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
+                                            descAsTask = textOf(page, "wizardDescTXT") + textOf(page, "wizardTaskTXT");
+                                            f.boxes->answers = {PromptAnswer::Yes};
+                                            cancel(page);
+                                        }}});
         QCOMPARE(steps, 10);
         QCOMPARE(pathAgain, existingProgram());
         QCOMPARE(descAgain, QStringLiteral(" Nightly job "));
@@ -346,18 +346,17 @@ private slots:
         UiFixture f(oneTask());
         bool unticked = false;
         QString emptyText;
-        const int steps = driveWizard(
-            [&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
-            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
-             {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
-                  click(page, "chkRemoteTaskWiz");
-                  emptyText = f.boxes->last().text;
-                  type(page, "wizardTaskTXT", existingProgram());
-                  click(page, "chkRemoteTaskWiz");
-                  unticked = !ticked(page, "chkRemoteTaskWiz");
-                  f.boxes->answers = {PromptAnswer::Yes};
-                  cancel(page);
-              }}});
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
+                                            click(page, "chkRemoteTaskWiz");
+                                            emptyText = f.boxes->last().text;
+                                            type(page, "wizardTaskTXT", existingProgram());
+                                            click(page, "chkRemoteTaskWiz");
+                                            unticked = !ticked(page, "chkRemoteTaskWiz");
+                                            f.boxes->answers = {PromptAnswer::Yes};
+                                            cancel(page);
+                                        }}});
         QCOMPARE(steps, 2);
         QCOMPARE(emptyText, QStringLiteral("Task field cannot be empty. Please enter in the full path to the program "
                                            "you wish to schedule from the remote machine (e.g. "
@@ -382,29 +381,28 @@ private slots:
         browser.setChosenHost = [&](const QString& h) { host = h; };
         bool hiddenDuringCheck = false;
         QString checkedPath;
-        const int steps = driveWizard(
-            [&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
-            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
-             {"dlgTaskWizardTaskLocation",
-              [&](WizardPage& page) {
-                  type(page, "wizardTaskTXT", QStringLiteral("/opt/remote/job"));
-                  click(page, "chkRemoteTaskWiz");
-                  QVERIFY(ticked(page, "chkRemoteTaskWiz"));
-                  // Typed after the browser checked it: Next checks it again, hiding the page.
-                  type(page, "wizardTaskTXT", QStringLiteral("/opt/remote/job2"));
-                  remoteState().validatingRemote = true; // the check below stays open until answered
-                  next(page);
-                  hiddenDuringCheck = remoteCheckWindows().wizardPageHidden && !page.isVisible();
-                  checkedPath = checkPath(checkOrigin());
-                  // The remote machine has the program: the check shows the page again.
-                  remoteCheckAnswer(QStringLiteral("-p"));
-              }},
-             {"dlgTaskWizardTaskLocation",
-              [&](WizardPage& page) { next(page); }},
-             {"dlgTaskWizardFreq", [&](WizardPage& page) {
-                  f.boxes->answers = {PromptAnswer::Yes};
-                  cancel(page);
-              }}});
+        const int steps =
+            driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                        {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                         {"dlgTaskWizardTaskLocation",
+                          [&](WizardPage& page) {
+                              type(page, "wizardTaskTXT", QStringLiteral("/opt/remote/job"));
+                              click(page, "chkRemoteTaskWiz");
+                              QVERIFY(ticked(page, "chkRemoteTaskWiz"));
+                              // Typed after the browser checked it: Next checks it again, hiding the page.
+                              type(page, "wizardTaskTXT", QStringLiteral("/opt/remote/job2"));
+                              remoteState().validatingRemote = true; // the check below stays open until answered
+                              next(page);
+                              hiddenDuringCheck = remoteCheckWindows().wizardPageHidden && !page.isVisible();
+                              checkedPath = checkPath(checkOrigin());
+                              // The remote machine has the program: the check shows the page again.
+                              remoteCheckAnswer(QStringLiteral("-p"));
+                          }},
+                         {"dlgTaskWizardTaskLocation", [&](WizardPage& page) { next(page); }},
+                         {"dlgTaskWizardFreq", [&](WizardPage& page) {
+                              f.boxes->answers = {PromptAnswer::Yes};
+                              cancel(page);
+                          }}});
         QCOMPARE(steps, 4);
         QCOMPARE(browsed, 1);
         QVERIFY(hiddenDuringCheck);

@@ -8,6 +8,9 @@
 #include "store/TaskOperations.h"
 #include "ui/WaitWindow.h"
 #include "ui/wizard/WizardPage.h"
+#include "ui/wizard/dlgTaskWizConditions.h"
+#include "ui/wizard/dlgTaskWizEmailOptions.h"
+#include "ui/wizard/dlgTaskWizardFreq.h"
 #include "ui/wizard/dlgTaskWizardMain.h"
 #include "ui/wizard/dlgTaskWizardTaskLocation.h"
 
@@ -39,6 +42,12 @@ std::unique_ptr<WizardPage> makePage(int number, QWidget* parent)
         return std::make_unique<dlgTaskWizardMain>(parent);
     case 2:
         return std::make_unique<dlgTaskWizardTaskLocation>(parent);
+    case 3:
+        return std::make_unique<dlgTaskWizardFreq>(parent);
+    case 4:
+        return std::make_unique<dlgTaskWizConditions>(parent);
+    case 5:
+        return std::make_unique<dlgTaskWizEmailOptions>(parent);
     default:
         return nullptr;
     }

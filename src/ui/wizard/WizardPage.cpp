@@ -15,8 +15,7 @@
 
 namespace skedo {
 
-WizardPage::WizardPage(const char* windowName, const QString& caption, bool hasBack, QWidget* parent)
-    : QDialog(parent)
+WizardPage::WizardPage(const char* windowName, const QString& caption, bool hasBack, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(windowName));
     setWindowTitle(caption);

@@ -22,8 +22,8 @@ dlgTaskWizardMain::dlgTaskWizardMain(QWidget* parent)
 {
     imgNewTaskWizard = new QLabel;
     imgNewTaskWizard->setObjectName(QStringLiteral("imgNewTaskWizard"));
-    const QIcon picture = QIcon::fromTheme(QStringLiteral("appointment-new"),
-                                           style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    const QIcon picture =
+        QIcon::fromTheme(QStringLiteral("appointment-new"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     imgNewTaskWizard->setPixmap(picture.pixmap(64, 64));
     imgNewTaskWizard->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 

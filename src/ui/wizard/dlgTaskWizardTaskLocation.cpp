@@ -192,8 +192,7 @@ void dlgTaskWizardTaskLocation::openPage()
         chkRemoteTaskWiz->setChecked(true);
     }
     cboNewTaskPriority->clear();
-    cboNewTaskPriority->addItems(
-        {tr("High System Priority"), tr("Normal System Priority"), tr("Low System Priority")});
+    cboNewTaskPriority->addItems({tr("High System Priority"), tr("Normal System Priority"), tr("Low System Priority")});
     const int stored = cboNewTaskPriority->findText(record.priority);
     cboNewTaskPriority->setCurrentIndex(stored >= 0 ? stored : 1);
     (reminder() ? static_cast<QWidget*>(wizardDescTXT) : static_cast<QWidget*>(wizardTaskTXT))->setFocus();
