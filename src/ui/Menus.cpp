@@ -10,6 +10,7 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -18,7 +19,6 @@
 #include "ui/frmEmailSettings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,7 +26,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 namespace skedo {
 
@@ -287,7 +286,7 @@ void frmMain::helpCommand()
              QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openDocument(path);
 }
 
 void frmMain::aboutCommand()
