@@ -32,6 +32,13 @@ private Q_SLOTS:
         clock.set(QDateTime(QDate(2005, 3, 15), QTime(0, 0)));
         writeLog(QStringLiteral("- midnight"));
         QVERIFY(folder.read(QStringLiteral("sktab.log")).endsWith("\r\n3/15/2005 - midnight\r\n"));
+        // A real clock is never at exactly zero milliseconds; the line shows whole seconds.
+        clock.set(QDateTime(QDate(2005, 3, 16), QTime(0, 0, 0, 437)));
+        writeLog(QStringLiteral("- just after midnight"));
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).endsWith("\r\n3/16/2005 - just after midnight\r\n"));
+        clock.set(QDateTime(QDate(2005, 3, 16), QTime(0, 0, 1)));
+        writeLog(QStringLiteral("- a second later"));
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).endsWith("\r\n3/16/2005 12:00:01 AM - a second later\r\n"));
         clock.set(QDateTime(QDate(2005, 3, 14), QTime(14, 5, 9)));
     }
 
