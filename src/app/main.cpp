@@ -1,10 +1,12 @@
 // The skedo program: the scheduler, in the tray or as a user service.
+#include "InformationSwitches.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
 #include "remote/RemoteProtocol.h"
+#include "ui/AppIcon.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompt.h"
 #include "ui/UiCommands.h"
@@ -15,6 +17,9 @@
 
 int main(int argc, char* argv[])
 {
+    if (skedo::answerInformationSwitch(argc, argv))
+        return 0;
+
     // Without a display (a user service before the desktop starts) the windows draw offscreen and
     // message boxes keep to standard error, since nobody could answer them.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -25,6 +30,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
+    QApplication::setWindowIcon(skedo::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();

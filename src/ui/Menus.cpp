@@ -9,6 +9,7 @@
 #include "notify/ViewLog.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
+#include "ui/AppIcon.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -275,7 +276,7 @@ void frmMain::popUpEdit()
 
 QString frmMain::helpFilePath()
 {
-    return programFolder() + QStringLiteral("/help/index.html");
+    return helpPagePath();
 }
 
 void frmMain::helpCommand()
@@ -296,6 +297,7 @@ void frmMain::aboutCommand()
                                     QStringLiteral("<br><br>A desktop task scheduler for Linux."),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(applicationIcon().pixmap(64, 64));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
