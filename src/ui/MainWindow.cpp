@@ -14,6 +14,8 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/UiCommands.h"
+#include "ui/frmShowDetails.h"
+#include "ui/holidayFRM.h"
 #include "ui/wizard/NewTaskWizard.h"
 
 #include <QGroupBox>
@@ -51,6 +53,11 @@ frmMain::~frmMain()
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
     removeNewTaskWizard();
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = nullptr;
+    c.showHolidayEditorFromWizard = nullptr;
+    c.frontHolidayEditor = nullptr;
+    c.showTaskDetails = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -111,6 +118,15 @@ void frmMain::fillHooks()
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
     installNewTaskWizard(this);
+
+    // The windows this one opens belong to it.
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = [this] { openHolidayEditor(this); };
+    c.showHolidayEditorFromWizard = [this](std::function<void()> whenClosed) {
+        openHolidayEditor(this, std::move(whenClosed));
+    };
+    c.frontHolidayEditor = [] { return frontHolidayEditor(); };
+    c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
 void frmMain::redrawTaskGrid()

@@ -9,6 +9,8 @@
 #include "notify/ViewLog.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
+#include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -17,7 +19,6 @@
 #include "ui/frmEmailSettings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,7 +26,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 namespace skedo {
 
@@ -275,7 +275,7 @@ void frmMain::popUpEdit()
 
 QString frmMain::helpFilePath()
 {
-    return programFolder() + QStringLiteral("/help/index.html");
+    return helpPagePath();
 }
 
 void frmMain::helpCommand()
@@ -286,7 +286,7 @@ void frmMain::helpCommand()
              QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openDocument(path);
 }
 
 void frmMain::aboutCommand()
@@ -296,6 +296,7 @@ void frmMain::aboutCommand()
                                     QStringLiteral("<br><br>A desktop task scheduler for Linux."),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(applicationIcon().pixmap(64, 64));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -3,6 +3,7 @@
 #include "ui/wizard/dlgTaskWizConditions.h"
 
 #include "core/Prompt.h"
+#include "store/StopAfter.h"
 #include "store/TaskOperations.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
@@ -158,10 +159,10 @@ void dlgTaskWizConditions::openPage()
     conditionClicked(wizTaskcmdlineCK, wizTaskcmdlineTXT);
     wizTaskcmdlineTXT->setText(record.arguments);
 
-    const QString stopAfter = record.stopAfter.toLower();
-    const QString amount = record.stopAfter.section(QLatin1Char(' '), 1).trimmed();
-    if (stopAfter.contains(QLatin1String("hours")) || stopAfter.contains(QLatin1String("minutes"))) {
-        const bool hours = stopAfter.contains(QLatin1String("hours"));
+    const StopAfter limit = StopAfter::parse(record.stopAfter);
+    if (limit.isLimit()) {
+        const bool hours = limit.unit() == StopAfter::Unit::Hours;
+        const QString amount = limit.amountText();
         wizChkStopTask->setChecked(true);
         (hours ? wizOptStopTaskHours : wizOptStopTaskMinutes)->setChecked(true);
         stopTaskClicked();
@@ -272,11 +273,11 @@ bool dlgTaskWizConditions::checkConditionsPage()
     record.argsCheck = recordFlag(wizTaskcmdlineCK);
     record.arguments = wizTaskcmdlineTXT->text().trimmed();
     if (wizCboStopTaskHours->isEnabled())
-        record.stopAfter = QStringLiteral("Hours ") + wizCboStopTaskHours->currentText();
+        record.stopAfter = StopAfter::hours(wizCboStopTaskHours->currentText().toInt()).text();
     else if (wizCboStopTaskMinutes->isEnabled())
-        record.stopAfter = QStringLiteral("Minutes ") + wizCboStopTaskMinutes->currentText();
+        record.stopAfter = StopAfter::minutes(wizCboStopTaskMinutes->currentText().toInt()).text();
     else
-        record.stopAfter.clear();
+        record.stopAfter = StopAfter::none().text();
     return true;
 }
 

@@ -6,9 +6,11 @@
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "remote/RemoteCheck.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskOperations.h"
 #include "ui/UiCommands.h"
 #include "ui/WrappingButton.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,22 +48,21 @@ template <typename W> W* named(W* widget, const char* name)
 QString composeWizardFrequency(const FrequencyWidgets& w, bool reminder)
 {
     if (w.dailyOP->isChecked() || w.weeklyOP->isChecked()) {
-        static const char* const names[7] = {" mon", " tue", " wed", " thu", " fri", " sat", " sun"};
-        int ticked = 0;
-        QString days;
-        for (int d = 0; d < 7; ++d) {
-            if (w.weekdays[d]->isChecked()) {
-                ++ticked;
-                days += QLatin1String(names[d]);
-            }
-        }
-        return (ticked == 1 ? QStringLiteral("Weekly") : QStringLiteral("Daily")) + days;
+        WeekdaySet ticked{};
+        for (int d = 0; d < kWeekdayCount; ++d)
+            ticked[static_cast<size_t>(d)] = w.weekdays[d]->isChecked();
+        return FrequencyRule::onWeekdays(ticked).text();
     }
-    if (w.monthlyOP->isChecked())
-        return QStringLiteral("Monthly ") + w.dayOfMonthCBO->currentText();
-    if (w.hourlyOP->isChecked())
-        return (reminder ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) + w.hourCBO->currentText();
-    return QStringLiteral("Minute ") + w.minuteCBO->currentText();
+    if (w.monthlyOP->isChecked()) {
+        const QString day = w.dayOfMonthCBO->currentText();
+        return (day == QLatin1String("Month End") ? FrequencyRule::monthEnd() : FrequencyRule::monthly(day.toInt()))
+            .text();
+    }
+    if (w.hourlyOP->isChecked()) {
+        const int hours = w.hourCBO->currentText().toInt();
+        return (reminder ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours)).text();
+    }
+    return FrequencyRule::everyMinutes(w.minuteCBO->currentText().toInt()).text();
 }
 
 dlgTaskWizardFreq::dlgTaskWizardFreq(QWidget* parent)
@@ -210,7 +211,8 @@ void dlgTaskWizardFreq::openPage()
     fallbackStartDate_ = wizardStartDTP->date();
 
     fillNumbers(wizDayOfMonthCBO, 27);
-    wizDayOfMonthCBO->addItem(tr("Month End"));
+    // The list's texts are the frequency text's own words, so they stay untranslated.
+    wizDayOfMonthCBO->addItem(QStringLiteral("Month End"));
     wizDayOfMonthCBO->setEnabled(false);
     fillNumbers(wizHourCBO, 23);
     fillNumbers(wizMinuteCBO, 59);
@@ -288,11 +290,11 @@ void dlgTaskWizardFreq::startDateChanged()
 void dlgTaskWizardFreq::holidayButton()
 {
     // Until a holiday editor exists the button shows nothing and does nothing.
-    if (!uiCommands().showHolidayEditor)
+    if (!uiCommands().showHolidayEditorFromWizard)
         return;
     remoteCheckWindows().wizardPageHidden = true;
     hideAway();
-    uiCommands().showHolidayEditor();
+    uiCommands().showHolidayEditorFromWizard(&holidayEditorClosed);
 }
 
 bool dlgTaskWizardFreq::checkSchedulePage()

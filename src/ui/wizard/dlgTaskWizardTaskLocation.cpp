@@ -6,6 +6,7 @@
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteProtocol.h"
 #include "store/TaskOperations.h"
+#include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
