@@ -11,6 +11,7 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -19,7 +20,6 @@
 #include "ui/frmEmailSettings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,7 +27,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 namespace skedo {
 
@@ -287,7 +286,7 @@ void frmMain::helpCommand()
              QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openDocument(path);
 }
 
 void frmMain::aboutCommand()
