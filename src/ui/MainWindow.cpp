@@ -14,6 +14,7 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/UiCommands.h"
+#include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
 
 #include <QGroupBox>
@@ -54,6 +55,7 @@ frmMain::~frmMain()
     c.showHolidayEditor = nullptr;
     c.showHolidayEditorFromWizard = nullptr;
     c.frontHolidayEditor = nullptr;
+    c.showTaskDetails = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -121,6 +123,7 @@ void frmMain::fillHooks()
         openHolidayEditor(this, std::move(whenClosed));
     };
     c.frontHolidayEditor = [] { return frontHolidayEditor(); };
+    c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
 void frmMain::redrawTaskGrid()
