@@ -3,6 +3,8 @@
 
 #include "core/AppState.h"
 #include "core/DateText.h"
+#include "store/StopAfter.h"
+#include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
@@ -76,7 +78,7 @@ void TaskEditor::loadSettingsForm(int n)
         blockers.push_back(std::make_unique<QSignalBlocker>(o));
 
     state.currentTaskNumber = n;
-    applyMode(editortext::isReminderTask(field(Field::task)));
+    applyMode(isReminderTask(field(Field::task)));
     lblTask->setText(QStringLiteral("Scheduled Task"));
 
     if (n - 1 < cboTaskNum->count()) {
@@ -84,8 +86,7 @@ void TaskEditor::loadSettingsForm(int n)
         selectPosition(cboTaskNumTab2, n - 1);
     }
 
-    const QString priority = field(Field::priority).toLower();
-    cboPriority->setCurrentIndex(priority == QLatin1String("h") ? 0 : priority == QLatin1String("l") ? 2 : 1);
+    cboPriority->setCurrentIndex(TaskPriority::parse(field(Field::priority)).listPosition());
 
     if (const auto date = datetext::parseDate(field(Field::startDate)))
         startDTP->setDate(*date);
@@ -117,23 +118,22 @@ void TaskEditor::loadSettingsForm(int n)
     }
 
     // Stop-after limit.
-    const QString stopAfter = field(Field::stopAfter);
-    const QString stopLower = stopAfter.toLower();
-    if (stopLower.contains(QLatin1String("hours"))) {
+    const StopAfter limit = StopAfter::parse(field(Field::stopAfter));
+    if (limit.unit() == StopAfter::Unit::Hours) {
         optStopTaskHours->setEnabled(true);
         optStopTaskMinutes->setEnabled(true);
         chkStopTask->setChecked(true);
         optStopTaskHours->setChecked(true);
         cboStopTaskHours->setEnabled(true);
-        cboStopTaskHours->setCurrentText(stopAfter.mid(5).trimmed());
+        cboStopTaskHours->setCurrentText(limit.amountText());
         cboStopTaskMinutes->setEnabled(false);
-    } else if (stopLower.contains(QLatin1String("minutes"))) {
+    } else if (limit.unit() == StopAfter::Unit::Minutes) {
         optStopTaskHours->setEnabled(true);
         optStopTaskMinutes->setEnabled(true);
         chkStopTask->setChecked(true);
         optStopTaskMinutes->setChecked(true);
         cboStopTaskMinutes->setEnabled(true);
-        cboStopTaskMinutes->setCurrentText(stopAfter.mid(7).trimmed());
+        cboStopTaskMinutes->setCurrentText(limit.amountText());
         cboStopTaskHours->setEnabled(false);
     } else {
         cboStopTaskHours->setCurrentText(QStringLiteral("1"));

@@ -25,11 +25,6 @@ QString taskOfEntry(const QString& entry)
     return space < 0 ? QString() : entry.mid(space + 1);
 }
 
-bool isReminderTask(const QString& task)
-{
-    return task.trimmed().toLower() == kReminderMarker.toLower();
-}
-
 bool badAddressSyntax(const QString& addresses)
 {
     return !addresses.contains(QLatin1Char('@')) || addresses.indexOf(QLatin1Char(';'), 1) >= 1;

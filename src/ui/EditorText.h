@@ -1,4 +1,4 @@
-// Small text rules of the editor: the chooser entries, the reminder test, the address and path rules.
+// Small text rules of the editor: the chooser entries, the address and path rules.
 #pragma once
 
 #include <QString>
@@ -11,8 +11,6 @@ int taskNumberOf(const QString& entry);
 QString chooserEntry(int number, const QString& task);
 // The text after the first space of a chooser entry (empty when it holds none).
 QString taskOfEntry(const QString& entry);
-// The lower-cased, trimmed task field equals the reminder marker.
-bool isReminderTask(const QString& task);
 
 // The e-mail and file-condition rules that the editor and the wizard share.
 // No "@", or a ";" after the first character.

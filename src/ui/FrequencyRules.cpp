@@ -3,7 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/Prompt.h"
-#include "store/TextNumber.h"
+#include "store/FrequencyRule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,26 +197,25 @@ void followDayOfMonth(const FrequencyWidgets& w)
 
 void load(const FrequencyWidgets& w, const QString& frequencyText)
 {
-    const QString& frequency = frequencyText;
-    if (frequency.startsWith(QLatin1String("Daily")) || frequency.startsWith(QLatin1String("Weekly"))) {
-        (frequency.startsWith(QLatin1String("Daily")) ? w.dailyOP : w.weeklyOP)->setChecked(true);
+    const FrequencyRule rule = FrequencyRule::parse(frequencyText);
+    using Kind = FrequencyRule::Kind;
+    if (rule.isWeekdayRule()) {
+        (rule.kind() == Kind::Daily ? w.dailyOP : w.weeklyOP)->setChecked(true);
         w.hourCBO->setEnabled(false);
         w.minuteCBO->setEnabled(false);
         w.dayOfMonthCBO->setEnabled(false);
-        static const char* const names[7] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < kWeekdayCount; ++d) {
             w.weekdays[d]->setEnabled(true);
-            w.weekdays[d]->setChecked(frequency.contains(QLatin1String(names[d])));
+            w.weekdays[d]->setChecked(rule.namesDay(d));
         }
     } else {
         clearWeekdays(w);
     }
-    if (frequency.startsWith(QLatin1String("Monthly"))) {
+    if (rule.kind() == Kind::Monthly || rule.kind() == Kind::MonthEnd) {
         w.monthlyOP->setChecked(true);
         w.dayOfMonthCBO->setEnabled(true);
-        const QString day = frequency.mid(7).trimmed();
-        if (day != QLatin1String("Month End"))
-            selectPosition(w.dayOfMonthCBO, leadingInteger(day) - 1);
+        if (rule.kind() == Kind::Monthly)
+            selectPosition(w.dayOfMonthCBO, rule.dayOfMonth() - 1);
         else
             w.dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
         w.hourCBO->setEnabled(false);
@@ -224,19 +223,18 @@ void load(const FrequencyWidgets& w, const QString& frequencyText)
     } else {
         w.dayOfMonthCBO->setCurrentText(QStringLiteral("1"));
     }
-    if (frequency.startsWith(QLatin1String("Hourly")) || frequency.startsWith(QLatin1String("Once"))) {
+    if (rule.kind() == Kind::Hourly || rule.kind() == Kind::Once) {
         w.hourlyOP->setChecked(true);
         w.hourCBO->setEnabled(true);
-        const qsizetype space = frequency.indexOf(QLatin1Char(' '));
-        selectPosition(w.hourCBO, leadingInteger(space < 0 ? QString() : frequency.mid(space)) - 1);
+        selectPosition(w.hourCBO, rule.interval() - 1);
         w.minuteCBO->setEnabled(false);
         w.dayOfMonthCBO->setEnabled(false);
     } else {
         w.hourCBO->setCurrentText(QStringLiteral("1"));
     }
-    if (frequency.startsWith(QLatin1String("Minute"))) {
+    if (rule.kind() == Kind::Minute) {
         w.minuteOP->setChecked(true);
-        selectPosition(w.minuteCBO, leadingInteger(frequency.mid(6)) - 1);
+        selectPosition(w.minuteCBO, rule.interval() - 1);
         w.minuteCBO->setEnabled(true);
         w.hourCBO->setEnabled(false);
         w.dayOfMonthCBO->setEnabled(false);
