@@ -25,6 +25,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
+    // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();

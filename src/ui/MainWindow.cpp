@@ -13,6 +13,7 @@
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
+#include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
 
 #include <QGroupBox>
@@ -31,9 +32,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildToolbar();
     buildPopUp();
+    tray_ = new TrayIcon(this);
     fillHooks();
+    fillShutdownCommands();
     resize(1100, 760);
     redrawTaskGrid();
+    // The markers and the clock run from the window's creation, before start-up has finished.
+    tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
+    tmrDisplayTime.setInterval(kDisplayTimeInterval);
+    connect(&tmrDisplayTime, &QTimer::timeout, this, &frmMain::displayTimeTick);
+    tmrDisplayTime.start();
 }
 
 frmMain::~frmMain()
@@ -49,6 +57,12 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    h.addTrayIcon = nullptr;
+    h.removeTrayIcon = nullptr;
+    h.shutdownProgram = nullptr;
+    UiCommands& commands = uiCommands();
+    commands.exitProgram = nullptr;
+    commands.toggleWarnOnExit = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -108,6 +122,9 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    h.addTrayIcon = [this] { tray_->addTrayIcon(); };
+    h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.shutdownProgram = [this] { close(); };
 }
 
 void frmMain::redrawTaskGrid()

@@ -21,6 +21,8 @@ struct UiCommands {
     std::function<void()> uninstallService;
     std::function<void()> exitProgram;
     std::function<void()> showHolidayEditor;      // not modal
+    // A right click on the tray icon fronts a visible holiday editor (found by its name when empty).
+    std::function<void()> frontHolidayEditor;
     std::function<void(int row)> showTaskDetails; // modal
     // The check marks of the two option items, read when the Options menu opens.
     std::function<bool()> runAtLogonChecked;
