@@ -15,6 +15,8 @@
 #include "ui/TaskGridView.h"
 #include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
+#include "ui/frmShowDetails.h"
+#include "ui/holidayFRM.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -63,6 +65,11 @@ frmMain::~frmMain()
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
     commands.toggleWarnOnExit = nullptr;
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = nullptr;
+    c.showHolidayEditorFromWizard = nullptr;
+    c.frontHolidayEditor = nullptr;
+    c.showTaskDetails = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -125,6 +132,15 @@ void frmMain::fillHooks()
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
     h.shutdownProgram = [this] { close(); };
+
+    // The windows this one opens belong to it.
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = [this] { openHolidayEditor(this); };
+    c.showHolidayEditorFromWizard = [this](std::function<void()> whenClosed) {
+        openHolidayEditor(this, std::move(whenClosed));
+    };
+    c.frontHolidayEditor = [] { return frontHolidayEditor(); };
+    c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
 void frmMain::redrawTaskGrid()

@@ -10,6 +10,8 @@
 #include "notify/ViewLog.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
+#include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -18,7 +20,6 @@
 #include "ui/frmEmailSettings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,7 +27,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 namespace skedo {
 
@@ -283,7 +283,7 @@ void frmMain::popUpEdit()
 
 QString frmMain::helpFilePath()
 {
-    return programFolder() + QStringLiteral("/help/index.html");
+    return helpPagePath();
 }
 
 void frmMain::helpCommand()
@@ -294,7 +294,7 @@ void frmMain::helpCommand()
              QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openDocument(path);
 }
 
 void frmMain::aboutCommand()
@@ -304,6 +304,7 @@ void frmMain::aboutCommand()
                                     QStringLiteral("<br><br>A desktop task scheduler for Linux."),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(applicationIcon().pixmap(64, 64));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
