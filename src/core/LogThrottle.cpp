@@ -9,8 +9,7 @@ constexpr qsizetype kMaxKeys = 1024;
 const QString kOtherKeys = QStringLiteral("\x01others");
 } // namespace
 
-LogThrottle::LogThrottle(qint64 intervalMs, std::function<qint64()> now)
-    : intervalMs_(intervalMs), now_(std::move(now))
+LogThrottle::LogThrottle(qint64 intervalMs, std::function<qint64()> now) : intervalMs_(intervalMs), now_(std::move(now))
 {
     clock_.start();
 }

@@ -281,7 +281,8 @@ void onReceiveFailed(int error, const QHostAddress& destination)
 {
     const QString where = destination.toString();
     if (const std::optional<int> held = dropLines().admit(QStringLiteral("receive ") + where))
-        qCDebug(lcRemote).noquote() << "receive failed:" << std::strerror(error) << where + LogThrottle::heldBackNote(*held);
+        qCDebug(lcRemote).noquote() << "receive failed:" << std::strerror(error)
+                                    << where + LogThrottle::heldBackNote(*held);
     if (remoteState().validatingRemote)
         return; // the check stays open, as when no answer comes
     int t = 0;

@@ -293,10 +293,11 @@ void TestAnswers::floodWritesFewLines()
     static QStringList debugLines;
     debugLines.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("skedo.remote.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
-        if (qstrcmp(c.category, "skedo.remote") == 0)
-            debugLines.append(m);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (qstrcmp(c.category, "skedo.remote") == 0)
+                debugLines.append(m);
+        });
     executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
 

@@ -30,8 +30,8 @@ using namespace skedo::test;
 namespace {
 
 const char kSideVariable[] = "SKEDO_TWOHOSTS_SIDE";
-const char kPeerVariable[] = "SKEDO_TWOHOSTS_PEER"; // the agent's namespace, where the forger runs
-const char kNameVariable[] = "SKEDO_TWOHOSTS_NAME"; // the agent's host name, when a hosts file has it
+const char kPeerVariable[] = "SKEDO_TWOHOSTS_PEER";     // the agent's namespace, where the forger runs
+const char kNameVariable[] = "SKEDO_TWOHOSTS_NAME";     // the agent's host name, when a hosts file has it
 const char kSecondVariable[] = "SKEDO_TWOHOSTS_SECOND"; // set when the second agent's host is up
 
 const QString kSchedulerAddress = QStringLiteral("192.0.2.1");
@@ -183,8 +183,8 @@ public:
         for (const auto& [name, link] : ends) {
             QDeadlineTimer deadline(15000);
             for (;;) {
-                const Outcome out = runCommand(
-                    ip_, {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("show"), link});
+                const Outcome out =
+                    runCommand(ip_, {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("show"), link});
                 if (out.ok && out.output.contains("state UP"))
                     break;
                 if (deadline.hasExpired())
