@@ -328,7 +328,9 @@ QString longTime(const QTime& time)
 
 QString defaultText(const QDateTime& moment)
 {
-    if (moment.time() == QTime(0, 0))
+    // The text shows whole seconds, so the date-alone form is for every moment of that second.
+    const QTime time = moment.time();
+    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
         return shortDate(moment.date());
     return shortDate(moment.date()) + QLatin1Char(' ') + longTime(moment.time());
 }

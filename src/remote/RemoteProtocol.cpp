@@ -13,6 +13,7 @@
 #include "remote/RemoteCheck.h"
 #include "remote/UdpClient.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 
 #include <QDeadlineTimer>
@@ -145,13 +146,6 @@ quint16 agentPort()
 bool validRow(int row)
 {
     return row >= 1 && row <= taskTable().taskCount;
-}
-
-// The task's number and program, as the run lines name it.
-QString taskWords(int row)
-{
-    const TaskTable& table = taskTable();
-    return table.at(row, Field::number) + QLatin1Char(' ') + table.at(row, Field::task);
 }
 
 void waitLettingEventsRun(int ms)
@@ -350,7 +344,7 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         addresses().startReplies.remove(rt.remoteStartReply);
         rt.remoteStartReply = answer.text;
         addresses().startReplies.insert(answer.text, sender);
-        reportEvent(QStringLiteral("- Began task ") + taskWords(t) + QStringLiteral(" on ") +
+        reportEvent(QStringLiteral("- Began task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral(" ."));
         table.at(t, Field::status) = statustext::running;
         rt.startedAt = datetext::defaultText(skedo::now());
@@ -367,7 +361,7 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         rt.startedAt.clear();
         rt.runNowRequested = false;
         rt.waitLogged = false;
-        reportEvent(QStringLiteral("- Completed task ") + taskWords(t) + QStringLiteral(" on ") +
+        reportEvent(QStringLiteral("- Completed task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral("."));
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);
     } else if (event == QLatin1String("e")) {
@@ -440,12 +434,6 @@ void startRemoteCheck(int taskNumber, const QString& host)
     executeRemoteTask(taskNumber, host, kConnectTest);
 }
 
-void UdpClient_DataArrival()
-{
-    if (clientSlot())
-        clientSlot()->readPending();
-}
-
 void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender)
 {
     const RemoteAnswer answer = parseRemoteAnswer(datagram);
@@ -497,7 +485,7 @@ int droppedDatagramCount()
 QString remoteFailureLine(int row)
 {
     const QString& machine = taskTable().at(row, Field::runTaskOn);
-    return QStringLiteral("- Remote task ") + taskWords(row) + QStringLiteral(" did not execute on ") + machine +
+    return QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") + machine +
            QStringLiteral(". Please verify that ") +
            QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that Ostrel is running on ") +
            machine + QStringLiteral(" with the appropriate system rights to run the program.");

@@ -38,8 +38,6 @@ void executeRemoteTask(int taskNumber, const QString& host, const QString& messa
 void stopRemoteTask(int taskNumber, const QString& host);
 void startRemoteCheck(int taskNumber, const QString& host);
 
-// The receive event: reads every pending datagram of udpClient and handles each.
-void UdpClient_DataArrival();
 // The handling of one datagram from sender (the part after the socket read).
 void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender);
 

@@ -14,6 +14,8 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/UiCommands.h"
+#include "ui/frmShowDetails.h"
+#include "ui/holidayFRM.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -49,6 +51,11 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = nullptr;
+    c.showHolidayEditorFromWizard = nullptr;
+    c.frontHolidayEditor = nullptr;
+    c.showTaskDetails = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -108,6 +115,15 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+
+    // The windows this one opens belong to it.
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = [this] { openHolidayEditor(this); };
+    c.showHolidayEditorFromWizard = [this](std::function<void()> whenClosed) {
+        openHolidayEditor(this, std::move(whenClosed));
+    };
+    c.frontHolidayEditor = [] { return frontHolidayEditor(); };
+    c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
 void frmMain::redrawTaskGrid()

@@ -7,8 +7,11 @@
 #include "engine/Monitor.h"
 #include "notify/TestEmail.h"
 #include "notify/ViewLog.h"
+#include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
+#include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -17,7 +20,6 @@
 #include "ui/frmEmailSettings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,7 +27,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 namespace skedo {
 
@@ -263,9 +264,8 @@ void frmMain::popUpEdit()
     const TaskTable& table = taskTable();
     if (n >= 1 && n <= table.taskCount && isInProgress(table.at(n, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             QStringLiteral("Task number ") + table.at(n, Field::number) + QStringLiteral(" (") +
-                 table.at(n, Field::task) +
-                 QStringLiteral(") is currently running. To edit this task, you must wait for the task to complete. "
+             QStringLiteral("Task number ") + taskLabelInParentheses(n) +
+                 QStringLiteral(" is currently running. To edit this task, you must wait for the task to complete. "
                                 "Please note, you can manually stop the task by right mouse clicking the task on the "
                                 "main task grid and then selecting the \"Stop Task\" option from the popup menu."));
         return;
@@ -275,7 +275,7 @@ void frmMain::popUpEdit()
 
 QString frmMain::helpFilePath()
 {
-    return programFolder() + QStringLiteral("/help/index.html");
+    return helpPagePath();
 }
 
 void frmMain::helpCommand()
@@ -286,7 +286,7 @@ void frmMain::helpCommand()
              QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openDocument(path);
 }
 
 void frmMain::aboutCommand()
@@ -296,6 +296,7 @@ void frmMain::aboutCommand()
                                     QStringLiteral("<br><br>A desktop task scheduler for Linux."),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(applicationIcon().pixmap(64, 64));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
