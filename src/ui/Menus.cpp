@@ -8,6 +8,7 @@
 #include "lifecycle/ServiceSession.h"
 #include "notify/TestEmail.h"
 #include "notify/ViewLog.h"
+#include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "ui/AppIcon.h"
@@ -271,9 +272,8 @@ void frmMain::popUpEdit()
     const TaskTable& table = taskTable();
     if (n >= 1 && n <= table.taskCount && isInProgress(table.at(n, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             QStringLiteral("Task number ") + table.at(n, Field::number) + QStringLiteral(" (") +
-                 table.at(n, Field::task) +
-                 QStringLiteral(") is currently running. To edit this task, you must wait for the task to complete. "
+             QStringLiteral("Task number ") + taskLabelInParentheses(n) +
+                 QStringLiteral(" is currently running. To edit this task, you must wait for the task to complete. "
                                 "Please note, you can manually stop the task by right mouse clicking the task on the "
                                 "main task grid and then selecting the \"Stop Task\" option from the popup menu."));
         return;
