@@ -7,13 +7,12 @@
 #include "notify/ViewLog.h"
 #include "remote/RemoteProtocol.h"
 #include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompt.h"
 #include "ui/UiCommands.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 int main(int argc, char* argv[])
 {
@@ -32,12 +31,17 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
     QApplication::setWindowIcon(skedo::applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
+    // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         skedo::installMessageBoxPrompt();
-    skedo::setFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    skedo::setFileOpener([](const QString& path) {
+        skedo::openDocument(path);
+        return true;
+    });
 
     skedo::Scheduler scheduler;
     skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };

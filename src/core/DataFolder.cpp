@@ -41,6 +41,8 @@ QString resolveDataFolder(const QString& fromEnvironment)
     return xdgDataFolder();
 }
 
+bool& createdByThisRun();
+
 } // namespace
 
 QString dataFolder()
@@ -53,9 +55,23 @@ QString dataFolder()
     if (folder.isEmpty() || fromEnvironment != resolvedFor) {
         resolvedFor = fromEnvironment;
         folder = resolveDataFolder(fromEnvironment);
-        QDir().mkpath(folder);
+        createdByThisRun() = !QFileInfo::exists(folder) && QDir().mkpath(folder);
     }
     return folder;
+}
+
+namespace {
+bool& createdByThisRun()
+{
+    static bool created = false;
+    return created;
+}
+} // namespace
+
+bool dataFolderIsNew()
+{
+    dataFolder();
+    return createdByThisRun();
 }
 
 QString dataFilePath(const QString& name)

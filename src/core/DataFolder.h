@@ -9,6 +9,9 @@ namespace skedo {
 // sktab.dat (a portable copy); else $XDG_DATA_HOME/skedo (~/.local/share/skedo). Created on first use.
 QString dataFolder();
 
+// True when this process made the data folder: a first run, with nothing of the user's to lose.
+bool dataFolderIsNew();
+
 // dataFolder() + "/" + name.
 QString dataFilePath(const QString& name);
 

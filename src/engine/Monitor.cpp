@@ -16,7 +16,6 @@
 #include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
-#include "store/TextNumber.h"
 
 #include <QList>
 

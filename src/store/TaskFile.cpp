@@ -239,10 +239,11 @@ bool loadTaskFile()
                     return keepDefaultInMemory();
             }
         } else {
-            const QString text =
-                locateFileText() + QStringLiteral("This file needs to reside in the same directory as ") +
-                companionProgramPath(QStringLiteral("skedo")) + QStringLiteral(" is in. ") + continueOrEndText();
-            if (!askYesNo(QStringLiteral("Exit Skedo?"), text))
+            // A first run made the folder itself and has nothing to miss; a folder in use that lost
+            // its task file is worth a question.
+            const QString text = locateFileText() + QStringLiteral("This file needs to reside in the data folder ") +
+                                 dataFolder() + QStringLiteral(". ") + continueOrEndText();
+            if (!dataFolderIsNew() && !askYesNo(QStringLiteral("Exit Skedo?"), text))
                 return endProgram();
             if (!writeDefaultFile())
                 return keepDefaultInMemory();

@@ -106,9 +106,9 @@ void deleteTask(int taskNumber)
     const int n = taskNumber;
     if (!FrequencyRule::parse(table.at(n, Field::frequency)).isOnce()) {
         const QString number = QString::number(n);
-        const QString text = QStringLiteral("Are you sure you want to delete task number ") + number +
-                             QStringLiteral(" (") + table.at(n, Field::task) +
-                             QStringLiteral(")? If you wish to delete a different task, place your mouse over the "
+        const QString text = QStringLiteral("Are you sure you want to delete task number ") +
+                             taskLabelInParentheses(n) +
+                             QStringLiteral("? If you wish to delete a different task, place your mouse over the "
                                             "task you wish to delete on the task grid and then press the delete key.");
         if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo,
                          QStringLiteral("Delete Task Number ") + number + QStringLiteral("?"),

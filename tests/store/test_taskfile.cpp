@@ -79,8 +79,7 @@ QString notFoundExit()
 {
     return QStringLiteral("Unable to locate the sktab.dat file. This file contains the details of your ") +
            "scheduled tasks and it is therefore required by Skedo. This file needs to reside in the " +
-           "same directory as " + companionProgramPath(QStringLiteral("skedo")) +
-           " is in. Would you like to continue loading Skedo? " +
+           "data folder " + dataFolder() + ". Would you like to continue loading Skedo? " +
            "If you select the YES button below, you will need to re-enter all your tasks on the " +
            "scheduler. If you select the NO button, Skedo will end. ";
 }
@@ -613,6 +612,35 @@ private Q_SLOTS:
         if (tasks == 0)
             verifyDefaultTable();
         QVERIFY(parseTaskFile(folder.read(QStringLiteral("sktab.dat"))));
+    }
+
+    // A first run (the data folder made by this start, nothing in it) asks nothing and writes the
+    // default file; the same empty folder met again, once in use, still asks.
+    void firstRunAsksNothing()
+    {
+        TestFolder folder;
+        const QByteArray before = qgetenv("SKEDO_DIR");
+        const QString fresh = folder.file(QStringLiteral("new/skedo"));
+        qputenv("SKEDO_DIR", QFile::encodeName(fresh));
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 0);
+        QFile written(fresh + QStringLiteral("/sktab.dat"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(parseTaskFile(written.readAll()));
+        written.close();
+        QCOMPARE(taskTable().taskCount, 0);
+
+        QFile::remove(fresh + QStringLiteral("/sktab.dat"));
+        // The next start finds the folder it made last time.
+        qputenv("SKEDO_DIR", QFile::encodeName(folder.path()));
+        dataFolder();
+        qputenv("SKEDO_DIR", QFile::encodeName(fresh));
+        prompt.answers.push_back(PromptAnswer::Yes);
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.last().text, notFoundExit());
+        qputenv("SKEDO_DIR", before);
     }
 
     // The damaged files a user meets, answered the way a headless start answers (the first button),
