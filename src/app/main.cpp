@@ -33,6 +33,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(skedo::applicationIcon());
     skedo::installTranslations();
     QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
+    // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
