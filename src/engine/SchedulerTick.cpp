@@ -7,6 +7,7 @@
 #include "engine/Launcher.h"
 #include "engine/NextRun.h"
 #include "notify/ActivityLog.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
@@ -126,8 +127,7 @@ RowOutcome handleDueRow(int row, const std::optional<QDate>& sd)
         advanceTask(row); // an occurrence that falls while the task still runs is skipped
         return RowOutcome::Continue;
     }
-    const QString word = frequencyWord(t.at(row, Field::frequency));
-    if ((word == QLatin1String("Daily") || word == QLatin1String("Weekly")) && !isScheduledDay(row)) {
+    if (FrequencyRule::parse(t.at(row, Field::frequency)).isWeekdayRule() && !isScheduledDay(row)) {
         advanceTask(row);
         return RowOutcome::EndTick;
     }

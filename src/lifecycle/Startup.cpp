@@ -9,6 +9,7 @@
 #include "engine/NextRun.h"
 #include "engine/Scheduler.h"
 #include "notify/ActivityLog.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -141,9 +142,7 @@ void bringTaskForward(int row)
 {
     TaskTable& t = taskTable();
     QString& frequency = t.at(row, Field::frequency);
-    const QString word = frequencyWord(frequency);
-    const bool wholeDays =
-        word == QLatin1String("Minute") || word == QLatin1String("Hourly") || word == QLatin1String("Once");
+    const bool wholeDays = FrequencyRule::parse(frequency).isClockRule();
     const QString remembered = frequency;
     if (wholeDays)
         t.at(row, Field::frequency) = QStringLiteral("Daily mon tue wed thu fri sat sun");

@@ -89,7 +89,11 @@ struct TaskTable {
 // The one process-wide table.
 TaskTable& taskTable();
 
-// Whether the row is a reminder: its task field is the reminder marker.
+// Whether a task text is the reminder marker "** Automated Reminder **". The one reading for every
+// layer: blanks at either end and letter case do not matter (the launcher compares without regard
+// to case; the editor shows such a row as a reminder, so every other reader agrees with both).
+bool isReminderTask(const QString& task);
+// Whether the row is a reminder: isReminderTask of its task field.
 bool isReminder(const TaskRow& row);
 
 // Whether a status is one of the run-time states ("Waiting", "Starting", "Running") that exist only

@@ -14,6 +14,7 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/UiCommands.h"
+#include "ui/holidayFRM.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -49,6 +50,10 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = nullptr;
+    c.showHolidayEditorFromWizard = nullptr;
+    c.frontHolidayEditor = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -108,6 +113,14 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+
+    // The windows this one opens belong to it.
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = [this] { openHolidayEditor(this); };
+    c.showHolidayEditorFromWizard = [this](std::function<void()> whenClosed) {
+        openHolidayEditor(this, std::move(whenClosed));
+    };
+    c.frontHolidayEditor = [] { return frontHolidayEditor(); };
 }
 
 void frmMain::redrawTaskGrid()

@@ -1,7 +1,10 @@
 // Pictures of the main window for a look by eye; runs only when SKEDO_SCREENSHOT_DIR names a folder.
 #include "UiFixture.h"
 
+#include <QListWidget>
 #include <QMenu>
+
+#include "ui/holidayFRM.h"
 
 using namespace skedo;
 using namespace skedo::test;
@@ -68,6 +71,24 @@ private slots:
         };
         savePopUp(0, QStringLiteral("popup-active.png"));
         savePopUp(3, QStringLiteral("popup-running.png"));
+    }
+
+    void holidayEditor()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        UiFixture f(QByteArray{});
+        f.folder.write(QStringLiteral("holiday.inf"), "12/25/2026-!-Christmas Day\r\n01/01/2027-!-New Year's Day\r\n"
+                                                      "07/04/2026-!-Independence Day\r\n11/26/2026-!-Thanksgiving\r\n");
+        openHolidayEditor(f.window.get());
+        holidayFRM* editor = openedHolidayEditor();
+        QVERIFY(editor);
+        editor->findChild<QListWidget*>(QStringLiteral("holidayLST"))->item(2)->setSelected(true);
+        QCoreApplication::processEvents();
+        QVERIFY(editor->grab().save(dir + QStringLiteral("/holiday-editor.png")));
+        f.boxes->answers.push_back(PromptAnswer::No);
+        editor->close();
     }
 };
 
