@@ -8,8 +8,8 @@
 #include "ui/DropDownList.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/RemoteWindows.h"
-#include "ui/frmNetworkMachines.h"
 #include "ui/WaitWindow.h"
+#include "ui/frmNetworkMachines.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -10,8 +10,7 @@ namespace skedo {
 MachineSearch::MachineSearch(int timeLimitMs, QObject* parent)
     : QObject(parent), timeLimitMs_(timeLimitMs), cancelled_(std::make_shared<std::atomic<bool>>(false)),
       result_(std::make_shared<QString>())
-{
-}
+{}
 
 MachineSearch::~MachineSearch()
 {
