@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Skedo need (only what is missing).
 set -eu
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev
-  libcurl4-openssl-dev python3 python3-aiosmtpd openssl iproute2"
+  libxcb1-dev libcurl4-openssl-dev python3 python3-aiosmtpd openssl iproute2 desktop-file-utils appstream dpkg-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -10,5 +10,5 @@ done
 [ -z "$missing" ] && exit 0
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq -o DPkg::Lock::Timeout=600 $missing

@@ -66,6 +66,9 @@ struct TaskRuntime {
     QString startedAt;
     bool runNowRequested = false;
     bool waitLogged = false;
+    // The row was launched while its rule gave no later start; the next time it comes due it is
+    // made inactive instead of running again (the scheduler tick).
+    bool ranWithoutNextStart = false;
 };
 
 struct TaskTable {

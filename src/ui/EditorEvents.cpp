@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Prompt.h"
+#include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
@@ -42,7 +43,7 @@ bool TaskEditor::rowIsReminder() const
     const int n = editorState().currentTaskNumber;
     if (n < 1 || n > kMaxTasks)
         return false;
-    return editortext::isReminderTask(taskTable().at(n, Field::task));
+    return isReminderTask(taskTable().at(n, Field::task));
 }
 
 void TaskEditor::markChanged()
@@ -395,12 +396,9 @@ void TaskEditor::onApplyTab1()
 void TaskEditor::showSavedForTask()
 {
     const int n = editorState().currentTaskNumber;
-    const TaskTable& table = taskTable();
-    const QString number = n >= 0 && n <= kMaxTasks ? table.at(n, Field::number) : QString();
-    const QString task = n >= 0 && n <= kMaxTasks ? table.at(n, Field::task) : QString();
+    const QString named = n >= 0 && n <= kMaxTasks ? taskLabelInParentheses(n) : QStringLiteral(" ()");
     tell(PromptIcon::Information, kProgramTitle,
-         QStringLiteral("Task number ") + number + QStringLiteral(" (") + task +
-             QStringLiteral(") settings have been saved."));
+         QStringLiteral("Task number ") + named + QStringLiteral(" settings have been saved."));
 }
 
 void TaskEditor::onApplyTab2()

@@ -334,7 +334,8 @@ bool frontHolidayEditor()
     holidayFRM* editor = theEditor();
     if (!editor || !editor->isVisible())
         return false;
-    editor->showNormal();
+    // Back from minimised, keeping a maximised window maximised.
+    editor->setWindowState(editor->windowState() & ~Qt::WindowMinimized);
     editor->raise();
     editor->activateWindow();
     return true;
@@ -343,6 +344,12 @@ bool frontHolidayEditor()
 holidayFRM* openedHolidayEditor()
 {
     return theEditor();
+}
+
+void closeHolidayEditor()
+{
+    if (holidayFRM* editor = theEditor())
+        editor->close();
 }
 
 } // namespace skedo

@@ -70,5 +70,8 @@ void openHolidayEditor(QWidget* owner, std::function<void()> whenClosed = {});
 bool frontHolidayEditor();
 // The open editor, or nullptr.
 holidayFRM* openedHolidayEditor();
+// Closes the open editor through its close path (the unsaved-changes question included), for the
+// program closing its windows; nothing when none is open.
+void closeHolidayEditor();
 
 } // namespace skedo

@@ -149,7 +149,9 @@ private slots:
         QCOMPARE(openedHolidayEditor(), f.editor.data());
         QCOMPARE(f.ui.window->findChildren<holidayFRM*>().size(), 1);
         QCOMPARE(f.shown().first(), entry("12/25/2004", "Xmas"));
-        QVERIFY(uiCommands().frontHolidayEditor());
+        f.editor->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+        QVERIFY(uiCommands().frontHolidayEditor()); // the tray's right click
+        QCOMPARE(f.editor->windowState(), Qt::WindowMaximized);
 
         f.ui.boxes->answers.push_back(PromptAnswer::No);
         QVERIFY(f.closeEditor());
@@ -301,6 +303,20 @@ private slots:
         QCOMPARE(f.ui.boxes->unexpected, 0);
         QCOMPARE(f.file(), fileAfter);
         QCOMPARE(isHoliday(QDate(2005, 1, 1)), newYearsAfter);
+    }
+
+    // The program closing its windows asks the same question.
+    void closedByTheProgramAsksToo()
+    {
+        HolidayFixture f;
+        f.type(QStringLiteral("Xmas"));
+        f.ui.boxes->answers.push_back(PromptAnswer::Yes);
+        closeHolidayEditor();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.editor);
+        QCOMPARE(f.texts(), QStringList({kSaveQuestion, kSaved}));
+        QCOMPARE(f.file(), QByteArray("12/25/2004-!-Xmas\r\n01/01/2005-!-New Year's Day\r\n"));
+        closeHolidayEditor(); // none open: nothing
     }
 
     void closingWithYesAndABlankDescriptionClosesUnsaved()

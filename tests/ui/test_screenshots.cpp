@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "engine/Holidays.h"
+#include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
 
 using namespace skedo;
@@ -71,6 +73,39 @@ private slots:
         };
         savePopUp(0, QStringLiteral("popup-active.png"));
         savePopUp(3, QStringLiteral("popup-running.png"));
+    }
+
+    void detailsView()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        QByteArray lines;
+        lines += row(1, "/opt/report/make-report", "3/13/2026", "06:00 AM", "SERVER", "Inactive",
+                     "Daily mon tue wed thu fri",
+                     {{Field::fileCheck, "1"},
+                      {Field::requiredFiles, "/data/ready.flag /data/input.csv"},
+                      {Field::argsCheck, "1"},
+                      {Field::arguments, "--month --quiet"},
+                      {Field::skipHolidays, "1"},
+                      {Field::stopAfter, "Hours 2"},
+                      {Field::emailOnComplete, "1"},
+                      {Field::completeMessage, "The month-end report is ready."},
+                      {Field::completeAddresses, "boss@example.com me@example.com"},
+                      {Field::description, "Month-end report"}});
+        lines += row(2, kReminderMarker, "3/12/2026", "09:30 AM", "", "Active", "Once 1",
+                     {{Field::description, "Call the dentist"},
+                      {Field::emailOnLaunch, "1"},
+                      {Field::launchAddresses, "me@example.com"}});
+        UiFixture f(lines);
+        f.folder.write(QStringLiteral("holiday.inf"), "03/16/2026-!-Spring Day\r\n");
+        loadHolidays();
+        for (int n : {1, 2}) {
+            frmShowDetails details(n, f.window.get());
+            details.show();
+            QCoreApplication::processEvents();
+            QVERIFY(details.grab().save(dir + QStringLiteral("/details-%1.png").arg(n)));
+        }
     }
 
     void holidayEditor()
