@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -20,11 +22,18 @@
 
 namespace skedo::test {
 
-// One step: when the page named `page` is the modal window on screen, `act` runs on it.
+// One step: when the page named `page` is the modal window on screen, `act` runs on it. A step for
+// another modal window (the machine browser, a prompt) names it and gives `onDialog` instead.
 struct WizardStep {
     QString page;
     std::function<void(WizardPage&)> act;
+    std::function<void(QDialog&)> onDialog = {};
 };
+
+inline WizardStep onDialog(const char* name, std::function<void(QDialog&)> act)
+{
+    return {QString::fromLatin1(name), {}, std::move(act)};
+}
 
 template <typename W> W* control(QWidget& page, const char* name)
 {
@@ -34,10 +43,14 @@ template <typename W> W* control(QWidget& page, const char* name)
     return w;
 }
 
+// A click as the mouse gives it: the control takes the focus first.
 inline void click(QWidget& page, const char* name)
 {
-    if (auto* b = control<QAbstractButton>(page, name))
+    if (auto* b = control<QAbstractButton>(page, name)) {
+        if (b->focusPolicy() & Qt::ClickFocus)
+            b->setFocus(Qt::MouseFocusReason);
         b->click();
+    }
 }
 inline void type(QWidget& page, const char* name, const QString& text)
 {
@@ -59,6 +72,8 @@ inline QString textOf(QWidget& page, const char* name)
         return box->toPlainText();
     if (auto* list = page.findChild<QComboBox*>(QString::fromLatin1(name)))
         return list->currentText();
+    if (auto* label = page.findChild<QLabel*>(QString::fromLatin1(name)))
+        return label->text();
     if (auto* button = control<QAbstractButton>(page, name))
         return button->text();
     return {};
@@ -70,15 +85,15 @@ inline bool ticked(QWidget& page, const char* name)
 }
 inline void next(WizardPage& page)
 {
-    page.cmdNext->click();
+    click(page, "cmdNext");
 }
 inline void back(WizardPage& page)
 {
-    page.cmdBack->click();
+    click(page, "cmdBack");
 }
 inline void cancel(WizardPage& page)
 {
-    page.cmdCancel->click();
+    click(page, "cmdCancel");
 }
 
 // Runs `start` (which opens the wizard and returns when it ends) while the steps act on the pages
@@ -86,6 +101,7 @@ inline void cancel(WizardPage& page)
 inline int driveWizard(const std::function<void()>& start, std::vector<WizardStep> steps, int timeoutMs = 10000)
 {
     size_t done = 0;
+    bool scheduled = false;
     QTimer timer;
     timer.setInterval(5);
     QElapsedTimer sinceLastStep;
@@ -93,27 +109,40 @@ inline int driveWizard(const std::function<void()>& start, std::vector<WizardSte
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* page = qobject_cast<WizardPage*>(QApplication::activeModalWidget());
         if (done >= steps.size()) {
-            if (page && sinceLastStep.elapsed() > timeoutMs) {
-                qWarning("the wizard is still open on %s after the last step", qPrintable(page->objectName()));
-                cancelNewTaskWizard();
-                page->done(QDialog::Rejected);
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && sinceLastStep.elapsed() > timeoutMs) {
+                qWarning("%s is still open after the last step", qPrintable(modal->objectName()));
+                sinceLastStep.restart();
+                if (page)
+                    closeNewTaskWizard();
+                else
+                    modal->done(QDialog::Rejected);
             }
             return;
         }
-        if (page && page->isVisible() && page->objectName() == steps[done].page) {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!scheduled && modal && modal->isVisible() && modal->objectName() == steps[done].page) {
+            // The step runs from its own timer, so that a window it opens modally is driven too.
+            scheduled = true;
             WizardStep step = steps[done++];
             sinceLastStep.restart();
-            step.act(*page);
+            QTimer::singleShot(0, modal, [&scheduled, step, page = QPointer<WizardPage>(page), modal] {
+                scheduled = false;
+                if (step.act && page)
+                    step.act(*page);
+                else if (step.onDialog)
+                    step.onDialog(*modal);
+            });
             return;
         }
         if (sinceLastStep.elapsed() > timeoutMs) {
             qWarning("page %s never appeared (on screen: %s)", qPrintable(steps[done].page),
-                     page ? qPrintable(page->objectName()) : "none");
+                     modal ? qPrintable(modal->objectName()) : "none");
             done = steps.size() + 1;
-            if (page) {
-                cancelNewTaskWizard();
-                page->done(QDialog::Rejected);
-            }
+            // Whatever window holds the screen goes, so that the test ends instead of hanging.
+            if (modal && !page)
+                modal->done(QDialog::Rejected);
+            closeNewTaskWizard();
         }
     });
     timer.start();

@@ -1,5 +1,6 @@
 // The New Task wizard's entry points, page 1 and page 2: the page flow, the exit question, the
 // kinds, the path and message checks and the remote option.
+#include "RemoteUiFixture.h"
 #include "UiFixture.h"
 #include "WizardDriver.h"
 
@@ -7,6 +8,7 @@
 #include "remote/RemoteProtocol.h"
 #include "store/TaskOperations.h"
 #include "ui/UiCommands.h"
+#include "ui/WaitWindow.h"
 #include "ui/wizard/WizardMachineBrowser.h"
 
 #include <QAction>
@@ -42,7 +44,7 @@ class TestWizardStart : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateSettings(); }
-    void cleanup() { wizardMachineBrowser() = WizardMachineBrowser{}; }
+    void cleanup() { plugMachineBrowserIntoWizard(); }
 
     void everyEntryPointOpensPageOne_data()
     {
@@ -344,6 +346,7 @@ private slots:
     void theRemoteBoxWithoutABrowser()
     {
         UiFixture f(oneTask());
+        emptyWizardMachineBrowser();
         bool unticked = false;
         QString emptyText;
         const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
@@ -365,49 +368,88 @@ private slots:
         QVERIFY(f.boxes->shown.at(f.boxes->shown.size() - 2).text.contains(QStringLiteral("no network machine")));
     }
 
-    // With a browser plugged in: the path is checked on the chosen machine before it is taken.
-    void aRemotePathIsCheckedBeforeItIsTaken()
+    // The real browser and the real agent on loopback: the machine is picked and checked there, a
+    // path typed afterwards is checked again before it is taken, and the task goes to that machine.
+    void aRemotePathIsCheckedOnTheMachine()
     {
-        UiFixture f(oneTask());
-        QString host;
-        int browsed = 0;
-        WizardMachineBrowser& browser = wizardMachineBrowser();
-        browser.browse = [&](QWidget*) {
-            ++browsed;
-            host = QStringLiteral("nowhere.invalid");
-            return true;
-        };
-        browser.chosenHost = [&] { return host; };
-        browser.setChosenHost = [&](const QString& h) { host = h; };
-        bool hiddenDuringCheck = false;
-        QString checkedPath;
-        const int steps =
-            driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
-                        {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
-                         {"dlgTaskWizardTaskLocation",
-                          [&](WizardPage& page) {
-                              type(page, "wizardTaskTXT", QStringLiteral("/opt/remote/job"));
-                              click(page, "chkRemoteTaskWiz");
-                              QVERIFY(ticked(page, "chkRemoteTaskWiz"));
-                              // Typed after the browser checked it: Next checks it again, hiding the page.
-                              type(page, "wizardTaskTXT", QStringLiteral("/opt/remote/job2"));
-                              remoteState().validatingRemote = true; // the check below stays open until answered
-                              next(page);
-                              hiddenDuringCheck = remoteCheckWindows().wizardPageHidden && !page.isVisible();
-                              checkedPath = checkPath(checkOrigin());
-                              // The remote machine has the program: the check shows the page again.
-                              remoteCheckAnswer(QStringLiteral("-p"));
-                          }},
-                         {"dlgTaskWizardTaskLocation", [&](WizardPage& page) { next(page); }},
-                         {"dlgTaskWizardFreq", [&](WizardPage& page) {
-                              f.boxes->answers = {PromptAnswer::Yes};
-                              cancel(page);
-                          }}});
-        QCOMPARE(steps, 4);
-        QCOMPARE(browsed, 1);
+        FakeAvahi avahi(FakeAvahi::listing({"127.0.0.1"}));
+        RemoteUiFixture f(oneTask());
+        QVERIFY2(f.agentStarted, f.agent.log.constData());
+        bool tickedAfterBrowser = false, hiddenDuringCheck = false;
+        const int steps = driveWizard(
+            [&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizardTaskLocation",
+              [](WizardPage& page) {
+                  type(page, "wizardTaskTXT", QStringLiteral("/bin/sh"));
+                  click(page, "chkRemoteTaskWiz");
+              }},
+             onDialog("frmNetworkMachines",
+                      [](QDialog& browser) {
+                          browser.findChild<QLineEdit*>(QStringLiteral("txtHostName"))->setText("127.0.0.1");
+                          browser.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                      }),
+             {"dlgTaskWizardTaskLocation",
+              [&](WizardPage& page) {
+                  tickedAfterBrowser = ticked(page, "chkRemoteTaskWiz") && machineChoice().hostValidated;
+                  type(page, "wizardTaskTXT", QStringLiteral("/bin/true"));
+                  next(page);
+                  hiddenDuringCheck = !page.isVisible() && remoteCheckWindows().wizardPageHidden;
+              }},
+             {"dlgTaskWizardTaskLocation", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizardFreq", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizConditions", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizEmailOptions", [](WizardPage& page) { next(page); }}},
+            20000);
+        QCOMPARE(steps, 8);
+        QVERIFY(tickedAfterBrowser);
         QVERIFY(hiddenDuringCheck);
-        QCOMPARE(checkedPath, QStringLiteral("/opt/remote/job2"));
+        QVERIFY(f.agent.log.contains("/bin/true"));
+        QCOMPARE(f.ui.field(2, Field::task), QStringLiteral("/bin/true"));
+        QCOMPARE(f.ui.field(2, Field::runTaskOn), QStringLiteral("127.0.0.1"));
         QVERIFY(!remoteCheckWindows().wizardPageHidden);
+        QVERIFY(!waitWindowVisible());
+    }
+
+    // A check that ends without an answer about the path (the machine is gone) shows page 2 again
+    // instead of leaving the wizard hidden.
+    void anUnreachableMachineShowsThePageAgain()
+    {
+        FakeAvahi avahi(FakeAvahi::listing({"127.0.0.1"}));
+        RemoteUiFixture f(oneTask());
+        QVERIFY2(f.agentStarted, f.agent.log.constData());
+        bool shownAgain = false;
+        const int steps = driveWizard(
+            [&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizardTaskLocation",
+              [](WizardPage& page) {
+                  type(page, "wizardTaskTXT", QStringLiteral("/bin/sh"));
+                  click(page, "chkRemoteTaskWiz");
+              }},
+             onDialog("frmNetworkMachines",
+                      [](QDialog& browser) {
+                          browser.findChild<QLineEdit*>(QStringLiteral("txtHostName"))->setText("127.0.0.1");
+                          browser.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                      }),
+             {"dlgTaskWizardTaskLocation",
+              [&](WizardPage& page) {
+                  f.agent.stop();
+                  type(page, "wizardTaskTXT", QStringLiteral("/bin/true"));
+                  next(page);
+              }},
+             onDialog("frmDownloadOT", [](QDialog& prompt) { prompt.reject(); }),
+             {"dlgTaskWizardTaskLocation",
+              [&](WizardPage& page) {
+                  shownAgain = !remoteCheckWindows().wizardPageHidden && !remoteState().validatingRemote;
+                  f.ui.boxes->answers = {PromptAnswer::Yes};
+                  cancel(page);
+              }}},
+            20000);
+        QCOMPARE(steps, 6);
+        QVERIFY(shownAgain);
+        QCOMPARE(taskTable().taskCount, 1);
+        QVERIFY(editorFlagsClear());
     }
 };
 

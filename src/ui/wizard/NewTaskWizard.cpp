@@ -7,6 +7,7 @@
 #include "remote/RemoteProtocol.h"
 #include "store/TaskOperations.h"
 #include "ui/WaitWindow.h"
+#include "ui/wizard/WizardMachineBrowser.h"
 #include "ui/wizard/WizardPage.h"
 #include "ui/wizard/dlgTaskWizConditions.h"
 #include "ui/wizard/dlgTaskWizEmailOptions.h"
@@ -136,12 +137,14 @@ void installNewTaskWizard(QWidget* mainWindow)
     state().mainWindow = mainWindow;
     hooks().showNewTaskWizard = [] { runNewTaskWizard(state().mainWindow); };
     fillRemoteCheckSide();
+    plugMachineBrowserIntoWizard();
 }
 
 void removeNewTaskWizard()
 {
     hooks().showNewTaskWizard = nullptr;
     emptyRemoteCheckSide();
+    emptyWizardMachineBrowser();
     state().mainWindow = nullptr;
 }
 
@@ -188,6 +191,15 @@ void cancelNewTaskWizard()
     resetNewTaskRecord();
     editorState().loadingSettings = false;
     editorState().suppressEditorEvents = false;
+}
+
+void closeNewTaskWizard()
+{
+    if (WizardPage* page = state().page) {
+        page->abandon();
+        // A hidden page waits for a check or the holiday editor; it is closed all the same.
+        page->showAgain();
+    }
 }
 
 void holidayEditorClosed()

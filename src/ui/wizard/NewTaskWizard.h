@@ -23,6 +23,9 @@ WizardPage* currentWizardPage();
 // The confirmed exit question of every page: the record is emptied and the editor reacts again.
 void cancelNewTaskWizard();
 
+// Ends an open wizard without its exit question, discarding the record (the program is closing).
+void closeNewTaskWizard();
+
 // The holiday editor calls this when it closes: page 3, hidden while the editor was open, shows
 // again.
 void holidayEditorClosed();

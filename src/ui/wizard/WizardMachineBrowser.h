@@ -8,8 +8,9 @@ class QWidget;
 
 namespace skedo {
 
-// The browser frmNetworkMachines fills these when it exists. While browse is empty, ticking the
-// wizard's remote box explains that no browser exists and unticks the box again.
+// Filled with the browser frmNetworkMachines when the wizard is installed (tests put a stand-in in).
+// While browse is empty, ticking the wizard's remote box explains that no browser exists and unticks
+// the box again.
 struct WizardMachineBrowser {
     // Shows the browser modally over page 2. The user picks a machine there and the browser checks
     // the page's path on it (startRemoteCheck with task number -1; the check reads the path through
@@ -28,5 +29,9 @@ struct WizardMachineBrowser {
 };
 
 WizardMachineBrowser& wizardMachineBrowser();
+
+// Fills the plug with the machine browser frmNetworkMachines; emptyWizardMachineBrowser empties it.
+void plugMachineBrowserIntoWizard();
+void emptyWizardMachineBrowser();
 
 } // namespace skedo

@@ -79,6 +79,12 @@ void WizardPage::reject()
     finish(movingOn_ ? outcome_ : Outcome::Cancelled);
 }
 
+void WizardPage::abandon()
+{
+    cancelNewTaskWizard();
+    finish(Outcome::Cancelled);
+}
+
 void WizardPage::finish(Outcome outcome)
 {
     outcome_ = outcome;

@@ -33,6 +33,9 @@ public:
     // The page closed for good (moved on or cancelled), rather than being hidden away.
     bool closed() const { return closed_; }
 
+    // Closes the page without the exit question and ends the wizard (the record is discarded).
+    void abandon();
+
     // Every page's width and height, so that all five share one size.
     static QSize pageSize();
 

@@ -4,10 +4,10 @@
 
 #include "core/Prompt.h"
 #include "remote/RemoteCheck.h"
-#include "remote/RemoteProtocol.h"
 #include "store/TaskOperations.h"
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
+#include "ui/RemoteCheckWatch.h"
 #include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
 #include "ui/wizard/WizardMachineBrowser.h"
@@ -258,7 +258,8 @@ void dlgTaskWizardTaskLocation::startRemoteCheckOfPath()
         hideAway();
         showWaitWindow(tr("Validating"), tr("Validing remote task. Please wait..."), true);
     }
-    startRemoteCheck(-1, browser.chosenHost ? browser.chosenHost() : QString());
+    // Under the windows' time limit, so that a machine that never answers ends the check too.
+    startWindowCheck(-1, browser.chosenHost ? browser.chosenHost() : QString());
     pathEdited_ = false;
 }
 
