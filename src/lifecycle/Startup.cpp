@@ -39,8 +39,7 @@ public:
 
     bool run()
     {
-        // The holiday path is holidayFilePath(); ntPlatform is always true here.
-        processFlags().ntPlatform = true;
+        // The holiday path is holidayFilePath(); every system here takes the NT family's branches.
         const bool minimised = startsMinimised(commandLine_);
 
         bool keepGoing = true;
