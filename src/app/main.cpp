@@ -31,6 +31,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
     QApplication::setWindowIcon(skedo::applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
+    // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();

@@ -8,6 +8,7 @@
 #include "engine/Holidays.h"
 #include "engine/NextRun.h"
 #include "engine/Scheduler.h"
+#include "lifecycle/CommandLine.h"
 #include "notify/ActivityLog.h"
 #include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
@@ -40,6 +41,8 @@ public:
     bool run()
     {
         // The holiday path is holidayFilePath(); every system here takes the NT family's branches.
+        if (!runCommandLineSteps(commandLine_))
+            return false;
         const bool minimised = startsMinimised(commandLine_);
 
         bool keepGoing = true;
@@ -50,6 +53,8 @@ public:
         if (!step([] { loadHolidays(); }))
             return finishShort();
         if (!step([] { callHook(hooks().addTrayIcon); }))
+            return finishShort();
+        if (!step([] { applyServiceSteps(); }))
             return finishShort();
         if (!step([] {
                 for (int row = 1; row <= kMaxTasks && !taskTable().at(row, Field::number).isEmpty(); ++row)

@@ -138,7 +138,8 @@ bool runJob(const SmtpJob& job)
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(job.message.size()));
     const CURLcode result = curl_easy_perform(curl);
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     boundClosingQuit(curl, sockets, result == CURLE_OK, job.timeouts.total - spent);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);

@@ -5,6 +5,7 @@
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "engine/Monitor.h"
+#include "lifecycle/ServiceSession.h"
 #include "notify/TestEmail.h"
 #include "notify/ViewLog.h"
 #include "store/TaskLabels.h"
@@ -66,13 +67,14 @@ void frmMain::buildMenus()
     connect(addItem(fileMNU, "saveSettMNU", QStringLiteral("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
     addSeparator(fileMNU, "mnuSep5");
-    connect(addItem(fileMNU, "mnuExit", QStringLiteral("Exit Skedo"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QAction::triggered, this, [this] {
-                if (uiCommands().exitProgram)
-                    uiCommands().exitProgram();
-                else
-                    close();
-            });
+    QAction* exitItem = addItem(fileMNU, "mnuExit", exitMenuCaption(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exitItem, &QAction::triggered, this, [this] {
+        if (uiCommands().exitProgram)
+            uiCommands().exitProgram();
+        else
+            close();
+    });
+    connect(fileMNU, &QMenu::aboutToShow, this, [exitItem] { exitItem->setText(exitMenuCaption()); });
 
     QMenu* viewMNU = menu("viewMNU", QStringLiteral("&View"));
     connect(addItem(viewMNU, "viewLogMNU", QStringLiteral("&Log File")), &QAction::triggered, this,
@@ -104,10 +106,16 @@ void frmMain::buildMenus()
     addSeparator(optMNU, "line2MNU");
     QMenu* advanced = optMNU->addMenu(QStringLiteral("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
-    connect(addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service")), &QAction::triggered,
-            this, [] { runCommand(uiCommands().installService); });
-    connect(addItem(advanced, "mnuUnNTSvc", QStringLiteral("Uninstall Skedo system service")), &QAction::triggered,
-            this, [] { runCommand(uiCommands().uninstallService); });
+    QAction* install = addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service"));
+    connect(install, &QAction::triggered, this, [] { runCommand(uiCommands().installService); });
+    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", QStringLiteral("Uninstall Skedo system service"));
+    connect(uninstall, &QAction::triggered, this, [] { runCommand(uiCommands().uninstallService); });
+    connect(optMNU, &QMenu::aboutToShow, this, [advanced, install, uninstall] {
+        const ServiceSession& session = serviceSession();
+        advanced->menuAction()->setVisible(session.advancedMenuVisible);
+        install->setEnabled(session.installEnabled);
+        uninstall->setEnabled(session.uninstallEnabled);
+    });
     connect(optMNU, &QMenu::aboutToShow, this, [runOnStart, warnOnExit] {
         const TaskTable& table = taskTable();
         runOnStart->setChecked(uiCommands().runAtLogonChecked
