@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "store/DurableFile.h"
+#include "store/FileLocale.h"
 #include "store/KeptFile.h"
 
 #include <QCoreApplication>
@@ -147,6 +148,7 @@ bool writeDefaultFile()
     defaults->rows[0] = defaultSettingsRow();
     QString failure;
     if (writeFileDurably(taskFilePath(), composeTaskFile(*defaults), &failure)) {
+        recordTaskFileInCurrentLocale();
         saveSucceeded();
         return true;
     }
@@ -176,8 +178,10 @@ bool loadAfterDefault(const QString& backupKind)
 bool restoreBackup()
 {
     QString failure;
-    if (copyFileDurably(backupFilePath(), taskFilePath(), &failure))
+    if (copyFileDurably(backupFilePath(), taskFilePath(), &failure)) {
+        recordTaskFileRestoredFromBackup();
         return true;
+    }
     logEvent(tr("- The backup copy could not be restored (%1).").arg(failure));
     return false;
 }
@@ -253,6 +257,9 @@ bool loadTaskFile()
         rows = parseTaskFile(content);
     if (!rows)
         return recoverInvalidTaskFile();
+    const QString writtenIn = recordedTaskFileLocale();
+    if (!writtenIn.isEmpty() && writtenIn != datetext::localeName())
+        convertStartsFrom(*rows, writtenIn, table.clock24);
 
     for (size_t r = 0; r < table.rows.size(); ++r) {
         if (r < rows->size())
@@ -306,14 +313,18 @@ bool saveTaskFile()
     cutLongFields(table);
     QString failure;
     // The backup is made complete first, so that at every moment both files hold a whole table.
-    if (QFile::exists(dat) && !copyFileDurably(dat, backupFilePath(), &failure)) {
-        saveFailed(failure);
-        return false;
+    if (QFile::exists(dat)) {
+        if (!copyFileDurably(dat, backupFilePath(), &failure)) {
+            saveFailed(failure);
+            return false;
+        }
+        recordBackupCopiedFromTaskFile();
     }
     if (!writeFileDurably(dat, composeTaskFile(table), &failure)) {
         saveFailed(failure);
         return false;
     }
+    recordTaskFileInCurrentLocale();
     saveSucceeded();
     refreshTaskList();
     return true;

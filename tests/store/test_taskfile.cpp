@@ -345,6 +345,81 @@ private Q_SLOTS:
         QVERIFY(folder.read(QStringLiteral("sktab.log")).contains(line.toUtf8()));
     }
 
+    // A file written under one locale and read under another keeps its days and times: the load
+    // reads them with the forms of the locale that wrote the file, the next save writes the current
+    // locale's forms and records it, and a restored backup is read with its own locale.
+    void localeSwitchBetweenSaveAndLoad_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("rewritten");
+        QTest::newRow("en_GB to en_US") << "en_GB"
+                                        << "en_US" << QByteArray("-!-01/02/2027-!-14:30-!-")
+                                        << QByteArray("-!-2/1/2027-!-02:30 PM-!-");
+        QTest::newRow("en_US to en_GB") << "en_US"
+                                        << "en_GB" << QByteArray("-!-2/1/2027-!-02:30 PM-!-")
+                                        << QByteArray("-!-01/02/2027-!-14:30-!-");
+        QTest::newRow("de_DE to en_US") << "de_DE"
+                                        << "en_US" << QByteArray("-!-01.02.2027-!-14:30-!-")
+                                        << QByteArray("-!-2/1/2027-!-02:30 PM-!-");
+        QTest::newRow("same locale") << "en_GB"
+                                     << "en_GB" << QByteArray("-!-01/02/2027-!-14:30-!-")
+                                     << QByteArray("-!-01/02/2027-!-14:30-!-");
+    }
+
+    void localeSwitchBetweenSaveAndLoad()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, rewritten);
+        const QDate day(2027, 2, 1);
+        const QTime time(14, 30);
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        TaskTable& t = taskTable();
+
+        datetext::setLocale(QLocale(writer));
+        folder.write(QStringLiteral("sktab.dat"), validFile(0));
+        QVERIFY(loadTaskFile());
+        t.taskCount = 2;
+        for (int r = 1; r <= 2; ++r) {
+            t.rows[size_t(r)] = (*parseTaskFile(validFile(1)))[1];
+            t.at(r, Field::number) = QString::number(r);
+            t.at(r, Field::startDate) = datetext::shortDate(day);
+            t.at(r, Field::startTime) = datetext::canonicalTime(time, t.clock24);
+        }
+        t.at(2, Field::startDate) = QStringLiteral("whenever"); // unreadable texts stay as they are
+        QVERIFY(saveTaskFile());
+        QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("1" + written));
+        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), writer);
+
+        datetext::setLocale(QLocale(reader));
+        QVERIFY(loadTaskFile());
+        QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
+        QCOMPARE(datetext::parseTime(t.at(1, Field::startTime)), std::optional<QTime>(time));
+        QCOMPARE(t.at(2, Field::startDate), QStringLiteral("whenever"));
+        QVERIFY(saveTaskFile());
+        QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("1" + rewritten));
+        QVERIFY(folder.read(QStringLiteral("sktab.bak")).contains("1" + written));
+        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), reader);
+        QCOMPARE(settings::value(settings::kBackupFileLocale).toString(), writer);
+
+        // Loaded again under the same locale, nothing moves.
+        QVERIFY(loadTaskFile());
+        QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
+
+        // The backup still holds the writer's forms; restored, it is read with them.
+        folder.write(QStringLiteral("sktab.dat"), "damaged");
+        prompt.answers = {PromptAnswer::Yes};
+        QVERIFY(loadTaskFile());
+        QCOMPARE(t.taskCount, 2);
+        QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
+        QCOMPARE(datetext::parseTime(t.at(1, Field::startTime)), std::optional<QTime>(time));
+        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), writer);
+    }
+
     void saveWithoutFileLeavesBackup()
     {
         TestFolder folder;
