@@ -109,8 +109,9 @@ bool anyMatch(const QString& pattern)
 
 enum class RowOutcome { Continue, EndTick };
 
-// A due row: the skip rules, then the file wait or the launch.
-RowOutcome handleDueRow(int row, const std::optional<QDate>& sd)
+// A due row: the skip rules, then the file wait or the launch. An occurrence is skipped only when
+// its start has come (byStart): a Run Task request alone must not use up a scheduled one.
+RowOutcome handleDueRow(int row, const std::optional<QDate>& sd, bool byStart)
 {
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
@@ -119,11 +120,13 @@ RowOutcome handleDueRow(int row, const std::optional<QDate>& sd)
     if (status.compare(QLatin1String("inactive"), Qt::CaseInsensitive) == 0) {
         rt.runNowRequested = false;
         rt.waitLogged = false;
-        advanceTask(row); // the occurrence is skipped
+        if (byStart)
+            advanceTask(row); // the occurrence is skipped
         return RowOutcome::Continue;
     }
     if (status == statustext::running || status == statustext::starting) {
-        advanceTask(row); // an occurrence that falls while the task still runs is skipped
+        if (byStart)
+            advanceTask(row); // an occurrence that falls while the task still runs is skipped
         return RowOutcome::Continue;
     }
     const QString word = frequencyWord(t.at(row, Field::frequency));
@@ -223,14 +226,15 @@ void schedulerTick()
         const ParsedStart& p = parsedStart(row);
         const TaskRuntime& rt = t.state(row);
         const bool waiting = t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) == 0;
-        if (!waiting && !rt.runNowRequested && !dueByStart(p.date, p.time, today, time)) {
+        const bool byStart = dueByStart(p.date, p.time, today, time);
+        if (!waiting && !rt.runNowRequested && !byStart) {
             noteDue(earliest, row, nowMs);
             continue;
         }
         // SD and ST as they were when the row came due, even after the next run has moved.
         const std::optional<QDate> sd = p.date;
         const std::optional<QTime> st = p.time;
-        if (handleDueRow(row, sd) == RowOutcome::EndTick) {
+        if (handleDueRow(row, sd, byStart) == RowOutcome::EndTick) {
             earliestDue() = earliest;
             return;
         }

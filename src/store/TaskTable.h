@@ -66,6 +66,7 @@ struct TaskRuntime {
     QString startedAt;
     bool runNowRequested = false;
     bool waitLogged = false;
+    bool manualRun = false; // the run in progress was asked for outside the schedule (Run Task)
 };
 
 struct TaskTable {
