@@ -1,20 +1,25 @@
 // The skedo program: the scheduler, in the tray or as a user service.
+#include "InformationSwitches.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
 #include "remote/RemoteProtocol.h"
+#include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
+#include "ui/Translations.h"
 #include "ui/MessageBoxPrompt.h"
 #include "ui/UiCommands.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 int main(int argc, char* argv[])
 {
+    if (skedo::answerInformationSwitch(argc, argv))
+        return 0;
+
     // Without a display (a user service before the desktop starts) the windows draw offscreen and
     // message boxes keep to standard error, since nobody could answer them.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -25,12 +30,20 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
+    QApplication::setWindowIcon(skedo::applicationIcon());
+    skedo::installTranslations();
+    QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
+    // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         skedo::installMessageBoxPrompt();
-    skedo::setFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    skedo::setFileOpener([](const QString& path) {
+        skedo::openDocument(path);
+        return true;
+    });
 
     skedo::Scheduler scheduler;
     skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };

@@ -99,6 +99,7 @@ std::vector<DatePart> numericParts(const QString& pattern)
 
 struct Forms {
     QLocale locale;
+    QString name;
     QString shortDate;
     QString longTime;
     bool clock24 = false;
@@ -107,7 +108,7 @@ struct Forms {
     QStringList timeFormats;
     std::vector<DatePart> shortDateParts;
 
-    explicit Forms(const QLocale& l) : locale(l)
+    Forms(const QLocale& l, const QString& localeName) : locale(l), name(localeName)
     {
         const QString localeShort = l.dateFormat(QLocale::ShortFormat);
         shortDate = widenYear(localeShort);
@@ -130,6 +131,17 @@ struct Forms {
     }
 };
 
+// Qt takes the system locale's date and time forms from the locale these variables name.
+QString systemTimeLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return QLocale(value).name();
+    }
+    return QLocale::c().name();
+}
+
 std::unique_ptr<Forms>& formsSlot()
 {
     static std::unique_ptr<Forms> slot;
@@ -140,7 +152,7 @@ const Forms& forms()
 {
     auto& slot = formsSlot();
     if (!slot)
-        slot = std::make_unique<Forms>(QLocale::system());
+        slot = std::make_unique<Forms>(QLocale::system(), systemTimeLocaleName());
     return *slot;
 }
 
@@ -293,7 +305,28 @@ std::optional<QDateTime> parseSplit(const QString& text)
 
 void setLocale(const QLocale& l)
 {
-    formsSlot() = std::make_unique<Forms>(l);
+    formsSlot() = std::make_unique<Forms>(l, l.name());
+}
+
+QString localeName()
+{
+    return forms().name;
+}
+
+struct ScopedLocale::Saved {
+    std::unique_ptr<Forms> forms;
+};
+
+ScopedLocale::ScopedLocale(const QLocale& l) : saved_(std::make_unique<Saved>())
+{
+    forms(); // the forms in use are made before they are put aside
+    saved_->forms = std::move(formsSlot());
+    setLocale(l);
+}
+
+ScopedLocale::~ScopedLocale()
+{
+    formsSlot() = std::move(saved_->forms);
 }
 
 const QLocale& locale()
@@ -328,7 +361,9 @@ QString longTime(const QTime& time)
 
 QString defaultText(const QDateTime& moment)
 {
-    if (moment.time() == QTime(0, 0))
+    // The text shows whole seconds, so the date-alone form is for every moment of that second.
+    const QTime time = moment.time();
+    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
         return shortDate(moment.date());
     return shortDate(moment.date()) + QLatin1Char(' ') + longTime(moment.time());
 }

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <memory>
 #include <optional>
 
 namespace skedo::datetext {
@@ -13,6 +14,23 @@ namespace skedo::datetext {
 // The locale whose forms are used; the system locale (LANG / LC_ALL) unless a test sets another.
 void setLocale(const QLocale& locale);
 const QLocale& locale();
+
+// The name of the locale whose date and time forms are in use ("en_GB"). For the system locale that
+// is the locale of its date and time forms: LC_ALL, else LC_TIME, else LANG.
+QString localeName();
+
+// Uses another locale's forms while it lives: the reading of a text written under that locale.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
 
 // The locale's short date pattern with a two-digit year widened to four digits ("M/d/yyyy").
 QString shortDateFormat();

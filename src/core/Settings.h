@@ -8,6 +8,9 @@
 namespace skedo::settings {
 
 inline const QString kPath = QStringLiteral("Path");
+// The locale whose date and time forms sktab.dat and sktab.bak were written in.
+inline const QString kTaskFileLocale = QStringLiteral("Locale");
+inline const QString kBackupFileLocale = QStringLiteral("BackupLocale");
 inline const QString kTimerInterval = QStringLiteral("Parameters/TimerInterval");
 inline const QString kRemoteLocalPort = QStringLiteral("Remote/LocalPort");
 inline const QString kRemoteAgentPort = QStringLiteral("Remote/AgentPort");

@@ -5,6 +5,7 @@
 #include "core/DataFolder.h"
 #include "core/WindowHooks.h"
 #include "engine/HolidayParse.h"
+#include "store/DurableFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -60,7 +61,9 @@ void writeDefaultHolidays()
     QSaveFile file(holidayFilePath());
     if (file.open(QIODevice::WriteOnly)) {
         file.write(content);
-        file.commit();
+        // The rename of the commit reaches the disk only with its folder.
+        if (file.commit())
+            syncFolderOf(holidayFilePath());
     }
 }
 

@@ -12,6 +12,8 @@
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
+#include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
@@ -125,11 +127,7 @@ int launchRetryWaitMs()
 
 int priorityCode(const QString& priorityField)
 {
-    if (priorityField == QLatin1String("h"))
-        return 4;
-    if (priorityField == QLatin1String("l"))
-        return 1;
-    return 2;
+    return TaskPriority::parse(priorityField).code();
 }
 
 int nicenessOf(int code)
@@ -157,7 +155,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     // change there would move every relative path of the running scheduler. A reminder's folder
     // stays as it was: its task text names no program.
     const QString workingFolder = programFolderOf(commandLine);
-    if (t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0)
+    if (isReminder(t.rows[static_cast<size_t>(row)]))
         replaceReminderCommand(row, commandLine);
     commandLine = commandLine.trimmed();
 
@@ -205,12 +203,11 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     if (pid <= 0) {
-        if (t.at(row, Field::task).compare(kReminderMarker, Qt::CaseInsensitive) == 0)
+        if (isReminder(t.rows[static_cast<size_t>(row)]))
             showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
                         QStringLiteral(". This program is required for the automated reminder message."));
         else
-            reportEvent(QStringLiteral("- Task ") + t.at(row, Field::number) + QLatin1Char(' ') +
-                        t.at(row, Field::task) + QStringLiteral(" did not execute. Please verify that ") +
+            reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" did not execute. Please verify that ") +
                         QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
                                        "appropriate system rights to run the program."));
         t.at(row, Field::status) = statustext::active;
@@ -220,11 +217,9 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     rt.processId = pid;
-    reportEvent(QStringLiteral("- Began task ") + t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task) +
-                QLatin1Char('.'));
+    reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
     if (nicenessRefused)
-        writeLog(QStringLiteral("- Task ") + t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task) +
-                 QStringLiteral(" runs at normal priority: the system refused its priority."));
+        writeLog(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" runs at normal priority: the system refused its priority."));
     rt.startedAt = datetext::defaultText(now());
     if (moveNextStart())
         advanceTask(row);

@@ -14,7 +14,7 @@ void launchTask(const QString& numberText, QString& commandLine);
 // Whether the row's start is in its retries (a launch that let events run and has not returned).
 bool isLaunching(int row);
 
-// Priority codes of the priority field: "h" 4, "l" 1, anything else 2.
+// The priority code of the priority field (TaskPriority): "h" 4, "l" 1, anything else 2.
 int priorityCode(const QString& priorityField);
 // The niceness of a priority code: 4 gives -10, 1 gives 10, else 0.
 int nicenessOf(int code);

@@ -11,10 +11,12 @@
 #include "engine/RemoteSeam.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
+#include "store/FrequencyRule.h"
+#include "store/StopAfter.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
-#include "store/TextNumber.h"
 
 #include <QList>
 
@@ -22,19 +24,6 @@
 
 namespace skedo {
 namespace {
-
-QString taskWords(int row)
-{
-    const TaskTable& t = taskTable();
-    return t.at(row, Field::number) + QLatin1Char(' ') + t.at(row, Field::task);
-}
-
-// "N (task)", as the questions of Run Task and Stop name a task.
-QString taskInParentheses(int row)
-{
-    const TaskTable& t = taskTable();
-    return t.at(row, Field::number) + QStringLiteral(" (") + t.at(row, Field::task) + QLatin1Char(')');
-}
 
 QString signalName(int sig)
 {
@@ -51,17 +40,17 @@ void enforceLimit(int row)
     if (local && rt.processId > 0) {
         // The stop is finished on later ticks (ChildProcesses): no wait inside this tick.
         if (KillProcess(rt.processId, 0)) {
-            writeLog(QStringLiteral("- Terminated task ") + taskWords(row) + QLatin1Char('.'));
+            writeLog(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         } else {
             t.at(row, Field::status) = statustext::active;
             rt.startedAt.clear();
             refreshTaskList();
-            reportEvent(QStringLiteral("- Failed to terminate task ") + taskWords(row) + QLatin1Char('.'));
+            reportEvent(QStringLiteral("- Failed to terminate task ") + taskLabel(row) + QLatin1Char('.'));
         }
     } else if (local) {
         if (!rt.waitLogged)
             return;
-        reportEvent(QStringLiteral("- Terminated task ") + taskWords(row) + QLatin1Char('.'));
+        reportEvent(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         rt.startedAt.clear();
         rt.waitLogged = false;
         rt.runNowRequested = false;
@@ -74,7 +63,7 @@ void enforceLimit(int row)
         rt.waitLogged = false;
         t.at(row, Field::status) = statustext::active;
         rt.processId = 0;
-        reportEvent(QStringLiteral("- Terminated task ") + taskWords(row) + QStringLiteral(" on ") + machine +
+        reportEvent(QStringLiteral("- Terminated task ") + taskLabel(row) + QStringLiteral(" on ") + machine +
                     QLatin1Char('.'));
         refreshTaskList();
     }
@@ -92,14 +81,14 @@ void checkCompletion(int row)
 
     t.at(row, Field::status) = statustext::active;
     rt.processId = 0;
-    reportEvent(QStringLiteral("- Completed task ") + taskWords(row) + QLatin1Char('.'));
+    reportEvent(QStringLiteral("- Completed task ") + taskLabel(row) + QLatin1Char('.'));
     // Users need to know when a task failed; a stop by the scheduler itself is no failure.
     if (state.kind == ChildState::Ended && !state.stoppedByUs) {
         if (state.signal != 0)
-            reportEvent(QStringLiteral("- Task ") + taskWords(row) + QStringLiteral(" ended by signal ") +
+            reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" ended by signal ") +
                         signalName(state.signal) + QLatin1Char('.'));
         else if (state.exitCode != 0)
-            reportEvent(QStringLiteral("- Task ") + taskWords(row) + QStringLiteral(" ended with exit code ") +
+            reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" ended with exit code ") +
                         QString::number(state.exitCode) + QLatin1Char('.'));
     }
     ChildProcesses::instance().forget(pid);
@@ -110,7 +99,7 @@ void checkCompletion(int row)
     const bool manualRun = rt.manualRun;
     rt.manualRun = false;
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Completion);
-    if (t.at(row, Field::frequency).left(4) == QLatin1String("Once") && !manualRun)
+    if (FrequencyRule::parse(t.at(row, Field::frequency)).isOnce() && !manualRun)
         deleteTask(row);
 }
 
@@ -144,12 +133,7 @@ qint64 minuteBoundaries(const QDateTime& from, const QDateTime& to)
 
 bool stopAfterReached(const QString& stopAfter, qint64 minutes)
 {
-    const QString lower = stopAfter.toLower();
-    if (lower.contains(QLatin1String("hours")))
-        return static_cast<double>(minutes) >= 60.0 * leadingNumber(QStringView(stopAfter).mid(5));
-    if (lower.contains(QLatin1String("minutes")))
-        return static_cast<double>(minutes) >= leadingNumber(QStringView(stopAfter).mid(7));
-    return false;
+    return StopAfter::parse(stopAfter).reached(minutes);
 }
 
 void setKillGraceMs(int ms)
@@ -201,7 +185,7 @@ void requestRunNow(int row)
 {
     TaskTable& t = taskTable();
     const QString& status = t.at(row, Field::status);
-    const QString named = taskInParentheses(row);
+    const QString named = taskLabelInParentheses(row);
     if (status == statustext::inactive) {
         prompt().ask(PromptIcon::Information, PromptButtons::Ok, kProgramTitle,
                      QStringLiteral("In order for you to execute task number ") + named +
@@ -229,7 +213,7 @@ void stopTaskByUser(int row)
         return;
     const QString machine = t.at(row, Field::runTaskOn);
     const bool remote = !machine.isEmpty();
-    const QString named = taskInParentheses(row);
+    const QString named = taskLabelInParentheses(row);
     const QString onMachine = remote ? QStringLiteral(" on ") + machine : QString();
     const QString question = QStringLiteral("Task number ") + named + QStringLiteral(" is currently running") +
                              onMachine + QStringLiteral("! Do you wish to run stop this process?");
@@ -238,7 +222,7 @@ void stopTaskByUser(int row)
 
     TaskRuntime& rt = t.state(row);
     if (rt.waitLogged) {
-        reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + onMachine + QLatin1Char('.'));
+        reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.'));
         rt.waitLogged = false;
         rt.runNowRequested = false;
         t.at(row, Field::status) = statustext::active;
@@ -253,15 +237,15 @@ void stopTaskByUser(int row)
             callHook(remoteSeam().stopRemoteTask, row, machine);
         }
         processPendingEvents();
-        reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + onMachine + QLatin1Char('.'));
+        reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.'));
         return;
     }
     if (KillProcess(rt.processId, 0)) {
-        reportEvent(QStringLiteral("- User terminated task ") + taskWords(row) + QLatin1Char('.'));
+        reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + QLatin1Char('.'));
     } else {
         t.at(row, Field::status) = statustext::active;
         refreshTaskList();
-        reportEvent(QStringLiteral("- Failed to terminate task ") + taskWords(row) + QLatin1Char('.'));
+        reportEvent(QStringLiteral("- Failed to terminate task ") + taskLabel(row) + QLatin1Char('.'));
     }
 }
 

@@ -6,8 +6,11 @@
 #include "engine/Holidays.h"
 #include "engine/Launcher.h"
 #include "engine/NextRun.h"
+#include "engine/NextStart.h"
 #include "notify/ActivityLog.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
@@ -109,28 +112,62 @@ bool anyMatch(const QString& pattern)
 
 enum class RowOutcome { Continue, EndTick };
 
+// A row due by its start whose rule gives no later start would stay due at every tick: moving it
+// changes nothing, and the weekday rule would end every tick at it. It is made inactive instead.
+void makeInactiveWithoutNextStart(int row)
+{
+    TaskTable& t = taskTable();
+    TaskRuntime& rt = t.state(row);
+    t.at(row, Field::status) = statustext::inactive;
+    rt.runNowRequested = false;
+    rt.waitLogged = false;
+    rt.ranWithoutNextStart = false;
+    reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" was made inactive: its frequency \"") +
+                t.at(row, Field::frequency) + QStringLiteral("\" gives no next start."));
+    saveTaskFile();
+}
+
+// What the tick knows of a due row before it handles it.
+struct DueRow {
+    std::optional<QDate> sd;
+    bool dueByStart = false; // due by its start date and time, not only by a wait or a request
+    bool staysPut = false;   // a step of its rule would not move the start
+};
+
 // A due row: the skip rules, then the file wait or the launch. An occurrence is skipped only when
-// its start has come (byStart): a Run Task request alone must not use up a scheduled one.
-RowOutcome handleDueRow(int row, const std::optional<QDate>& sd, bool byStart)
+// its start has come: a Run Task request alone must not use up a scheduled one.
+RowOutcome handleDueRow(int row, const DueRow& due)
 {
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
     const QString status = t.at(row, Field::status);
+    const std::optional<QDate>& sd = due.sd;
 
     if (status.compare(QLatin1String("inactive"), Qt::CaseInsensitive) == 0) {
         rt.runNowRequested = false;
         rt.waitLogged = false;
-        if (byStart)
+        if (due.dueByStart && !due.staysPut)
             advanceTask(row); // the occurrence is skipped
         return RowOutcome::Continue;
     }
     if (status == statustext::running || status == statustext::starting) {
-        if (byStart)
+        if (due.dueByStart && !due.staysPut)
             advanceTask(row); // an occurrence that falls while the task still runs is skipped
         return RowOutcome::Continue;
     }
-    const QString word = frequencyWord(t.at(row, Field::frequency));
-    if ((word == QLatin1String("Daily") || word == QLatin1String("Weekly")) && !isScheduledDay(row)) {
+    const FrequencyRule rule = FrequencyRule::parse(t.at(row, Field::frequency));
+    if (due.staysPut) {
+        // At most one launch (a wait for files still ends in it); a weekday rule that names no day
+        // has no day to run on at all.
+        const bool namesNoDay = rule.isWeekdayRule() && !rule.isReadable();
+        if (namesNoDay || (due.dueByStart && rt.ranWithoutNextStart && status != statustext::waiting)) {
+            makeInactiveWithoutNextStart(row);
+            return RowOutcome::Continue;
+        }
+        if (due.dueByStart)
+            rt.ranWithoutNextStart = true;
+    }
+    if (rule.isWeekdayRule() && !isScheduledDay(row)) {
         advanceTask(row);
         return RowOutcome::EndTick;
     }
@@ -207,8 +244,7 @@ QString waitingLine(int row)
 {
     const TaskTable& t = taskTable();
     return QStringLiteral("- Waiting to receive \"") + t.at(row, Field::requiredFiles) +
-           QStringLiteral("\" for task number ") + t.at(row, Field::number) + QStringLiteral(" (") +
-           t.at(row, Field::task) + QStringLiteral(").");
+           QStringLiteral("\" for task number ") + taskLabelInParentheses(row) + QLatin1Char('.');
 }
 
 void schedulerTick()
@@ -234,7 +270,9 @@ void schedulerTick()
         // SD and ST as they were when the row came due, even after the next run has moved.
         const std::optional<QDate> sd = p.date;
         const std::optional<QTime> st = p.time;
-        if (handleDueRow(row, sd, byStart) == RowOutcome::EndTick) {
+        const bool staysPut = stepStaysPut(FrequencyRule::parse(t.at(row, Field::frequency)),
+                                           {sd.value_or(QDate()), st.value_or(QTime())});
+        if (handleDueRow(row, {sd, byStart, staysPut}) == RowOutcome::EndTick) {
             earliestDue() = earliest;
             return;
         }
@@ -246,8 +284,11 @@ void schedulerTick()
             break; // the row went away while the launcher let events run
         const bool sameDayWaiting = sd && today == *sd && st && time >= *st &&
                                     t.at(row, Field::status) == statustext::waiting;
-        if ((sd && today > *sd) || sameDayWaiting) {
+        if (((sd && today > *sd) || sameDayWaiting) && !staysPut) {
             advanceTask(row);
+            t.state(row).startedAt = datetext::defaultText(now());
+        } else if (staysPut && t.at(row, Field::status) == statustext::waiting && t.state(row).startedAt.isEmpty()) {
+            // Nothing to move; the wait still counts from its first tick, not from every tick.
             t.state(row).startedAt = datetext::defaultText(now());
         }
         noteDue(earliest, row, nowMs);

@@ -8,7 +8,9 @@
 #include "engine/Holidays.h"
 #include "engine/NextRun.h"
 #include "engine/Scheduler.h"
+#include "lifecycle/CommandLine.h"
 #include "notify/ActivityLog.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -40,6 +42,8 @@ public:
     {
         // The holiday path is holidayFilePath(); ntPlatform is always true here.
         processFlags().ntPlatform = true;
+        if (!runCommandLineSteps(commandLine_))
+            return false;
         const bool minimised = startsMinimised(commandLine_);
 
         bool keepGoing = true;
@@ -50,6 +54,8 @@ public:
         if (!step([] { loadHolidays(); }))
             return finishShort();
         if (!step([] { callHook(hooks().addTrayIcon); }))
+            return finishShort();
+        if (!step([] { applyServiceSteps(); }))
             return finishShort();
         if (!step([] {
                 for (int row = 1; row <= kMaxTasks && !taskTable().at(row, Field::number).isEmpty(); ++row)
@@ -141,9 +147,7 @@ void bringTaskForward(int row)
 {
     TaskTable& t = taskTable();
     QString& frequency = t.at(row, Field::frequency);
-    const QString word = frequencyWord(frequency);
-    const bool wholeDays =
-        word == QLatin1String("Minute") || word == QLatin1String("Hourly") || word == QLatin1String("Once");
+    const bool wholeDays = FrequencyRule::parse(frequency).isClockRule();
     const QString remembered = frequency;
     if (wholeDays)
         t.at(row, Field::frequency) = QStringLiteral("Daily mon tue wed thu fri sat sun");

@@ -32,7 +32,9 @@ void quitOnTerminationSignals()
         char buffer[16];
         while (::read(quitPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() would close the windows first, and the main window's close
+        // asks the exit question, which nobody answers at a log-out or a systemctl stop.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

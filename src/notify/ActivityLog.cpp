@@ -4,10 +4,15 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/DateText.h"
+#include "core/EventReport.h"
 #include "core/WindowHooks.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace skedo {
 namespace {
@@ -27,6 +32,34 @@ QString datedLine(const QString& message)
 {
     return datetext::defaultText(now()) + QLatin1Char(' ') + message;
 }
+
+// Appends to the log without following a link planted at its name.
+void appendLine(const QString& path, const QByteArray& line)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return;
+    const char* data = line.constData();
+    qsizetype left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        data += written;
+        left -= written;
+    }
+    ::close(fd);
+}
+
+// The store and start-up reach the log and the pane through the event sink; filling it here means
+// every program that links the log gets its lines there.
+const bool sinkFilled = [] {
+    eventSink() = EventSink{&writeLog, &reportEvent};
+    return true;
+}();
 
 } // namespace
 
@@ -50,10 +83,7 @@ void writeLog(const QString& message)
         if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path))
             writeLog(QStringLiteral("*** Archived sktab.log to sktab-old.log ***"));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write((datedLine(message) + QStringLiteral("\r\n")).toUtf8());
+    appendLine(path, (datedLine(message) + QStringLiteral("\r\n")).toUtf8());
 }
 
 void showMessage(const QString& message)

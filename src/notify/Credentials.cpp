@@ -7,6 +7,7 @@
 
 #include "core/DataFolder.h"
 #include "notify/Scramble.h"
+#include "store/DurableFile.h"
 #include "store/TaskTable.h"
 
 #include <QFile>
@@ -61,6 +62,7 @@ bool writeCredentials(const QString& userId, const QString& password)
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
     file.setAutoRemove(false);
+    syncFolderOf(path);
     return true;
 }
 

@@ -26,7 +26,7 @@ EmailContent composeEmail(const TaskRow& row, EmailOccasion occasion)
 {
     switch (occasion) {
     case EmailOccasion::Launch:
-        if (row[Field::task].toLower() == kReminderMarker.toLower())
+        if (isReminder(row))
             return {row[Field::launchAddresses], row[Field::launchMessage].trimmed(),
                     row[Field::description].trimmed()};
         [[fallthrough]];

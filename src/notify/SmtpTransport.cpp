@@ -21,6 +21,9 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <sys/socket.h>
 
 namespace skedo {
 namespace {
@@ -77,11 +80,42 @@ long wholeSeconds(std::chrono::milliseconds ms)
     return std::max(1L, static_cast<long>((ms.count() + 999) / 1000));
 }
 
+// The sockets of one transfer, so that its closing QUIT can be cut short once the time is spent.
+struct OpenSockets {
+    std::vector<curl_socket_t> fds;
+};
+
+curl_socket_t openSocket(void* userdata, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        static_cast<OpenSockets*>(userdata)->fds.push_back(fd);
+    return fd;
+}
+
+// curl_easy_cleanup says QUIT and waits for its answer with the server response time-out, outside
+// the transfer's own time-out. Within the time still left it may; otherwise the connection is shut
+// down first, so that QUIT fails at once instead of waiting on a server that confirms nothing.
+void boundClosingQuit(CURL* curl, const OpenSockets& sockets, bool sent, std::chrono::milliseconds left)
+{
+    if (sent && left >= std::chrono::seconds(1)) {
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(left).count()));
+        return;
+    }
+    for (const curl_socket_t fd : sockets.fds)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
 bool runJob(const SmtpJob& job)
 {
     CURL* curl = curl_easy_init();
     if (!curl)
         return false;
+    const auto started = std::chrono::steady_clock::now();
+    OpenSockets sockets;
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &sockets);
     Upload upload{&job.message};
     curl_slist* recipients = curl_slist_append(nullptr, job.mailTo.constData());
     curl_easy_setopt(curl, CURLOPT_URL, job.url.constData());
@@ -104,6 +138,9 @@ bool runJob(const SmtpJob& job)
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(job.message.size()));
     const CURLcode result = curl_easy_perform(curl);
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    boundClosingQuit(curl, sockets, result == CURLE_OK, job.timeouts.total - spent);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     return result == CURLE_OK;

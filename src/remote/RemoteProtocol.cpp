@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/LogThrottle.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/RemoteSeam.h"
@@ -12,13 +13,16 @@
 #include "remote/RemoteCheck.h"
 #include "remote/UdpClient.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -32,10 +36,17 @@ namespace {
 const QString kConnectTest = QStringLiteral("connectTest");
 const QString kConnectTestPass = QStringLiteral("connectTestPass");
 
+// A run message that has had neither its "s" nor its "e" yet.
+struct PendingRun {
+    int task = 0;
+    QHostAddress machine;
+    QDeadlineTimer expires;
+};
+
 // Where the messages went, so that only those hosts' answers are taken.
 struct AnswerAddresses {
     QHostAddress check;                        // the host of the current check
-    QHostAddress currentTask;                  // the host of currentRemoteTask's run message
+    QList<PendingRun> pending;                 // oldest first
     QHash<QString, QHostAddress> startReplies; // each held start reply: the host that sent its "s"
 };
 
@@ -49,6 +60,49 @@ int& droppedCount()
 {
     static int n = 0;
     return n;
+}
+
+LogThrottle& dropLines()
+{
+    static LogThrottle throttle;
+    return throttle;
+}
+
+void forgetExpiredRuns()
+{
+    addresses().pending.removeIf([](const PendingRun& p) { return p.expires.hasExpired(); });
+}
+
+bool hasPendingRun(const QHostAddress& machine)
+{
+    forgetExpiredRuns();
+    return std::any_of(addresses().pending.cbegin(), addresses().pending.cend(),
+                       [&](const PendingRun& p) { return sameHost(p.machine, machine); });
+}
+
+// The oldest run sent to machine still waiting for its start: its task, now no longer waiting; 0 for none.
+int takePendingRun(const QHostAddress& machine)
+{
+    forgetExpiredRuns();
+    QList<PendingRun>& pending = addresses().pending;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (sameHost(pending.at(i).machine, machine)) {
+            const int task = pending.at(i).task;
+            pending.removeAt(i);
+            return task;
+        }
+    }
+    return 0;
+}
+
+// Whether machine is one whose answers this program expects: a run sent there waits for its
+// start, or a run started there waits for its end.
+bool expectsAnswersFrom(const QHostAddress& machine)
+{
+    if (hasPendingRun(machine))
+        return true;
+    const QHash<QString, QHostAddress>& held = addresses().startReplies;
+    return std::any_of(held.cbegin(), held.cend(), [&](const QHostAddress& a) { return sameHost(a, machine); });
 }
 
 std::unique_ptr<UdpClient>& clientSlot()
@@ -94,13 +148,6 @@ bool validRow(int row)
     return row >= 1 && row <= taskTable().taskCount;
 }
 
-// The task's number and program, as the run lines name it.
-QString taskWords(int row)
-{
-    const TaskTable& table = taskTable();
-    return table.at(row, Field::number) + QLatin1Char(' ') + table.at(row, Field::task);
-}
-
 void waitLettingEventsRun(int ms)
 {
     QEventLoop loop;
@@ -127,8 +174,9 @@ bool isInvalidAddressError(int error)
 void drop(const QString& what, const QHostAddress& sender)
 {
     ++droppedCount();
-    qCDebug(lcRemote).noquote() << "dropped" << what << "from" << sender.toString() << "(" << droppedCount()
-                                << "dropped so far)";
+    const QString from = sender.toString();
+    if (const std::optional<int> held = dropLines().admit(from))
+        qCDebug(lcRemote).noquote() << "dropped" << what << "from" << from + LogThrottle::heldBackNote(*held);
 }
 
 void reportRemoteFailure(int row)
@@ -138,12 +186,12 @@ void reportRemoteFailure(int row)
     reportEvent(remoteFailureLine(row));
 }
 
-// A receive that fails again on every repeat: wait as the repeats would, then the run has failed.
-void failCurrentTaskAfterRetries()
+// A receive that fails again on every repeat: wait as the repeats would, then run t has failed.
+// The run is no longer pending by then, so that answers arriving during the waits cannot fail it again.
+void failRunAfterRetries(int t)
 {
     for (int repeat = 0; repeat < remoteTimings().retries; ++repeat)
         waitLettingEventsRun(remoteTimings().receiveRetryWaitMs);
-    const int t = remoteState().currentRemoteTask;
     if (!validRow(t))
         return;
     taskTable().at(t, Field::status) = statustext::active;
@@ -214,8 +262,7 @@ void onPortUnreachable(const QHostAddress& destination)
         callHook(hooks().remoteCheckUnreachable, kUnreachableOnReceive);
         return;
     }
-    if (sameHost(destination, addresses().currentTask) && validRow(s.currentRemoteTask)) {
-        const int t = s.currentRemoteTask;
+    if (const int t = takePendingRun(destination); validRow(t)) {
         taskTable().at(t, Field::status) = statustext::active;
         reportRemoteFailure(t);
         refreshTaskList();
@@ -226,22 +273,43 @@ void onPortUnreachable(const QHostAddress& destination)
 
 void onReceiveFailed(int error, const QHostAddress& destination)
 {
-    qCDebug(lcRemote) << "receive failed:" << std::strerror(error) << destination.toString();
+    const QString where = destination.toString();
+    if (const std::optional<int> held = dropLines().admit(QStringLiteral("receive ") + where))
+        qCDebug(lcRemote).noquote() << "receive failed:" << std::strerror(error)
+                                    << where + LogThrottle::heldBackNote(*held);
     if (remoteState().validatingRemote)
         return; // the check stays open, as when no answer comes
-    if (!destination.isNull() && !sameHost(destination, addresses().currentTask)) {
-        drop(QStringLiteral("error report"), destination);
+    int t = 0;
+    if (destination.isNull()) {
+        // A failed read names no machine: it is charged to the run sent last, as before any answer.
+        forgetExpiredRuns();
+        if (!addresses().pending.isEmpty())
+            t = addresses().pending.takeLast().task;
+    } else {
+        t = takePendingRun(destination);
+    }
+    if (t == 0) {
+        ++droppedCount();
         return;
     }
     // Repeating the read gives nothing more: the datagram is gone.
-    failCurrentTaskAfterRetries();
+    failRunAfterRetries(t);
 }
 
-int taskHoldingKey(const QString& key)
+// The task whose start reply carries exactly these run and stop keys; 0 for none. A key is never
+// matched as a part of another: "-!-" or "K-!-AS" complete nothing but a run with those keys.
+int taskHoldingKeys(const RemoteAnswer& answer)
 {
+    if (answer.fields.size() < 2)
+        return 0;
     TaskTable& table = taskTable();
     for (int r = 1; r <= table.taskCount; ++r) {
-        if (table.state(r).remoteStartReply.contains(key))
+        const QString& reply = table.state(r).remoteStartReply;
+        if (reply.isEmpty())
+            continue;
+        const RemoteAnswer held = parseRemoteAnswer(reply.toUtf8());
+        if (held.fields.size() >= 2 && held.fields.at(0) == answer.fields.at(0) &&
+            held.fields.at(1) == answer.fields.at(1))
             return r;
     }
     return 0;
@@ -249,10 +317,9 @@ int taskHoldingKey(const QString& key)
 
 void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
 {
-    RemoteState& s = remoteState();
     TaskTable& table = taskTable();
     const QString event = answer.event();
-    const int found = taskHoldingKey(answer.key());
+    const int found = taskHoldingKeys(answer);
 
     if (event == QLatin1String("c") && found > 0) {
         const QString reply = table.state(found).remoteStartReply;
@@ -260,19 +327,24 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
             drop(QStringLiteral("completion answer"), sender);
             return;
         }
-    } else if (!sameHost(sender, addresses().currentTask)) {
+    } else if (!expectsAnswersFrom(sender)) {
         drop(QStringLiteral("run answer"), sender);
         return;
     }
 
-    if (event == QLatin1String("s") && found == 0 && s.currentRemoteTask > 0) {
-        const int t = s.currentRemoteTask;
+    if (event == QLatin1String("s") && found == 0) {
+        const int t = takePendingRun(sender);
+        if (t == 0) {
+            drop(QStringLiteral("start answer"), sender);
+            return;
+        }
         if (!validRow(t))
             return;
         TaskRuntime& rt = table.state(t);
+        addresses().startReplies.remove(rt.remoteStartReply);
         rt.remoteStartReply = answer.text;
         addresses().startReplies.insert(answer.text, sender);
-        reportEvent(QStringLiteral("- Began task ") + taskWords(t) + QStringLiteral(" on ") +
+        reportEvent(QStringLiteral("- Began task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral(" ."));
         table.at(t, Field::status) = statustext::running;
         rt.startedAt = datetext::defaultText(skedo::now());
@@ -289,11 +361,15 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         rt.startedAt.clear();
         rt.runNowRequested = false;
         rt.waitLogged = false;
-        reportEvent(QStringLiteral("- Completed task ") + taskWords(t) + QStringLiteral(" on ") +
+        reportEvent(QStringLiteral("- Completed task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral("."));
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);
-    } else if (event == QLatin1String("e") && s.currentRemoteTask > 0) {
-        const int t = s.currentRemoteTask;
+    } else if (event == QLatin1String("e")) {
+        const int t = takePendingRun(sender);
+        if (t == 0) {
+            drop(QStringLiteral("failure answer"), sender);
+            return;
+        }
         if (validRow(t)) {
             table.at(t, Field::status) = statustext::active;
             reportRemoteFailure(t);
@@ -332,7 +408,10 @@ void executeRemoteTask(int taskNumber, const QString& host, const QString& messa
         return;
     if (text != kConnectTest && !text.startsWith(QLatin1String("-v"))) {
         remoteState().currentRemoteTask = taskNumber;
-        addresses().currentTask = udpClient().remoteAddress();
+        // A task has one run at a time: an earlier message of it that got no answer is superseded.
+        QList<PendingRun>& pending = addresses().pending;
+        pending.removeIf([&](const PendingRun& p) { return p.task == taskNumber; });
+        pending.append({taskNumber, udpClient().remoteAddress(), QDeadlineTimer(remoteTimings().pendingRunLifetimeMs)});
     }
 }
 
@@ -353,12 +432,6 @@ void startRemoteCheck(int taskNumber, const QString& host)
     remoteState().validatingRemote = true;
     remoteState().checkHost = host;
     executeRemoteTask(taskNumber, host, kConnectTest);
-}
-
-void UdpClient_DataArrival()
-{
-    if (clientSlot())
-        clientSlot()->readPending();
 }
 
 void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender)
@@ -382,12 +455,13 @@ void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender
     if (answer.kind == RemoteAnswer::Kind::Ignored)
         return;
     if (answer.kind == RemoteAnswer::Kind::Short) {
-        if (!sameHost(sender, addresses().currentTask)) {
+        const int t = takePendingRun(sender);
+        if (t == 0) {
             drop(QStringLiteral("short answer"), sender);
             return;
         }
         // Reading the event code fails each time it is repeated.
-        failCurrentTaskAfterRetries();
+        failRunAfterRetries(t);
         return;
     }
     handleRunAnswer(answer, sender);
@@ -411,7 +485,7 @@ int droppedDatagramCount()
 QString remoteFailureLine(int row)
 {
     const QString& machine = taskTable().at(row, Field::runTaskOn);
-    return QStringLiteral("- Remote task ") + taskWords(row) + QStringLiteral(" did not execute on ") + machine +
+    return QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") + machine +
            QStringLiteral(". Please verify that ") +
            QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that Ostrel is running on ") +
            machine + QStringLiteral(" with the appropriate system rights to run the program.");
@@ -423,6 +497,7 @@ void resetRemoteProtocol()
     addresses() = AnswerAddresses{};
     remoteState() = RemoteState{};
     droppedCount() = 0;
+    dropLines() = LogThrottle{};
 }
 
 } // namespace skedo

@@ -17,7 +17,7 @@ inline constexpr int kUnreachableOnReceive = 2150;
 struct RemoteState {
     bool validatingRemote = false; // a check runs; every accepted datagram is a check answer
     QString checkHost;             // where the current (or last) check's "connectTest" went
-    int currentRemoteTask = 0;     // the task whose run message was sent last; "s" and "e" go to it
+    int currentRemoteTask = 0;     // the task whose run message was sent last
 };
 RemoteState& remoteState();
 
@@ -26,6 +26,8 @@ struct RemoteTimings {
     int sendRetryWaitMs = 1000;
     int receiveRetryWaitMs = 4000;
     int retries = 3;
+    // A run message unanswered this long is given up: a late "s" would more likely belong to a later run.
+    int pendingRunLifetimeMs = 60'000;
 };
 RemoteTimings& remoteTimings();
 
@@ -36,8 +38,6 @@ void executeRemoteTask(int taskNumber, const QString& host, const QString& messa
 void stopRemoteTask(int taskNumber, const QString& host);
 void startRemoteCheck(int taskNumber, const QString& host);
 
-// The receive event: reads every pending datagram of udpClient and handles each.
-void UdpClient_DataArrival();
 // The handling of one datagram from sender (the part after the socket read).
 void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender);
 

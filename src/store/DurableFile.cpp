@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +28,23 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-// A rename is only durable once the folder entry itself reached the disk.
-void syncFolder(const QByteArray& folder)
+void setFailure(QString* failure, const QString& path, int error)
 {
+    if (failure)
+        *failure = systemFailure(path, error);
+}
+
+} // namespace
+
+QString systemFailure(const QString& path, int error)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A rename is only durable once the folder entry itself reached the disk.
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -37,43 +52,62 @@ void syncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
-} // namespace
-
-bool writeFileDurably(const QString& path, const QByteArray& content)
+bool writeFileDurably(const QString& path, const QByteArray& content, QString* failure)
 {
     const QByteArray target = QFile::encodeName(path);
     // One fixed temporary name per file: only one copy of the program saves into a data folder,
-    // and a crash leaves at most this one stray file, which the next save overwrites.
+    // and a crash leaves at most this one stray file. Whatever holds the name is removed first
+    // (unlink removes a link itself, never what it points to), then the name is made anew, so a
+    // planted link can neither redirect the write nor block every later save.
     const QByteArray temporary = target + ".tmp";
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, content.constData(), content.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
+    const QString temporaryName = path + QStringLiteral(".tmp");
+    if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
+        setFailure(failure, temporaryName, errno);
         return false;
     }
-    syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        setFailure(failure, temporaryName, errno);
+        return false;
+    }
+    int error = 0;
+    if (!writeAll(fd, content.constData(), content.size()))
+        error = errno;
+    if (::fsync(fd) != 0 && error == 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    QString failedName = temporaryName;
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) {
+        error = errno;
+        failedName = path;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        setFailure(failure, failedName, error);
+        return false;
+    }
+    syncFolderOf(path);
     return true;
 }
 
-bool readWholeFile(const QString& path, QByteArray& content)
+bool readWholeFile(const QString& path, QByteArray& content, QString* failure)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    content = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (file.open(QIODevice::ReadOnly)) {
+        content = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    if (failure)
+        *failure = QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
+    return false;
 }
 
-bool copyFileDurably(const QString& from, const QString& to)
+bool copyFileDurably(const QString& from, const QString& to, QString* failure)
 {
     QByteArray content;
-    return readWholeFile(from, content) && writeFileDurably(to, content);
+    return readWholeFile(from, content, failure) && writeFileDurably(to, content, failure);
 }
 
 } // namespace skedo

@@ -8,13 +8,22 @@ namespace skedo {
 
 // Writes content to path through a temporary file in the same folder, synced to disk and then
 // renamed over path; the folder is synced too. At every moment path holds either its old or its
-// new contents. Returns false (path untouched) when any step fails.
-bool writeFileDurably(const QString& path, const QByteArray& content);
+// new contents. A stale temporary name (a file, or a link, which is never followed) is removed
+// first. Returns false (path untouched) when any step fails; failure then names the file and the
+// system's reason.
+bool writeFileDurably(const QString& path, const QByteArray& content, QString* failure = nullptr);
 
 // Replaces to with a complete copy of from, the same way. False when from cannot be read.
-bool copyFileDurably(const QString& from, const QString& to);
+bool copyFileDurably(const QString& from, const QString& to, QString* failure = nullptr);
 
-// Reads the whole file into content; false when it cannot be opened or read.
-bool readWholeFile(const QString& path, QByteArray& content);
+// Reads the whole file into content; false (with failure naming the file and the reason) when it
+// cannot be opened or read.
+bool readWholeFile(const QString& path, QByteArray& content, QString* failure = nullptr);
+
+// Syncs the folder that holds path, so that a rename into it reaches the disk.
+void syncFolderOf(const QString& path);
+
+// "name: reason" for the last failed system call on the file at path.
+QString systemFailure(const QString& path, int error);
 
 } // namespace skedo

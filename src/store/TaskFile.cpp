@@ -4,12 +4,17 @@
 #include "core/AppState.h"
 #include "core/DataFolder.h"
 #include "core/DateText.h"
+#include "core/EventReport.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "store/DurableFile.h"
+#include "store/FileLocale.h"
+#include "store/KeptFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <memory>
@@ -19,6 +24,69 @@ namespace {
 
 // The invalid files met since the program started; see recoverInvalidTaskFile.
 int invalidFileCount = 0;
+
+// The cause of the failed save reported last; empty while saves succeed. A failure is reported
+// once per cause, not at every save of a tick.
+QString reportedSaveFailure;
+
+QString tr(const char* source)
+{
+    return QCoreApplication::translate("TaskFile", source);
+}
+
+void saveFailed(const QString& cause)
+{
+    if (cause == reportedSaveFailure)
+        return;
+    reportedSaveFailure = cause;
+    reportToUser(tr("- The task file could not be saved (%1). Changes to the tasks are not kept until a "
+                    "save succeeds.")
+                     .arg(cause));
+}
+
+void saveSucceeded()
+{
+    if (reportedSaveFailure.isEmpty())
+        return;
+    reportedSaveFailure.clear();
+    reportToUser(tr("- The task file is saved again."));
+}
+
+// Keeps a file that a recovery is about to replace; the sentence that tells the user where it is.
+QString keepForRecovery(const QString& path, const QString& kind)
+{
+    const QString name = QFileInfo(path).fileName();
+    QString failure;
+    const QString kept = keepFileAside(path, kind, failure);
+    if (kept.isEmpty()) {
+        const QString text = tr("%1 could not be kept before its replacement (%2).").arg(name, failure);
+        logEvent(QStringLiteral("- ") + text);
+        return text;
+    }
+    logEvent(tr("- %1 was kept as %2.").arg(name, kept));
+    return tr("The file has been kept as %1.").arg(kept);
+}
+
+// The invalid sktab.dat is kept before any answer can replace it.
+QString keepInvalidTaskFile()
+{
+    return keepForRecovery(taskFilePath(), QStringLiteral("invalid"));
+}
+
+// A question's text with one more sentence after it.
+QString withSentence(const QString& text, const QString& sentence)
+{
+    if (sentence.isEmpty())
+        return text;
+    return text.endsWith(QLatin1Char(' ')) ? text + sentence : text + QLatin1Char(' ') + sentence;
+}
+
+// The backup that the first save after a new default file would copy the default over.
+void keepBackupBeforeDefault(const QString& kind)
+{
+    if (!kind.isEmpty() && QFile::exists(backupFilePath()))
+        keepForRecovery(backupFilePath(), kind);
+}
 
 QString locateFileText()
 {
@@ -78,9 +146,13 @@ bool writeDefaultFile()
 
     const auto defaults = std::make_unique<TaskTable>();
     defaults->rows[0] = defaultSettingsRow();
-    if (writeFileDurably(taskFilePath(), composeTaskFile(*defaults)))
+    QString failure;
+    if (writeFileDurably(taskFilePath(), composeTaskFile(*defaults), &failure)) {
+        recordTaskFileInCurrentLocale();
+        saveSucceeded();
         return true;
-    qWarning("skedo: cannot write %s", qPrintable(taskFilePath()));
+    }
+    saveFailed(failure);
     return false;
 }
 
@@ -95,10 +167,40 @@ bool keepDefaultInMemory()
     return true;
 }
 
-// writeDefaultTaskFile, then loadTaskFile.
-bool loadAfterDefault()
+// writeDefaultTaskFile, then loadTaskFile. A backup not kept yet (kind names how) is kept first:
+// the start-up save would copy the new default over it.
+bool loadAfterDefault(const QString& backupKind)
 {
+    keepBackupBeforeDefault(backupKind);
     return writeDefaultFile() ? loadTaskFile() : keepDefaultInMemory();
+}
+
+bool restoreBackup()
+{
+    QString failure;
+    if (copyFileDurably(backupFilePath(), taskFilePath(), &failure)) {
+        recordTaskFileRestoredFromBackup();
+        return true;
+    }
+    logEvent(tr("- The backup copy could not be restored (%1).").arg(failure));
+    return false;
+}
+
+// A field too long for the file would make the file invalid at the next load.
+void cutLongFields(TaskTable& table)
+{
+    const int last = qBound(0, table.taskCount, kMaxTasks);
+    for (int r = 0; r <= last; ++r) {
+        for (int f = 0; f < kFieldCount; ++f) {
+            QString& value = table.at(r, f);
+            if (value.size() <= kMaxFieldLength)
+                continue;
+            value.truncate(kMaxFieldLength);
+            reportToUser(tr("- Task %1: a field longer than %2 characters was cut to that length.")
+                             .arg(table.at(r, Field::number))
+                             .arg(kMaxFieldLength));
+        }
+    }
 }
 
 } // namespace
@@ -130,16 +232,18 @@ bool loadTaskFile()
     if (!QFile::exists(dat)) {
         if (QFile::exists(bak)) {
             if (askYesNo(QStringLiteral("File Not Found!"), locateFileText() + restoreQuestionText())) {
-                if (!copyFileDurably(bak, dat))
-                    qWarning("skedo: cannot copy %s to %s", qPrintable(bak), qPrintable(dat));
-            } else if (!writeDefaultFile()) {
-                return keepDefaultInMemory();
+                restoreBackup();
+            } else {
+                keepBackupBeforeDefault(QStringLiteral("unused"));
+                if (!writeDefaultFile())
+                    return keepDefaultInMemory();
             }
         } else {
-            const QString text =
-                locateFileText() + QStringLiteral("This file needs to reside in the same directory as ") +
-                companionProgramPath(QStringLiteral("skedo")) + QStringLiteral(" is in. ") + continueOrEndText();
-            if (!askYesNo(QStringLiteral("Exit Skedo?"), text))
+            // A first run made the folder itself and has nothing to miss; a folder in use that lost
+            // its task file is worth a question.
+            const QString text = locateFileText() + QStringLiteral("This file needs to reside in the data folder ") +
+                                 dataFolder() + QStringLiteral(". ") + continueOrEndText();
+            if (!dataFolderIsNew() && !askYesNo(QStringLiteral("Exit Skedo?"), text))
                 return endProgram();
             if (!writeDefaultFile())
                 return keepDefaultInMemory();
@@ -148,10 +252,14 @@ bool loadTaskFile()
 
     QByteArray content;
     std::optional<TaskFileRows> rows;
-    if (readWholeFile(dat, content))
+    // A file too large to be a task file is not read into memory at all.
+    if (QFileInfo(dat).size() <= kMaxTaskFileBytes && readWholeFile(dat, content))
         rows = parseTaskFile(content);
     if (!rows)
         return recoverInvalidTaskFile();
+    const QString writtenIn = recordedTaskFileLocale();
+    if (!writtenIn.isEmpty() && writtenIn != datetext::localeName())
+        convertStartsFrom(*rows, writtenIn, table.clock24);
 
     for (size_t r = 0; r < table.rows.size(); ++r) {
         if (r < rows->size())
@@ -168,42 +276,56 @@ bool recoverInvalidTaskFile()
 {
     ++invalidFileCount;
     if (invalidFileCount > 1) {
-        if (!askYesNo(QStringLiteral("Exit Skedo?"),
-                      QStringLiteral("The backup copy of sktab.dat is invalid. ") + continueOrEndText()))
+        // What failed again is the restored backup (or a new default): the backup itself is kept,
+        // since the start-up save would copy the default over it.
+        QString kept;
+        if (QFile::exists(backupFilePath()))
+            kept = keepForRecovery(backupFilePath(), QStringLiteral("invalid"));
+        if (!askYesNo(
+                QStringLiteral("Exit Skedo?"),
+                withSentence(QStringLiteral("The backup copy of sktab.dat is invalid. ") + continueOrEndText(), kept)))
             return endProgram();
-        const bool loaded = loadAfterDefault();
+        const bool loaded = loadAfterDefault(QString());
         invalidFileCount = 0;
         return loaded;
     }
+    const QString kept = keepInvalidTaskFile();
     if (QFile::exists(backupFilePath())) {
         const QString text = QStringLiteral("The sktab.dat file is invalid. This file contains the details of your "
                                             "scheduled tasks and it is therefore required by Skedo. ") +
                              restoreQuestionText();
-        if (askYesNo(QStringLiteral("Invalid File!"), text)) {
-            if (!copyFileDurably(backupFilePath(), taskFilePath()))
-                qWarning("skedo: cannot copy %s to %s", qPrintable(backupFilePath()), qPrintable(taskFilePath()));
+        if (askYesNo(QStringLiteral("Invalid File!"), withSentence(text, kept))) {
+            restoreBackup();
             return loadTaskFile();
         }
-        return loadAfterDefault();
+        return loadAfterDefault(QStringLiteral("unused"));
     }
     if (!askYesNo(QStringLiteral("Exit Skedo?"),
-                  QStringLiteral("The sktab.dat file is invalid. ") + continueOrEndText()))
+                  withSentence(QStringLiteral("The sktab.dat file is invalid. ") + continueOrEndText(), kept)))
         return endProgram();
-    return loadAfterDefault();
+    return loadAfterDefault(QString());
 }
 
 bool saveTaskFile()
 {
     const QString dat = taskFilePath();
+    TaskTable& table = taskTable();
+    cutLongFields(table);
+    QString failure;
     // The backup is made complete first, so that at every moment both files hold a whole table.
-    if (QFile::exists(dat) && !copyFileDurably(dat, backupFilePath())) {
-        qWarning("skedo: cannot copy %s to %s", qPrintable(dat), qPrintable(backupFilePath()));
+    if (QFile::exists(dat)) {
+        if (!copyFileDurably(dat, backupFilePath(), &failure)) {
+            saveFailed(failure);
+            return false;
+        }
+        recordBackupCopiedFromTaskFile();
+    }
+    if (!writeFileDurably(dat, composeTaskFile(table), &failure)) {
+        saveFailed(failure);
         return false;
     }
-    if (!writeFileDurably(dat, composeTaskFile(taskTable()))) {
-        qWarning("skedo: cannot write %s", qPrintable(dat));
-        return false;
-    }
+    recordTaskFileInCurrentLocale();
+    saveSucceeded();
     refreshTaskList();
     return true;
 }
@@ -231,6 +353,7 @@ void refreshTaskList()
 void resetInvalidFileCount()
 {
     invalidFileCount = 0;
+    reportedSaveFailure.clear();
 }
 
 } // namespace skedo

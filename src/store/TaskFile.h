@@ -11,12 +11,16 @@ QString taskFilePath();   // data folder + "/sktab.dat"
 QString backupFilePath(); // data folder + "/sktab.bak"
 
 // Fills the task table, taskCount, clock24 and smtpServer from sktab.dat, recovering from a missing
-// or invalid file with the user's consent. Returns false when the user chose to end the program
-// (closingByProgram is then set and the removeTrayIcon and shutdownProgram hooks have been called).
+// or invalid file with the user's consent. A file that a recovery replaces is kept beside it first
+// ("sktab.dat.invalid-<date-time>", "sktab.bak.invalid-..." or, for a backup the user chose not to
+// restore, "sktab.bak.unused-..."), and the question and the log say where. Returns false when the user chose to end
+// the program (closingByProgram is then set and the removeTrayIcon and shutdownProgram hooks have been called).
 bool loadTaskFile();
 
 // Copies sktab.dat to sktab.bak, writes the table to sktab.dat so that a crash at any moment leaves a
-// complete file, then calls refreshTaskList. Returns false when the file could not be written.
+// complete file, then calls refreshTaskList. A field longer than kMaxFieldLength is cut first, with a
+// pane and log line. Returns false when the file could not be written; the pane and the log then
+// say why, once for each new cause, and again when a save succeeds after failing.
 bool saveTaskFile();
 
 // Empties the table and writes a task file holding only the default settings row.
@@ -28,7 +32,8 @@ bool recoverInvalidTaskFile();
 // Rewrites startDate and startTime of every task row in their canonical forms, then redraws the grid.
 void refreshTaskList();
 
-// The count of invalid files met since the program started (tests reset it).
+// The count of invalid files met since the program started and the save failure last reported
+// (tests reset both).
 void resetInvalidFileCount();
 
 } // namespace skedo

@@ -44,6 +44,8 @@ void appendField(QString& out, const QString& field)
 
 std::optional<TaskFileRows> parseTaskFile(const QByteArray& content)
 {
+    if (content.size() > kMaxTaskFileBytes)
+        return std::nullopt;
     const QString text = QString::fromUtf8(content);
     const QStringView all(text);
     TaskFileRows rows;
@@ -52,14 +54,19 @@ std::optional<TaskFileRows> parseTaskFile(const QByteArray& content)
 
     qsizetype from = 0;
     while (from < all.size()) {
-        qsizetype end = all.indexOf(QLatin1Char('\n'), from);
-        const qsizetype next = end < 0 ? all.size() : end + 1;
-        if (end < 0)
-            end = all.size();
-        QStringView line = all.sliced(from, end - from);
-        from = next;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        // CR LF, LF and a lone CR each end a line: a file from another editor or system must not
+        // be read as one long line that the settings row swallows.
+        qsizetype end = from;
+        while (end < all.size() && all[end] != QLatin1Char('\n') && all[end] != QLatin1Char('\r'))
+            ++end;
+        const QStringView line = all.sliced(from, end - from);
+        from = end;
+        if (from < all.size()) {
+            const bool carriageReturn = all[from] == QLatin1Char('\r');
+            ++from;
+            if (carriageReturn && from < all.size() && all[from] == QLatin1Char('\n'))
+                ++from;
+        }
         anyLine = true;
 
         // The header is tested before blank lines are skipped, so a blank first line fails it.
@@ -78,8 +85,16 @@ std::optional<TaskFileRows> parseTaskFile(const QByteArray& content)
         if (rows.size() > static_cast<size_t>(kMaxTasks))
             return std::nullopt;
         TaskRow& row = rows.emplace_back();
-        for (size_t field = 0; field < kFieldCount; ++field)
-            row[field] = trimBlanks(parts[field]).toString();
+        for (size_t field = 0; field < kFieldCount; ++field) {
+            const QStringView value = trimBlanks(parts[field]);
+            // No field the program writes is this long: such a line is damage, not data.
+            if (value.size() > kMaxFieldLength)
+                return std::nullopt;
+            row[field] = value.toString();
+        }
+        // A task's number is its row: a missing or wrong number would launch or drop another row.
+        if (rows.size() > 1)
+            row[Field::number] = QString::number(rows.size() - 1);
         if (isInProgress(row[Field::status]))
             row[Field::status] = statustext::active;
     }

@@ -5,7 +5,10 @@
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
+#include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 
 namespace skedo {
@@ -14,15 +17,6 @@ namespace {
 QString flagText(quint8 flag)
 {
     return flag ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QString priorityLetter(const QString& priority)
-{
-    if (priority == QLatin1String("High System Priority"))
-        return QStringLiteral("h");
-    if (priority == QLatin1String("Low System Priority"))
-        return QStringLiteral("l");
-    return QStringLiteral("n");
 }
 
 void refuseFullTable()
@@ -36,13 +30,6 @@ void refuseFullTable()
 bool isTaskRow(int row)
 {
     return row >= 1 && row <= taskTable().taskCount;
-}
-
-// "number (task)" as the questions and confirmations name a task.
-QString taskName(int row)
-{
-    const TaskTable& table = taskTable();
-    return table.at(row, Field::number) + QStringLiteral(" (") + table.at(row, Field::task) + QStringLiteral(")");
 }
 
 } // namespace
@@ -101,7 +88,7 @@ void appendTask()
     row[Field::emailOnComplete] = flagText(record.emailOnComplete);
     row[Field::completeMessage] = record.completeMessage;
     row[Field::completeAddresses] = record.completeAddresses;
-    row[Field::priority] = priorityLetter(record.priority);
+    row[Field::priority] = TaskPriority::fromListText(record.priority).text();
 
     callHook(hooks().refillTaskChoosers);
     editorState().loadingSettings = false;
@@ -117,11 +104,11 @@ void deleteTask(int taskNumber)
     if (!isTaskRow(taskNumber))
         return;
     const int n = taskNumber;
-    if (!table.at(n, Field::frequency).startsWith(QLatin1String("Once"))) {
+    if (!FrequencyRule::parse(table.at(n, Field::frequency)).isOnce()) {
         const QString number = QString::number(n);
-        const QString text = QStringLiteral("Are you sure you want to delete task number ") + number +
-                             QStringLiteral(" (") + table.at(n, Field::task) +
-                             QStringLiteral(")? If you wish to delete a different task, place your mouse over the "
+        const QString text = QStringLiteral("Are you sure you want to delete task number ") +
+                             taskLabelInParentheses(n) +
+                             QStringLiteral("? If you wish to delete a different task, place your mouse over the "
                                             "task you wish to delete on the task grid and then press the delete key.");
         if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo,
                          QStringLiteral("Delete Task Number ") + number + QStringLiteral("?"),
@@ -154,14 +141,14 @@ void disableTask(int row)
         return;
     const QString caption = QStringLiteral("Disable Task?");
     if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, caption,
-                     QStringLiteral("Are you sure you want to disable task number ") + taskName(row) +
+                     QStringLiteral("Are you sure you want to disable task number ") + taskLabelInParentheses(row) +
                          QStringLiteral("? If you select yes, the task will not execute until you reactivate the "
                                         "task.")) != PromptAnswer::Yes)
         return;
     taskTable().at(row, Field::status) = statustext::inactive;
     saveTaskFile();
     tell(PromptIcon::Information, caption,
-         QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to inactive."));
+         QStringLiteral("Task number ") + taskLabelInParentheses(row) + QStringLiteral(" has been set to inactive."));
 }
 
 void enableTask(int row)
@@ -169,9 +156,10 @@ void enableTask(int row)
     if (!isTaskRow(row))
         return;
     taskTable().at(row, Field::status) = statustext::active;
+    taskTable().state(row).ranWithoutNextStart = false; // enabled again: it may run once more
     saveTaskFile();
     tell(PromptIcon::Information, kProgramTitle,
-         QStringLiteral("Task number ") + taskName(row) + QStringLiteral(" has been set to active."));
+         QStringLiteral("Task number ") + taskLabelInParentheses(row) + QStringLiteral(" has been set to active."));
 }
 
 } // namespace skedo

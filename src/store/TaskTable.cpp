@@ -19,9 +19,14 @@ TaskTable& taskTable()
     return table;
 }
 
+bool isReminderTask(const QString& task)
+{
+    return QStringView(task).trimmed().compare(kReminderMarker, Qt::CaseInsensitive) == 0;
+}
+
 bool isReminder(const TaskRow& row)
 {
-    return row[Field::task] == kReminderMarker;
+    return isReminderTask(row[Field::task]);
 }
 
 bool isInProgress(const QString& status)

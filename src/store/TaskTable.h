@@ -67,6 +67,9 @@ struct TaskRuntime {
     bool runNowRequested = false;
     bool waitLogged = false;
     bool manualRun = false; // the run in progress was asked for outside the schedule (Run Task)
+    // The row was launched while its rule gave no later start; the next time it comes due it is
+    // made inactive instead of running again (the scheduler tick).
+    bool ranWithoutNextStart = false;
 };
 
 struct TaskTable {
@@ -90,7 +93,11 @@ struct TaskTable {
 // The one process-wide table.
 TaskTable& taskTable();
 
-// Whether the row is a reminder: its task field is the reminder marker.
+// Whether a task text is the reminder marker "** Automated Reminder **". The one reading for every
+// layer: blanks at either end and letter case do not matter (the launcher compares without regard
+// to case; the editor shows such a row as a reminder, so every other reader agrees with both).
+bool isReminderTask(const QString& task);
+// Whether the row is a reminder: isReminderTask of its task field.
 bool isReminder(const TaskRow& row);
 
 // Whether a status is one of the run-time states ("Waiting", "Starting", "Running") that exist only

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Prompt.h"
+#include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
@@ -42,7 +43,7 @@ bool TaskEditor::rowIsReminder() const
     const int n = editorState().currentTaskNumber;
     if (n < 1 || n > kMaxTasks)
         return false;
-    return editortext::isReminderTask(taskTable().at(n, Field::task));
+    return isReminderTask(taskTable().at(n, Field::task));
 }
 
 void TaskEditor::markChanged()
@@ -329,26 +330,61 @@ void TaskEditor::onRemoteTaskClicked()
     EditorState& state = editorState();
     const bool wasChanged = state.settingsChanged;
     state.settingsChanged = true;
-    if (!chkRemoteTask->isChecked()) {
-        switchTextBox(txtRemoteHost, false);
-        cmdBroweNet->setText(QStringLiteral("Browse"));
-        cmdBroweNet->setEnabled(false);
-    } else {
-        cmdBroweNet->setText(txtRemoteHost->text().isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
-        switchTextBox(txtRemoteHost, true);
-        cmdBroweNet->setEnabled(true);
-        if (!state.loadingSettings && txtRemoteHost->text().isEmpty())
-            browseNetwork();
+    showRemoteState(chkRemoteTask->isChecked());
+    if (chkRemoteTask->isChecked() && !state.loadingSettings && txtRemoteHost->text().isEmpty()) {
+        // The browser's Cancel goes back to the flag of before the tick.
+        openMachineBrowser(wasChanged);
     }
     if (wasChanged)
         state.settingsChanged = true;
 }
 
+void TaskEditor::showRemoteState(bool remote)
+{
+    if (!remote) {
+        switchTextBox(txtRemoteHost, false);
+        cmdBroweNet->setText(QStringLiteral("Browse"));
+        cmdBroweNet->setEnabled(false);
+        return;
+    }
+    cmdBroweNet->setText(txtRemoteHost->text().isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
+    switchTextBox(txtRemoteHost, true);
+    cmdBroweNet->setEnabled(true);
+}
+
 void TaskEditor::browseNetwork()
 {
+    openMachineBrowser(editorState().settingsChanged);
+}
+
+void TaskEditor::openMachineBrowser(bool changedBefore)
+{
+    changedBeforeBrowse_ = changedBefore;
     // An empty file name tells the remote check that the browser, not a Change button, started it.
     dlgTaskFileName_.clear();
     runCommand(uiCommands().showMachineBrowser);
+}
+
+void TaskEditor::takeRemoteHost(const QString& host)
+{
+    if (host != txtRemoteHost->text())
+        editorState().settingsChanged = true;
+    txtRemoteHost->setText(host);
+    if (!chkRemoteTask->isChecked()) {
+        chkRemoteTask->setChecked(true);
+        onRemoteTaskClicked();
+    }
+    showRemoteState(true);
+}
+
+void TaskEditor::cancelRemoteBrowse()
+{
+    if (txtRemoteHost->text().isEmpty() && chkRemoteTask->isChecked()) {
+        chkRemoteTask->setChecked(false);
+        showRemoteState(false);
+    }
+    // Clearing the flag here would drop the question about edits made before the browser opened.
+    editorState().settingsChanged = changedBeforeBrowse_;
 }
 
 void TaskEditor::onApplyTab1()
@@ -360,12 +396,9 @@ void TaskEditor::onApplyTab1()
 void TaskEditor::showSavedForTask()
 {
     const int n = editorState().currentTaskNumber;
-    const TaskTable& table = taskTable();
-    const QString number = n >= 0 && n <= kMaxTasks ? table.at(n, Field::number) : QString();
-    const QString task = n >= 0 && n <= kMaxTasks ? table.at(n, Field::task) : QString();
+    const QString named = n >= 0 && n <= kMaxTasks ? taskLabelInParentheses(n) : QStringLiteral(" ()");
     tell(PromptIcon::Information, kProgramTitle,
-         QStringLiteral("Task number ") + number + QStringLiteral(" (") + task +
-             QStringLiteral(") settings have been saved."));
+         QStringLiteral("Task number ") + named + QStringLiteral(" settings have been saved."));
 }
 
 void TaskEditor::onApplyTab2()

@@ -3,6 +3,9 @@
 
 #include "core/AppState.h"
 #include "core/DateText.h"
+#include "store/FrequencyRule.h"
+#include "store/StopAfter.h"
+#include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
@@ -76,7 +79,7 @@ void TaskEditor::loadSettingsForm(int n)
         blockers.push_back(std::make_unique<QSignalBlocker>(o));
 
     state.currentTaskNumber = n;
-    applyMode(editortext::isReminderTask(field(Field::task)));
+    applyMode(isReminderTask(field(Field::task)));
     lblTask->setText(QStringLiteral("Scheduled Task"));
 
     if (n - 1 < cboTaskNum->count()) {
@@ -84,8 +87,7 @@ void TaskEditor::loadSettingsForm(int n)
         selectPosition(cboTaskNumTab2, n - 1);
     }
 
-    const QString priority = field(Field::priority).toLower();
-    cboPriority->setCurrentIndex(priority == QLatin1String("h") ? 0 : priority == QLatin1String("l") ? 2 : 1);
+    cboPriority->setCurrentIndex(TaskPriority::parse(field(Field::priority)).listPosition());
 
     if (const auto date = datetext::parseDate(field(Field::startDate)))
         startDTP->setDate(*date);
@@ -95,16 +97,16 @@ void TaskEditor::loadSettingsForm(int n)
     statusCK->setChecked(field(Field::status) != statustext::inactive);
 
     // Frequency.
-    const QString frequency = field(Field::frequency);
-    if (frequency.startsWith(QLatin1String("Daily")) || frequency.startsWith(QLatin1String("Weekly"))) {
-        (frequency.startsWith(QLatin1String("Daily")) ? dailyOP : weeklyOP)->setChecked(true);
+    const FrequencyRule rule = FrequencyRule::parse(field(Field::frequency));
+    using Kind = FrequencyRule::Kind;
+    if (rule.isWeekdayRule()) {
+        (rule.kind() == Kind::Daily ? dailyOP : weeklyOP)->setChecked(true);
         hourCBO->setEnabled(false);
         minuteCBO->setEnabled(false);
         dayOfMonthCBO->setEnabled(false);
-        static const char* const names[7] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < kWeekdayCount; ++d) {
             weekdays[d]->setEnabled(true);
-            weekdays[d]->setChecked(frequency.contains(QLatin1String(names[d])));
+            weekdays[d]->setChecked(rule.namesDay(d));
         }
     } else {
         for (QCheckBox* box : weekdays) {
@@ -112,12 +114,11 @@ void TaskEditor::loadSettingsForm(int n)
             box->setEnabled(false);
         }
     }
-    if (frequency.startsWith(QLatin1String("Monthly"))) {
+    if (rule.kind() == Kind::Monthly || rule.kind() == Kind::MonthEnd) {
         monthlyOP->setChecked(true);
         dayOfMonthCBO->setEnabled(true);
-        const QString day = frequency.mid(7).trimmed();
-        if (day != QLatin1String("Month End"))
-            selectPosition(dayOfMonthCBO, leadingInteger(day) - 1);
+        if (rule.kind() == Kind::Monthly)
+            selectPosition(dayOfMonthCBO, rule.dayOfMonth() - 1);
         else
             dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
         hourCBO->setEnabled(false);
@@ -125,19 +126,18 @@ void TaskEditor::loadSettingsForm(int n)
     } else {
         dayOfMonthCBO->setCurrentText(QStringLiteral("1"));
     }
-    if (frequency.startsWith(QLatin1String("Hourly")) || frequency.startsWith(QLatin1String("Once"))) {
+    if (rule.kind() == Kind::Hourly || rule.kind() == Kind::Once) {
         hourlyOP->setChecked(true);
         hourCBO->setEnabled(true);
-        const qsizetype space = frequency.indexOf(QLatin1Char(' '));
-        selectPosition(hourCBO, leadingInteger(space < 0 ? QString() : frequency.mid(space)) - 1);
+        selectPosition(hourCBO, rule.interval() - 1);
         minuteCBO->setEnabled(false);
         dayOfMonthCBO->setEnabled(false);
     } else {
         hourCBO->setCurrentText(QStringLiteral("1"));
     }
-    if (frequency.startsWith(QLatin1String("Minute"))) {
+    if (rule.kind() == Kind::Minute) {
         minuteOP->setChecked(true);
-        selectPosition(minuteCBO, leadingInteger(frequency.mid(6)) - 1);
+        selectPosition(minuteCBO, rule.interval() - 1);
         minuteCBO->setEnabled(true);
         hourCBO->setEnabled(false);
         dayOfMonthCBO->setEnabled(false);
@@ -165,23 +165,22 @@ void TaskEditor::loadSettingsForm(int n)
     }
 
     // Stop-after limit.
-    const QString stopAfter = field(Field::stopAfter);
-    const QString stopLower = stopAfter.toLower();
-    if (stopLower.contains(QLatin1String("hours"))) {
+    const StopAfter limit = StopAfter::parse(field(Field::stopAfter));
+    if (limit.unit() == StopAfter::Unit::Hours) {
         optStopTaskHours->setEnabled(true);
         optStopTaskMinutes->setEnabled(true);
         chkStopTask->setChecked(true);
         optStopTaskHours->setChecked(true);
         cboStopTaskHours->setEnabled(true);
-        cboStopTaskHours->setCurrentText(stopAfter.mid(5).trimmed());
+        cboStopTaskHours->setCurrentText(limit.amountText());
         cboStopTaskMinutes->setEnabled(false);
-    } else if (stopLower.contains(QLatin1String("minutes"))) {
+    } else if (limit.unit() == StopAfter::Unit::Minutes) {
         optStopTaskHours->setEnabled(true);
         optStopTaskMinutes->setEnabled(true);
         chkStopTask->setChecked(true);
         optStopTaskMinutes->setChecked(true);
         cboStopTaskMinutes->setEnabled(true);
-        cboStopTaskMinutes->setCurrentText(stopAfter.mid(7).trimmed());
+        cboStopTaskMinutes->setCurrentText(limit.amountText());
         cboStopTaskHours->setEnabled(false);
     } else {
         cboStopTaskHours->setCurrentText(QStringLiteral("1"));

@@ -23,9 +23,4 @@ QString taskOfEntry(const QString& entry)
     return space < 0 ? QString() : entry.mid(space + 1);
 }
 
-bool isReminderTask(const QString& task)
-{
-    return task.trimmed().toLower() == kReminderMarker.toLower();
-}
-
 } // namespace skedo::editortext

@@ -1,4 +1,4 @@
-// Small text rules of the editor: the chooser entries, the reminder test, the running states.
+// Small text rules of the editor: the chooser entries, the running states.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,5 @@ int taskNumberOf(const QString& entry);
 QString chooserEntry(int number, const QString& task);
 // The text after the first space of a chooser entry (empty when it holds none).
 QString taskOfEntry(const QString& entry);
-// The lower-cased, trimmed task field equals the reminder marker.
-bool isReminderTask(const QString& task);
 
 } // namespace skedo::editortext

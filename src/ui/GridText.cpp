@@ -28,7 +28,7 @@ QString runTaskOnText(const QString& runTaskOn)
     return runTaskOn.left(1) + runTaskOn.mid(1).toLower();
 }
 
-QString frequencyWord(const QString& frequency)
+QString frequencyColumnText(const QString& frequency)
 {
     const qsizetype space = frequency.indexOf(QLatin1Char(' '));
     return space < 0 ? QString() : frequency.left(space + 1);
@@ -48,7 +48,7 @@ QString cell(const TaskRow& row, int taskNumber, int column)
     case 4:
         return runTaskOnText(row[Field::runTaskOn]);
     case 5:
-        return frequencyWord(row[Field::frequency]);
+        return frequencyColumnText(row[Field::frequency]);
     case 6:
         return row[Field::status];
     case 7:

@@ -17,8 +17,9 @@ int relativeWidth(int column);
 // "Local Machine" for an empty machine name, else its first character followed by the rest in
 // lower case ("SERVER" shows as "Server").
 QString runTaskOnText(const QString& runTaskOn);
-// The frequency up to and including its first space; empty when it holds no space.
-QString frequencyWord(const QString& frequency);
+// The "Frequency" column: the frequency up to and including its first space, empty when it holds
+// no space. A rule of the grid only; what the frequency means is FrequencyRule's.
+QString frequencyColumnText(const QString& frequency);
 
 // The cell text of column c for task row r.
 QString cell(const TaskRow& row, int taskNumber, int column);

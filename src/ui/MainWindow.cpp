@@ -13,7 +13,10 @@
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
+#include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
+#include "ui/frmShowDetails.h"
+#include "ui/holidayFRM.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,9 +34,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildToolbar();
     buildPopUp();
+    tray_ = new TrayIcon(this);
     fillHooks();
+    fillShutdownCommands();
     resize(1100, 760);
     redrawTaskGrid();
+    // The markers and the clock run from the window's creation, before start-up has finished.
+    tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
+    tmrDisplayTime.setInterval(kDisplayTimeInterval);
+    connect(&tmrDisplayTime, &QTimer::timeout, this, &frmMain::displayTimeTick);
+    tmrDisplayTime.start();
 }
 
 frmMain::~frmMain()
@@ -49,6 +59,17 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    h.addTrayIcon = nullptr;
+    h.removeTrayIcon = nullptr;
+    h.shutdownProgram = nullptr;
+    UiCommands& commands = uiCommands();
+    commands.exitProgram = nullptr;
+    commands.toggleWarnOnExit = nullptr;
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = nullptr;
+    c.showHolidayEditorFromWizard = nullptr;
+    c.frontHolidayEditor = nullptr;
+    c.showTaskDetails = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -108,6 +129,18 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    h.addTrayIcon = [this] { tray_->addTrayIcon(); };
+    h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.shutdownProgram = [this] { close(); };
+
+    // The windows this one opens belong to it.
+    UiCommands& c = uiCommands();
+    c.showHolidayEditor = [this] { openHolidayEditor(this); };
+    c.showHolidayEditorFromWizard = [this](std::function<void()> whenClosed) {
+        openHolidayEditor(this, std::move(whenClosed));
+    };
+    c.frontHolidayEditor = [] { return frontHolidayEditor(); };
+    c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
 void frmMain::redrawTaskGrid()

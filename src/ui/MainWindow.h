@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
+#include <QTimer>
 
 class QAction;
 class QGroupBox;
@@ -15,7 +16,9 @@ class QToolBar;
 
 namespace skedo {
 
+struct ShutdownWindow;
 class TaskEditor;
+class TrayIcon;
 class TaskGridModel;
 class TaskGridView;
 
@@ -51,13 +54,25 @@ public:
     // The help page installed beside the program.
     static QString helpFilePath();
 
+    // The tick of tmrDisplayTime: the marker files, the title clock and the Frame1 caption.
+    void displayTimeTick();
+    static constexpr int kDisplayTimeInterval = 1500;
+    // What the shutdown code asks of this window.
+    ShutdownWindow shutdownWindow();
+
     TaskEditor* editor() const { return editor_; }
+    TrayIcon* tray() const { return tray_; }
+    QTimer tmrDisplayTime;
     TaskGridView* grid() const { return lstTasks; }
     TaskGridModel* gridModel() const { return model_; }
     QMenu* popUpMenu() const { return mnuPopUp; }
     QAction* action(const QString& name) const;
     // The number of the task selected in the grid; 0 when none.
     int selectedTaskNumber() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildTabs();
@@ -69,6 +84,11 @@ private:
     void addSeparator(QMenu* menu, const char* name);
     void popUpEdit();
     void showNoTaskToEdit();
+    void fillShutdownCommands();
+    void bringForwardFromMarker(bool quietly);
+    void confirmServiceInstall();
+    void showClockInTitle();
+    void showTaskFrameCaption();
 
     QTabWidget* SSTab1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -82,6 +102,8 @@ private:
     QMap<QString, QAction*> actions_;
     int popUpRow_ = 0; // the task the right-click menu was prepared for
     QString helpFile_;
+    TrayIcon* tray_ = nullptr;
+    bool inDisplayTick_ = false;
 };
 
 // clsUtils: SetOnTop places a window into or out of the always-on-top band, keeping its geometry.

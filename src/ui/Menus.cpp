@@ -5,10 +5,14 @@
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "engine/Monitor.h"
+#include "lifecycle/ServiceSession.h"
 #include "notify/TestEmail.h"
 #include "notify/ViewLog.h"
+#include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
+#include "ui/AppIcon.h"
+#include "ui/DocumentViewer.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -17,7 +21,6 @@
 #include "ui/frmEmailSettings.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,7 +28,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 
 namespace skedo {
 
@@ -65,13 +67,14 @@ void frmMain::buildMenus()
     connect(addItem(fileMNU, "saveSettMNU", QStringLiteral("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
     addSeparator(fileMNU, "mnuSep5");
-    connect(addItem(fileMNU, "mnuExit", QStringLiteral("Exit Skedo"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QAction::triggered, this, [this] {
-                if (uiCommands().exitProgram)
-                    uiCommands().exitProgram();
-                else
-                    close();
-            });
+    QAction* exitItem = addItem(fileMNU, "mnuExit", exitMenuCaption(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exitItem, &QAction::triggered, this, [this] {
+        if (uiCommands().exitProgram)
+            uiCommands().exitProgram();
+        else
+            close();
+    });
+    connect(fileMNU, &QMenu::aboutToShow, this, [exitItem] { exitItem->setText(exitMenuCaption()); });
 
     QMenu* viewMNU = menu("viewMNU", QStringLiteral("&View"));
     connect(addItem(viewMNU, "viewLogMNU", QStringLiteral("&Log File")), &QAction::triggered, this,
@@ -103,10 +106,16 @@ void frmMain::buildMenus()
     addSeparator(optMNU, "line2MNU");
     QMenu* advanced = optMNU->addMenu(QStringLiteral("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
-    connect(addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service")), &QAction::triggered,
-            this, [] { runCommand(uiCommands().installService); });
-    connect(addItem(advanced, "mnuUnNTSvc", QStringLiteral("Uninstall Skedo system service")), &QAction::triggered,
-            this, [] { runCommand(uiCommands().uninstallService); });
+    QAction* install = addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service"));
+    connect(install, &QAction::triggered, this, [] { runCommand(uiCommands().installService); });
+    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", QStringLiteral("Uninstall Skedo system service"));
+    connect(uninstall, &QAction::triggered, this, [] { runCommand(uiCommands().uninstallService); });
+    connect(optMNU, &QMenu::aboutToShow, this, [advanced, install, uninstall] {
+        const ServiceSession& session = serviceSession();
+        advanced->menuAction()->setVisible(session.advancedMenuVisible);
+        install->setEnabled(session.installEnabled);
+        uninstall->setEnabled(session.uninstallEnabled);
+    });
     connect(optMNU, &QMenu::aboutToShow, this, [runOnStart, warnOnExit] {
         const TaskTable& table = taskTable();
         runOnStart->setChecked(uiCommands().runAtLogonChecked
@@ -263,9 +272,8 @@ void frmMain::popUpEdit()
     const TaskTable& table = taskTable();
     if (n >= 1 && n <= table.taskCount && isInProgress(table.at(n, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             QStringLiteral("Task number ") + table.at(n, Field::number) + QStringLiteral(" (") +
-                 table.at(n, Field::task) +
-                 QStringLiteral(") is currently running. To edit this task, you must wait for the task to complete. "
+             QStringLiteral("Task number ") + taskLabelInParentheses(n) +
+                 QStringLiteral(" is currently running. To edit this task, you must wait for the task to complete. "
                                 "Please note, you can manually stop the task by right mouse clicking the task on the "
                                 "main task grid and then selecting the \"Stop Task\" option from the popup menu."));
         return;
@@ -275,7 +283,7 @@ void frmMain::popUpEdit()
 
 QString frmMain::helpFilePath()
 {
-    return programFolder() + QStringLiteral("/help/index.html");
+    return helpPagePath();
 }
 
 void frmMain::helpCommand()
@@ -286,7 +294,7 @@ void frmMain::helpCommand()
              QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openDocument(path);
 }
 
 void frmMain::aboutCommand()
@@ -296,6 +304,7 @@ void frmMain::aboutCommand()
                                     QStringLiteral("<br><br>A desktop task scheduler for Linux."),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(applicationIcon().pixmap(64, 64));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -5,7 +5,11 @@
 #include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
+#include "store/FrequencyRule.h"
+#include "store/StopAfter.h"
 #include "store/TaskFile.h"
+#include "store/TaskLabels.h"
+#include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
@@ -29,9 +33,8 @@ bool TaskEditor::saveSettingsForm()
     const int current = state.currentTaskNumber;
     if (current >= 1 && current <= kMaxTasks && isInProgress(table.at(current, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             QStringLiteral("Task number ") + table.at(current, Field::number) + QStringLiteral(" (") +
-                 table.at(current, Field::task) +
-                 QStringLiteral(") is currently running. To save your settings, you must wait for the task to "
+             QStringLiteral("Task number ") + taskLabelInParentheses(current) +
+                 QStringLiteral(" is currently running. To save your settings, you must wait for the task to "
                                 "complete. Please note, you can manually stop the task by right mouse clicking the "
                                 "task on the main task grid and then selecting the \"Stop Task\" option from the "
                                 "popup menu."));
@@ -72,36 +75,27 @@ void TaskEditor::composeTaskRow(int n)
     set(Field::runTaskOn, txtRemoteHost->text().trimmed());
     set(Field::status, statusCK->isChecked() ? statustext::active : statustext::inactive);
 
-    QString frequency;
+    FrequencyRule rule;
     if (dailyOP->isChecked() || weeklyOP->isChecked()) {
-        int ticked = 0;
-        for (const QCheckBox* box : weekdays)
-            ticked += box->isChecked() ? 1 : 0;
-        if (ticked == 0) {
-            weekdays[0]->setChecked(true);
-            ticked = 1;
-        }
-        frequency = ticked == 1 ? QStringLiteral("Weekly") : QStringLiteral("Daily");
-        static const char* const names[7] = {" mon", " tue", " wed", " thu", " fri", " sat", " sun"};
-        for (int d = 0; d < 7; ++d)
-            if (weekdays[d]->isChecked())
-                frequency += QLatin1String(names[d]);
+        WeekdaySet ticked{};
+        for (int d = 0; d < kWeekdayCount; ++d)
+            ticked[static_cast<size_t>(d)] = weekdays[d]->isChecked();
+        rule = FrequencyRule::onWeekdays(ticked);
+        weekdays[0]->setChecked(rule.namesDay(0)); // none ticked: Monday is, as the rule says
     } else if (monthlyOP->isChecked()) {
-        frequency = QStringLiteral("Monthly ") + dayOfMonthCBO->currentText();
+        rule = dayOfMonthCBO->currentText() == QLatin1String("Month End")
+                   ? FrequencyRule::monthEnd()
+                   : FrequencyRule::monthly(dayOfMonthCBO->currentText().toInt());
     } else if (hourlyOP->isChecked()) {
-        frequency =
-            (isReminder(table.rows[static_cast<size_t>(n)]) ? QStringLiteral("Once ") : QStringLiteral("Hourly ")) +
-            hourCBO->currentText();
+        const int hours = hourCBO->currentText().toInt();
+        rule = isReminder(table.rows[static_cast<size_t>(n)]) ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours);
     } else if (minuteOP->isChecked()) {
-        frequency = QStringLiteral("Minute ") + minuteCBO->currentText();
+        rule = FrequencyRule::everyMinutes(minuteCBO->currentText().toInt());
     }
     if (frequencyGroup->checkedButton())
-        set(Field::frequency, frequency);
+        set(Field::frequency, rule.text());
 
-    const int priority = cboPriority->currentIndex();
-    set(Field::priority, priority == 0   ? QStringLiteral("h")
-                         : priority == 2 ? QStringLiteral("l")
-                                         : QStringLiteral("n"));
+    set(Field::priority, TaskPriority::fromListPosition(cboPriority->currentIndex()).text());
 
     const auto option = [&set](QCheckBox* box, int flag, std::initializer_list<std::pair<int, QLineEdit*>> texts) {
         set(flag, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -111,12 +105,10 @@ void TaskEditor::composeTaskRow(int n)
     option(fileCK, Field::fileCheck, {{Field::requiredFiles, fileexistTXT}});
     option(taskcmdlineCK, Field::argsCheck, {{Field::arguments, taskcmdlineTXT}});
 
-    if (!chkStopTask->isChecked())
-        set(Field::stopAfter, QString());
-    else if (optStopTaskHours->isChecked())
-        set(Field::stopAfter, QStringLiteral("Hours ") + cboStopTaskHours->currentText());
-    else
-        set(Field::stopAfter, QStringLiteral("Minutes ") + cboStopTaskMinutes->currentText());
+    const StopAfter limit = !chkStopTask->isChecked()      ? StopAfter::none()
+                            : optStopTaskHours->isChecked() ? StopAfter::hours(cboStopTaskHours->currentText().toInt())
+                                                            : StopAfter::minutes(cboStopTaskMinutes->currentText().toInt());
+    set(Field::stopAfter, limit.text());
 
     option(chkEmailWhenLaunched, Field::emailOnLaunch,
            {{Field::launchMessage, emailTXT}, {Field::launchAddresses, toemailTXT}});

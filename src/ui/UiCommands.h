@@ -22,6 +22,11 @@ struct UiCommands {
     std::function<void()> exitProgram;
     std::function<void()> showHolidayEditor;      // not modal
     std::function<void(int row)> showTaskDetails; // modal
+    // The holiday editor opened from the wizard's schedule page, which hides itself first and shows
+    // itself again in whenClosed.
+    std::function<void(std::function<void()> whenClosed)> showHolidayEditorFromWizard;
+    // Raises the holiday editor when it is shown (the tray icon's right click); false when it is not.
+    std::function<bool()> frontHolidayEditor;
     // The check marks of the two option items, read when the Options menu opens.
     std::function<bool()> runAtLogonChecked;
     std::function<bool()> warnOnExitChecked;

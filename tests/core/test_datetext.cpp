@@ -8,6 +8,29 @@ using namespace skedo;
 class DateTextTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Runs first, before any test sets a locale: the recorded name must give back the system
+    // locale's own date and time forms when a later run reads a file with it.
+    void systemLocaleName()
+    {
+        const QLocale named(datetext::localeName());
+        QCOMPARE(named.dateFormat(QLocale::ShortFormat), QLocale::system().dateFormat(QLocale::ShortFormat));
+        QCOMPARE(named.timeFormat(QLocale::LongFormat), QLocale::system().timeFormat(QLocale::LongFormat));
+        QCOMPARE(named.amText(), QLocale::system().amText());
+    }
+
+    void scopedLocale()
+    {
+        datetext::setLocale(QLocale(QStringLiteral("en_GB")));
+        QCOMPARE(datetext::localeName(), QStringLiteral("en_GB"));
+        {
+            const datetext::ScopedLocale writer{QLocale(QStringLiteral("en_US"))};
+            QCOMPARE(datetext::localeName(), QStringLiteral("en_US"));
+            QCOMPARE(datetext::parseDate(QStringLiteral("1/2/2027")), std::optional<QDate>(QDate(2027, 1, 2)));
+        }
+        QCOMPARE(datetext::localeName(), QStringLiteral("en_GB"));
+        QCOMPARE(datetext::parseDate(QStringLiteral("01/02/2027")), std::optional<QDate>(QDate(2027, 2, 1)));
+    }
+
     void usForms()
     {
         datetext::setLocale(QLocale(QStringLiteral("en_US")));
@@ -40,13 +63,20 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QTime>("time");
         const QDate d(2026, 3, 31);
-        QTest::newRow("us short") << "en_US" << "3/31/2026" << d << QTime(0, 0);
-        QTest::newRow("us month end") << "en_US" << "03/31/26" << d << QTime(0, 0);
-        QTest::newRow("us default") << "en_US" << "3/31/2026 5:07:09 PM" << d << QTime(17, 7, 9);
-        QTest::newRow("gb short") << "en_GB" << "31/03/2026" << d << QTime(0, 0);
-        QTest::newRow("gb default") << "en_GB" << "31/03/2026 17:07:09" << d << QTime(17, 7, 9);
-        QTest::newRow("de default") << "de_DE" << "31.03.2026 17:07:09" << d << QTime(17, 7, 9);
-        QTest::newRow("iso") << "en_GB" << "2026-03-31" << d << QTime(0, 0);
+        QTest::newRow("us short") << "en_US"
+                                  << "3/31/2026" << d << QTime(0, 0);
+        QTest::newRow("us month end") << "en_US"
+                                      << "03/31/26" << d << QTime(0, 0);
+        QTest::newRow("us default") << "en_US"
+                                    << "3/31/2026 5:07:09 PM" << d << QTime(17, 7, 9);
+        QTest::newRow("gb short") << "en_GB"
+                                  << "31/03/2026" << d << QTime(0, 0);
+        QTest::newRow("gb default") << "en_GB"
+                                    << "31/03/2026 17:07:09" << d << QTime(17, 7, 9);
+        QTest::newRow("de default") << "de_DE"
+                                    << "31.03.2026 17:07:09" << d << QTime(17, 7, 9);
+        QTest::newRow("iso") << "en_GB"
+                             << "2026-03-31" << d << QTime(0, 0);
     }
 
     void readsBackEveryWrittenForm()
@@ -65,14 +95,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("localeName");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QTime>("time");
-        QTest::newRow("us hh:mm AMPM") << "en_US" << "05:05 PM" << QTime(17, 5);
-        QTest::newRow("us midnight") << "en_US" << "12:00 AM" << QTime(0, 0);
-        QTest::newRow("us long") << "en_US" << "5:05:07 PM" << QTime(17, 5, 7);
-        QTest::newRow("us 24h form") << "en_US" << "17:05" << QTime(17, 5);
-        QTest::newRow("us date-time") << "en_US" << "1/25/2004 10:00:00 AM" << QTime(10, 0);
-        QTest::newRow("gb hh:mm") << "en_GB" << "17:05" << QTime(17, 5);
-        QTest::newRow("gb AMPM written elsewhere") << "en_GB" << "05:05 PM" << QTime(17, 5);
-        QTest::newRow("de long") << "de_DE" << "17:05:07" << QTime(17, 5, 7);
+        QTest::newRow("us hh:mm AMPM") << "en_US"
+                                       << "05:05 PM" << QTime(17, 5);
+        QTest::newRow("us midnight") << "en_US"
+                                     << "12:00 AM" << QTime(0, 0);
+        QTest::newRow("us long") << "en_US"
+                                 << "5:05:07 PM" << QTime(17, 5, 7);
+        QTest::newRow("us 24h form") << "en_US"
+                                     << "17:05" << QTime(17, 5);
+        QTest::newRow("us date-time") << "en_US"
+                                      << "1/25/2004 10:00:00 AM" << QTime(10, 0);
+        QTest::newRow("gb hh:mm") << "en_GB"
+                                  << "17:05" << QTime(17, 5);
+        QTest::newRow("gb AMPM written elsewhere") << "en_GB"
+                                                   << "05:05 PM" << QTime(17, 5);
+        QTest::newRow("de long") << "de_DE"
+                                 << "17:05:07" << QTime(17, 5, 7);
     }
 
     void readsTimes()

@@ -5,6 +5,8 @@
 #include "core/WindowHooks.h"
 #include "engine/Holidays.h"
 #include "engine/NextRun.h"
+#include "engine/NextStart.h"
+#include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -91,6 +93,17 @@ private Q_SLOTS:
                                   << QDate(2027, 2, 10) << QTime(7, 45);
             row("monthly across the year")
                 << l << true << "Monthly 5" << QDate(2026, 12, 5) << ten << false << none << QDate(2027, 1, 5) << ten;
+            // Day N of every month, or the last day of a shorter one: the rule's N, not the start's day.
+            row("monthly 31 from jan 31") << l << true << "Monthly 31" << QDate(2027, 1, 31) << ten << false << none
+                                          << QDate(2027, 2, 28) << ten;
+            row("monthly 31 back from feb 28") << l << true << "Monthly 31" << QDate(2027, 2, 28) << ten << false
+                                               << none << QDate(2027, 3, 31) << ten;
+            row("monthly 30 from leap feb 29") << l << true << "Monthly 30" << QDate(2028, 2, 29) << ten << false
+                                               << none << QDate(2028, 3, 30) << ten;
+            row("monthly 29 from jan 29") << l << true << "Monthly 29" << QDate(2027, 1, 29) << ten << false << none
+                                          << QDate(2027, 2, 28) << ten;
+            row("monthly 31 to a 30-day month") << l << true << "Monthly 31" << QDate(2027, 3, 31) << ten << false
+                                                << none << QDate(2027, 4, 30) << ten;
             row("month end jan to leap feb") << l << true << "Monthly Month End" << QDate(2028, 1, 31) << ten << false
                                              << none << QDate(2028, 2, 29) << ten;
             row("month end leap feb to mar") << l << true << "Monthly Month End" << QDate(2028, 2, 29) << ten << false
@@ -162,6 +175,14 @@ private Q_SLOTS:
         taskTable().clock24 = clock24;
         setRow(1, frequency, datetext::defaultText(date), datetext::canonicalTime(time, clock24), skip);
 
+        // The pure step answers without touching the row...
+        const std::optional<StartMoment> next = nextStart(FrequencyRule::parse(frequency), {date, time}, skip);
+        QVERIFY(next);
+        QCOMPARE(next->date, nextDate);
+        QCOMPARE(next->time, nextTime);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::defaultText(date));
+
+        // ...and advanceTask writes the same answer into it.
         advanceTask(1);
 
         const TaskTable& t = taskTable();
@@ -195,6 +216,77 @@ private Q_SLOTS:
         taskTable().at(1, Field::skipHolidays) = flag;
         advanceTask(1);
         QCOMPARE(datetext::parseDate(taskTable().at(1, Field::startDate)), std::optional<QDate>(nextDate));
+    }
+
+    // "Monthly 31" keeps its day through short months instead of settling on the 28th.
+    void monthlyDayChain()
+    {
+        datetext::setLocale(QLocale(QStringLiteral("en_GB")));
+        test::TestFolder folder;
+        setClock(&clock);
+        useHolidays(folder, {});
+        setRow(1, QStringLiteral("Monthly 31"), datetext::defaultText(QDate(2027, 1, 31)), QStringLiteral("10:00"),
+               false);
+        const DateList expected = {QDate(2027, 2, 28), QDate(2027, 3, 31), QDate(2027, 4, 30), QDate(2027, 5, 31),
+                                   QDate(2027, 6, 30), QDate(2027, 7, 31)};
+        for (const QDate& want : expected) {
+            advanceTask(1);
+            QCOMPARE(datetext::parseDate(taskTable().at(1, Field::startDate)), std::optional<QDate>(want));
+        }
+        const QList<StartMoment> five = upcomingStarts(FrequencyRule::parse(QStringLiteral("Monthly 30")),
+                                                       {QDate(2028, 1, 30), QTime(10, 0)}, false, 5, {});
+        QCOMPARE(five, (QList<StartMoment>{{QDate(2028, 2, 29), QTime(10, 0)},
+                                           {QDate(2028, 3, 30), QTime(10, 0)},
+                                           {QDate(2028, 4, 30), QTime(10, 0)},
+                                           {QDate(2028, 5, 30), QTime(10, 0)},
+                                           {QDate(2028, 6, 30), QTime(10, 0)}}));
+    }
+
+    // Rules that give no later start from where they stand: the tick must not keep meeting them.
+    void stepStaysPut_data()
+    {
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("staysPut");
+        const QTime ten(10, 0);
+        QTest::newRow("weekly without a day") << "Weekly" << ten << true;
+        QTest::newRow("daily without a day") << "Daily" << ten << true;
+        QTest::newRow("minute 0") << "Minute 0" << ten << true;
+        QTest::newRow("hourly x") << "Hourly x" << ten << true;
+        QTest::newRow("once without hours") << "Once" << ten << true;
+        QTest::newRow("unknown rule") << "Yearly" << ten << true;
+        QTest::newRow("clock rule without a time") << "Minute 5" << QTime() << true;
+        QTest::newRow("weekly") << "Weekly fri" << ten << false;
+        QTest::newRow("minute 1") << "Minute 1" << ten << false;
+        QTest::newRow("hourly 24 keeps the time") << "Hourly 24" << ten << false;
+        QTest::newRow("monthly without a day") << "Monthly" << ten << false;
+        QTest::newRow("date rule without a time") << "Monthly 5" << QTime() << false;
+    }
+
+    void stepStaysPut()
+    {
+        QFETCH(QString, frequency);
+        QFETCH(QTime, time);
+        QFETCH(bool, staysPut);
+        const FrequencyRule rule = FrequencyRule::parse(frequency);
+        const StartMoment from{QDate(2026, 12, 24), time};
+        QCOMPARE(skedo::stepStaysPut(rule, from), staysPut);
+        QCOMPARE(upcomingStarts(rule, from, false, 5, {}).size(), staysPut ? 0 : 5);
+        QVERIFY(skedo::stepStaysPut(rule, {QDate(), time})); // no date: nothing to step from
+    }
+
+    // The next five starts with holidays skipped, as the details view lists them.
+    void upcomingStartsSkipHolidays()
+    {
+        const DateList holidays = {QDate(2026, 12, 25), QDate(2027, 1, 1)};
+        const HolidayTest test = [&](const QDate& d) { return holidays.contains(d); };
+        const QList<StartMoment> starts = upcomingStarts(FrequencyRule::parse(QStringLiteral("Daily mon wed fri")),
+                                                         {QDate(2026, 12, 21), QTime(8, 30)}, true, 5, test);
+        QCOMPARE(starts, (QList<StartMoment>{{QDate(2026, 12, 23), QTime(8, 30)},
+                                             {QDate(2026, 12, 28), QTime(8, 30)},
+                                             {QDate(2026, 12, 30), QTime(8, 30)},
+                                             {QDate(2027, 1, 4), QTime(8, 30)},
+                                             {QDate(2027, 1, 6), QTime(8, 30)}}));
     }
 
     // The month-end chain through a leap year, each date read back from the text written before.

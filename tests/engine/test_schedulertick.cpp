@@ -297,6 +297,73 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(2, Field::startDate), datetext::shortDate(today));
     }
 
+    // A weekday rule that names no day can never run: the row is made inactive at once, and the
+    // rows behind it are handled in the same tick.
+    void ruleWithoutADayHoldsNoRowUp()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)), QStringLiteral("Weekly"));
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::inactive);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
+        QCOMPARE(taskTable().at(2, Field::status), statustext::running);
+        QVERIFY(logText(folder).contains(
+            QStringLiteral(" - Task 1 /bin/true was made inactive: its frequency \"Weekly\" gives no next start.\r\n")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("Began task 1 ")));
+        finishChildren();
+    }
+
+    // A rule whose step would not move the start runs once, then is made inactive; it neither
+    // relaunches nor holds up the row behind it.
+    void ruleThatCannotMoveRunsOnce_data()
+    {
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QDate>("startDate");
+        QTest::newRow("minute 0") << "Minute 0" << today;
+        QTest::newRow("hourly x") << "Hourly x" << today;
+        QTest::newRow("unknown rule") << "Yearly" << today;
+        QTest::newRow("minute 0, due since yesterday") << "Minute 0" << today.addDays(-1);
+    }
+
+    void ruleThatCannotMoveRunsOnce()
+    {
+        QFETCH(QString, frequency);
+        QFETCH(QDate, startDate);
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(startDate, QTime(9, 0)), frequency);
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 30)), QStringLiteral("Minute 1"));
+        schedulerTick();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QCOMPARE(taskTable().at(2, Field::status), statustext::running);
+        const QString began = taskTable().state(1).startedAt;
+        for (int tick = 0; tick < 5; ++tick) {
+            clock.set(clock.now().addSecs(1));
+            schedulerTick(); // still running: the stamp of the launch stays, so a limit can pass
+        }
+        QCOMPARE(taskTable().state(1).startedAt, began);
+        finishChildren();
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        for (int tick = 0; tick < 10; ++tick) {
+            clock.set(clock.now().addSecs(2));
+            schedulerTick();
+            if (const pid_t pid = taskTable().state(2).processId; pid > 0) {
+                waitChildEnd(pid);
+                monitorTick();
+            }
+        }
+        QCOMPARE(taskTable().at(1, Field::status), statustext::inactive);
+        QCOMPARE(taskTable().at(1, Field::frequency), frequency);
+        const QString log = logText(folder);
+        QCOMPARE(log.count(QStringLiteral("Began task 1 ")), 1);
+        QCOMPARE(log.count(QStringLiteral("- Task 1 /bin/true was made inactive: its frequency \"") + frequency +
+                           QStringLiteral("\" gives no next start.")),
+                 1);
+        QVERIFY(log.count(QStringLiteral("Began task 2 ")) >= 1);
+        finishChildren();
+    }
+
     // A run the user asked for outside the schedule leaves the next start where it was; only an
     // occurrence whose start has come is used up. The row is kept after the run, a "Once" one too.
     void runNowLeavesTheScheduleAlone_data()

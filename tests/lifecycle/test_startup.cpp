@@ -107,7 +107,6 @@ private Q_SLOTS:
         QTest::newRow("none") << "" << true << false;
         QTest::newRow("-m") << "-m" << false << true;
         QTest::newRow("-start") << "-start" << false << true;
-        QTest::newRow("-restart") << "-restart" << false << false;
         QTest::newRow("-M is not -m") << "-M" << true << false;
         QTest::newRow("-m with more") << "-m x" << true << false;
     }

@@ -49,7 +49,8 @@ public:
     struct Options {
         QString auth; // "user:password"; empty: no AUTH
         bool starttls = false;
-        bool silent = false; // accepts connections, never answers
+        bool silent = false;    // accepts connections, never answers
+        bool stallData = false; // takes the message, never confirms it
     };
 
     explicit SmtpTestServer(Options options) : options_(std::move(options)) {}
@@ -74,6 +75,8 @@ public:
             args << QStringLiteral("--tls-dir") << dir_.path();
         if (options_.silent)
             args << QStringLiteral("--silent");
+        if (options_.stallData)
+            args << QStringLiteral("--stall-data");
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Debian's interpreter holds python3-aiosmtpd; the first python3 on PATH may not.
         process_.start(QStringLiteral("/usr/bin/python3"), args);

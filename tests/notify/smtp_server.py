@@ -27,6 +27,8 @@ def parse_args():
     p.add_argument("--auth", help="user:password that AUTH accepts")
     p.add_argument("--tls-dir", help="make a self-signed certificate here and offer STARTTLS")
     p.add_argument("--silent", action="store_true", help="accept connections and never answer")
+    p.add_argument("--stall-data", action="store_true",
+                   help="take each message and never confirm it, nor answer anything after it")
     return p.parse_args()
 
 
@@ -44,10 +46,13 @@ def make_tls_context(folder):
 
 
 class Recorder:
-    def __init__(self, out):
+    def __init__(self, out, stall=False):
         self.out = out
+        self.stall = stall
 
     async def handle_DATA(self, server, session, envelope):
+        if self.stall:  # the session waits here, so QUIT is never read either
+            await asyncio.sleep(3600)
         raw = envelope.original_content or envelope.content
         message = email.message_from_bytes(raw, policy=email.policy.default)
         login = session.auth_data.login.decode("utf-8") if session.authenticated else None
@@ -102,7 +107,7 @@ def main():
     tls = make_tls_context(args.tls_dir) if args.tls_dir else None
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
-    handler = Recorder(args.out)
+    handler = Recorder(args.out, args.stall_data)
     authenticator = authenticator_for(args.auth) if args.auth else None
 
     def factory():

@@ -6,6 +6,8 @@
 #include "core/WindowHooks.h"
 #include "notify/ActivityLog.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace skedo;
@@ -32,7 +34,30 @@ private Q_SLOTS:
         clock.set(QDateTime(QDate(2005, 3, 15), QTime(0, 0)));
         writeLog(QStringLiteral("- midnight"));
         QVERIFY(folder.read(QStringLiteral("sktab.log")).endsWith("\r\n3/15/2005 - midnight\r\n"));
+        // A real clock is never at exactly zero milliseconds; the line shows whole seconds.
+        clock.set(QDateTime(QDate(2005, 3, 16), QTime(0, 0, 0, 437)));
+        writeLog(QStringLiteral("- just after midnight"));
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).endsWith("\r\n3/16/2005 - just after midnight\r\n"));
+        clock.set(QDateTime(QDate(2005, 3, 16), QTime(0, 0, 1)));
+        writeLog(QStringLiteral("- a second later"));
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).endsWith("\r\n3/16/2005 12:00:01 AM - a second later\r\n"));
         clock.set(QDateTime(QDate(2005, 3, 14), QTime(14, 5, 9)));
+    }
+
+    // A link planted at the log's name is not written through.
+    void plantedLinkIsNotFollowed()
+    {
+        TestFolder folder;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("untouched");
+        v.close();
+        QVERIFY(QFile::link(victim, folder.file(QStringLiteral("sktab.log"))));
+        writeLog(QStringLiteral("- through a link"));
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("untouched"));
     }
 
     void archive_data()

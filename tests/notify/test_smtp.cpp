@@ -228,6 +228,26 @@ private slots:
         QVERIFY(paneText().contains(kFailurePane));
     }
 
+    // A server that takes the message and never confirms it holds the send for the whole bound
+    // only: the closing QUIT gets no second wait of its own.
+    void unconfirmedMessageHeldOnlyForTheBound()
+    {
+        TestFolder folder;
+        setSmtpTimeouts({2s, 3s});
+        SmtpTestServer::Options options;
+        options.stallData = true;
+        SmtpTestServer server(options);
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QElapsedTimer timer;
+        timer.start();
+        sendEmail(QStringLiteral("x@example.org"), kAutoEmailSubject, QStringLiteral("body"), server.server());
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY(paneText().contains(kFailurePane));
+        QVERIFY(logLines(folder).value(0).endsWith(failureLine(QStringLiteral("x@example.org"))));
+        // Twice the bound (6 s) when QUIT waits again; the margin is for a loaded machine.
+        QVERIFY2(elapsed >= 2'900 && elapsed < 4'800, qPrintable(QString::number(elapsed)));
+    }
+
     void eachRecipientOfAListGetsOneMessage()
     {
         TestFolder folder;

@@ -2,6 +2,7 @@
 #include "RemoteFixture.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTest>
 
 using namespace skedo;
@@ -36,7 +37,10 @@ private slots:
     void keysAlreadyHeldAndUnknownKeysChangeNothing();
     void ignoredAndShortAnswers();
     void duringACheckEveryAnswerIsACheckAnswer();
-    void latestRunMessageTakesTheStart();
+    void eachRunMessageTakesItsOwnAnswer();
+    void completionNeedsTheExactKeys_data();
+    void completionNeedsTheExactKeys();
+    void floodWritesFewLines();
     void busyLocalPortGivesUpAfterRetries();
 };
 
@@ -183,8 +187,75 @@ void TestAnswers::duringACheckEveryAnswerIsACheckAnswer()
     QCOMPARE(agent.received.size(), 2);
 }
 
-void TestAnswers::latestRunMessageTakesTheStart()
+void TestAnswers::eachRunMessageTakesItsOwnAnswer()
 {
+    RemoteFixture fx;
+    FakeAgent agent;
+    fx.useAgentPort(agent.port());
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+    fx.addTask(2, QStringLiteral("/bin/b"), QStringLiteral("127.0.0.1"));
+    fx.addTask(3, QStringLiteral("/bin/c"), QStringLiteral("127.0.0.1"));
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    executeRemoteTask(2, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 2, 10000);
+
+    // Answers of one machine come in the order its runs were sent: the oldest waiting run first.
+    agent.answer("r1-!-t1-!-s");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 10000);
+    QCOMPARE(fx.status(2), statustext::starting);
+    agent.answer("r2-!-t2-!-s");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::running, 10000);
+    QCOMPARE(fx.reply(1), QStringLiteral("r1-!-t1-!-s"));
+    QCOMPARE(fx.reply(2), QStringLiteral("r2-!-t2-!-s"));
+    QCOMPARE(paneText().count(QStringLiteral("- Began task")), 2);
+
+    // No run waits for a start now: another "s" or an "e" names nothing and changes nothing.
+    agent.answer("r9-!-t9-!-s");
+    agent.answer("x-!-x-!-e");
+    QTRY_COMPARE_WITH_TIMEOUT(droppedDatagramCount(), 2, 10000);
+    QCOMPARE(fx.status(1), statustext::running);
+    QCOMPARE(fx.status(2), statustext::running);
+
+    // Each "c" ends its own run, whatever the order.
+    agent.answer("r2-!-t2-!-c");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::active, 10000);
+    QCOMPARE(fx.status(1), statustext::running);
+    agent.answer("r1-!-t1-!-c");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 10000);
+    QVERIFY(reported(QStringLiteral("- Completed task 1 /bin/a on 127.0.0.1.")));
+    QVERIFY(reported(QStringLiteral("- Completed task 2 /bin/b on 127.0.0.1.")));
+
+    // An "e" fails the oldest waiting run of its machine, and only that one.
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+    executeRemoteTask(3, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/c"));
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 4, 10000);
+    agent.answer("x-!-x-!-e");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(3), statustext::active, 10000);
+    QVERIFY(paneText().contains(remoteFailureLine(3)));
+    QCOMPARE(fx.status(1), statustext::starting);
+    agent.answer("r4-!-t4-!-s");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 10000);
+    QVERIFY(!paneText().contains(remoteFailureLine(1)));
+}
+
+void TestAnswers::completionNeedsTheExactKeys_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("empty keys") << QByteArray("-!--!-c");
+    QTest::newRow("parts of both keys") << QByteArray("K-!-AS-!-c");
+    QTest::newRow("run key only") << QByteArray("ARK-!--!-c");
+    QTest::newRow("stop key cut") << QByteArray("ARK-!-AS-!-c");
+    QTest::newRow("stop key longer") << QByteArray("ARK-!-ASKX-!-c");
+    QTest::newRow("run key cut at the front") << QByteArray("RK-!-ASK-!-c");
+    QTest::newRow("keys swapped") << QByteArray("ASK-!-ARK-!-c");
+    QTest::newRow("keys of the other task") << QByteArray("BRK-!-BSK-!-x");
+    QTest::newRow("no event field") << QByteArray("ARK-!-ASK-!-");
+}
+
+void TestAnswers::completionNeedsTheExactKeys()
+{
+    QFETCH(QByteArray, answer);
     RemoteFixture fx;
     FakeAgent agent;
     fx.useAgentPort(agent.port());
@@ -193,12 +264,63 @@ void TestAnswers::latestRunMessageTakesTheStart()
     executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
     executeRemoteTask(2, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/b"));
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 2, 10000);
-    agent.answer("r1-!-t1-!-s");
+    agent.answer("ARK-!-ASK-!-s");
+    agent.answer("BRK-!-BSK-!-s");
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::running, 10000);
-    QCOMPARE(fx.status(1), statustext::starting);
-    agent.answer("x-!-x-!-e");
-    QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::active, 10000);
-    QVERIFY(paneText().contains(remoteFailureLine(2)));
+    int redraws = 0;
+    hooks().redrawTaskGrid = [&] { ++redraws; };
+
+    agent.answer(answer); // from the run's own machine
+    QTRY_COMPARE_WITH_TIMEOUT(redraws, 1, 10000);
+    QCOMPARE(fx.status(1), statustext::running);
+    QCOMPARE(fx.status(2), statustext::running);
+    QVERIFY(!paneText().contains(QStringLiteral("- Completed task")));
+
+    agent.answer("ARK-!-ASK-!-c");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 10000);
+    QCOMPARE(fx.status(2), statustext::running);
+    QCOMPARE(paneText().count(QStringLiteral("- Completed task")), 1);
+}
+
+// Thousands of bad datagrams: one failure line for the run they spoil, and one debug line per
+// sender and minute for the rest, with their count.
+void TestAnswers::floodWritesFewLines()
+{
+    RemoteFixture fx;
+    FakeAgent agent;
+    fx.useAgentPort(agent.port());
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+    static QStringList debugLines;
+    debugLines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("skedo.remote.debug=true"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (qstrcmp(c.category, "skedo.remote") == 0)
+                debugLines.append(m);
+        });
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
+
+    constexpr int kFlood = 10'000;
+    QUdpSocket stranger;
+    QVERIFY(stranger.bind(kStranger, 0));
+    for (int i = 0; i < kFlood; ++i) {
+        agent.answer(i % 2 ? QByteArray("short") : QByteArray("x-!-x-!-e"));
+        stranger.writeDatagram("k-!-s-!-s", QHostAddress::LocalHost, fx.localPort);
+        if (i % 200 == 0)
+            QTest::qWait(1); // lets the receiver keep up, as a socket buffer would not for 20,000 at once
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(droppedDatagramCount() >= kFlood, 30000);
+    QTest::qWait(300);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    QCOMPARE(fx.status(1), statustext::active);
+    QCOMPARE(logText().count(QStringLiteral("did not execute")), 1);
+    QCOMPARE(logText().count(QLatin1Char('\n')), 1); // the failure line is all the log holds
+    QCOMPARE(debugLines.filter(QStringLiteral("from 127.0.0.1")).size(), 1);
+    QCOMPARE(debugLines.filter(QStringLiteral("from 127.0.0.2")).size(), 1);
+    QCOMPARE(debugLines.size(), 2);
 }
 
 void TestAnswers::busyLocalPortGivesUpAfterRetries()

@@ -1,9 +1,10 @@
 // Two real hosts: the scheduler's remote path in one network namespace, the ostrel agent in another.
 //
-// The test program creates the namespaces and the veth pair between them, starts ostrel in the
-// agent's namespace and runs itself again in the scheduler's namespace (SKEDO_TWOHOSTS_SIDE names
-// the part a re-run plays). The link carries only TEST-NET-1 addresses (192.0.2.0/24) and the
-// namespaces have no other way out: no default route, no bridge, nothing reaches the real network.
+// The test program creates the namespaces and the veth pairs between them, starts ostrel in the
+// agents' namespaces and runs itself again in the scheduler's namespace (SKEDO_TWOHOSTS_SIDE names
+// the part a re-run plays). The links carry only TEST-NET-1 and TEST-NET-2 addresses (192.0.2.0/24,
+// 198.51.100.0/24) and the namespaces have no other way out: no default route, no bridge, nothing
+// reaches the real network.
 #include "RemoteFixture.h"
 
 #include "engine/Monitor.h"
@@ -29,21 +30,27 @@ using namespace skedo::test;
 namespace {
 
 const char kSideVariable[] = "SKEDO_TWOHOSTS_SIDE";
-const char kPeerVariable[] = "SKEDO_TWOHOSTS_PEER"; // the agent's namespace, where the forger runs
-const char kNameVariable[] = "SKEDO_TWOHOSTS_NAME"; // the agent's host name, when a hosts file has it
+const char kPeerVariable[] = "SKEDO_TWOHOSTS_PEER";     // the agent's namespace, where the forger runs
+const char kNameVariable[] = "SKEDO_TWOHOSTS_NAME";     // the agent's host name, when a hosts file has it
+const char kSecondVariable[] = "SKEDO_TWOHOSTS_SECOND"; // set when the second agent's host is up
 
 const QString kSchedulerAddress = QStringLiteral("192.0.2.1");
 const QString kAgentAddress = QStringLiteral("192.0.2.2");
 const QString kThirdAddress = QStringLiteral("192.0.2.3"); // also on the agent's host; not the agent
 const QString kAgentName = QStringLiteral("agent-b.test");
 const QString kLink = QStringLiteral("skedo0");
+// The second agent's host, on a link of its own.
+const QString kSchedulerSecondAddress = QStringLiteral("198.51.100.1");
+const QString kSecondAgentAddress = QStringLiteral("198.51.100.2");
+const QString kSecondLink = QStringLiteral("skedo1");
 const char kNetnsDir[] = "/etc/netns";            // `ip netns exec NAME` lays /etc/netns/NAME/* over /etc
 constexpr quint16 kAgentPort = kDefaultAgentPort; // a private namespace has every port free
 
 // Nothing this program sends may leave the documentation block.
 bool inTestNet(const QHostAddress& address)
 {
-    return address.isInSubnet(QHostAddress::parseSubnet(QStringLiteral("192.0.2.0/24")));
+    return address.isInSubnet(QHostAddress::parseSubnet(QStringLiteral("192.0.2.0/24"))) ||
+           address.isInSubnet(QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24")));
 }
 
 QString ipCommand()
@@ -95,7 +102,7 @@ QProcessEnvironment sideEnvironment(const QString& side)
 // the namespaces and hosts files named after a process that is gone.
 void removeLeftovers(const QString& ip)
 {
-    static const QRegularExpression ours(QStringLiteral("^skedo-(sched|agent)-(\\d+)$"));
+    static const QRegularExpression ours(QStringLiteral("^skedo-(sched|agent|second)-(\\d+)$"));
     QStringList names = QDir(QString::fromLatin1(kNetnsDir)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     const Outcome list = runCommand(ip, {QStringLiteral("netns"), QStringLiteral("list")});
     for (const QByteArray& line : list.output.split('\n'))
@@ -118,6 +125,7 @@ public:
         const QString pid = QString::number(::getpid());
         scheduler = QStringLiteral("skedo-sched-") + pid;
         agent = QStringLiteral("skedo-agent-") + pid;
+        second = QStringLiteral("skedo-second-") + pid;
     }
     ~NamespacePair()
     {
@@ -133,7 +141,7 @@ public:
 
     bool create()
     {
-        for (const QString& name : {scheduler, agent}) {
+        for (const QString& name : {scheduler, agent, second}) {
             const Outcome out = runCommand(ip_, {QStringLiteral("netns"), QStringLiteral("add"), name});
             if (!out.ok)
                 return fail(QStringLiteral("ip netns add ") + name, out);
@@ -151,10 +159,18 @@ public:
             address(scheduler, kSchedulerAddress),
             address(agent, kAgentAddress),
             address(agent, kThirdAddress), // added second, so never the source of the agent's answers
+            {QStringLiteral("-n"), scheduler, QStringLiteral("link"), QStringLiteral("add"), kSecondLink,
+             QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"),
+             kSecondLink, QStringLiteral("netns"), second},
+            address(scheduler, kSchedulerSecondAddress, kSecondLink),
+            address(second, kSecondAgentAddress, kSecondLink),
             up(scheduler, QStringLiteral("lo")),
             up(agent, QStringLiteral("lo")),
+            up(second, QStringLiteral("lo")),
             up(scheduler, kLink),
             up(agent, kLink),
+            up(scheduler, kSecondLink),
+            up(second, kSecondLink),
         };
         for (const QStringList& step : steps) {
             const Outcome out = runCommand(ip_, step);
@@ -162,11 +178,13 @@ public:
                 return fail(QStringLiteral("ip ") + step.join(QLatin1Char(' ')), out);
         }
         // The carrier of a veth end comes up shortly after both ends are up.
-        for (const QString& name : {scheduler, agent}) {
+        const QList<QPair<QString, QString>> ends{
+            {scheduler, kLink}, {agent, kLink}, {scheduler, kSecondLink}, {second, kSecondLink}};
+        for (const auto& [name, link] : ends) {
             QDeadlineTimer deadline(15000);
             for (;;) {
-                const Outcome out = runCommand(
-                    ip_, {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("show"), kLink});
+                const Outcome out =
+                    runCommand(ip_, {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("show"), link});
                 if (out.ok && out.output.contains("state UP"))
                     break;
                 if (deadline.hasExpired())
@@ -197,14 +215,14 @@ public:
         return QStringList{QStringLiteral("netns"), QStringLiteral("exec"), name} + command;
     }
 
-    QString scheduler, agent, error;
+    QString scheduler, agent, second, error;
 
 private:
-    static QStringList address(const QString& name, const QString& address)
+    static QStringList address(const QString& name, const QString& address, const QString& link = kLink)
     {
         return {
             QStringLiteral("-n"),  name, QStringLiteral("addr"), QStringLiteral("add"), address + QStringLiteral("/24"),
-            QStringLiteral("dev"), kLink};
+            QStringLiteral("dev"), link};
     }
     static QStringList up(const QString& name, const QString& device)
     {
@@ -223,16 +241,15 @@ private:
     bool madeNetnsDir_ = false;
 };
 
-// ostrel on the agent's host, on the fixed agent port, serving only the scheduler's address.
+// ostrel on an agent's host, on the fixed agent port, serving only the scheduler's address there.
 class RemoteAgent {
 public:
-    RemoteAgent(const QString& ip, const NamespacePair& net)
+    RemoteAgent(const QString& ip, const NamespacePair& net, const QString& host, const QString& scheduler)
     {
         process.setProgram(ip);
-        process.setArguments(
-            net.exec(net.agent, {ostrelPath(), QStringLiteral("--port"), QString::number(kAgentPort),
-                                 QStringLiteral("--allow"), kSchedulerAddress, QStringLiteral("--allow-root"),
-                                 QStringLiteral("--grace-ms"), QStringLiteral("500")}));
+        process.setArguments(net.exec(host, {ostrelPath(), QStringLiteral("--port"), QString::number(kAgentPort),
+                                             QStringLiteral("--allow"), scheduler, QStringLiteral("--allow-root"),
+                                             QStringLiteral("--grace-ms"), QStringLiteral("500")}));
         process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&process, &QProcess::readyRead, [this] { log += process.readAll(); });
     }
@@ -324,6 +341,8 @@ private slots:
     }
     void runStartsAndCompletes_data();
     void runStartsAndCompletes();
+    void twoTasksDueTogether_data();
+    void twoTasksDueTogether();
     void forgedAnswerDroppedAndUserStops();
 };
 
@@ -367,6 +386,37 @@ void SchedulerSide::runStartsAndCompletes()
     QVERIFY(fx.reply(1).isEmpty());
     QCOMPARE(fx.mails.size(), 2);
     QCOMPARE(fx.mails.at(1).recipient, QStringLiteral("c@x.test"));
+    QCOMPARE(droppedDatagramCount(), 0);
+}
+
+void SchedulerSide::twoTasksDueTogether_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("on two hosts") << kAgentAddress << kSecondAgentAddress;
+    QTest::newRow("on one host") << kAgentAddress << kAgentAddress;
+}
+
+// Sent in one tick, as the launcher sends two tasks due at the same time: each gets its own run.
+void SchedulerSide::twoTasksDueTogether()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY2(qEnvironmentVariableIsSet(kSecondVariable), "the second agent's host is not up");
+    RemoteFixture fx;
+    fx.useAgentPort(kAgentPort);
+    fx.addTask(1, QStringLiteral("/bin/sleep"), first);
+    fx.addTask(2, QStringLiteral("/bin/true"), second);
+    executeRemoteTask(1, first, QStringLiteral("/bin/sleep 0.5"));
+    executeRemoteTask(2, second, QStringLiteral("/bin/true"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task 1 /bin/sleep on %1.").arg(first)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task 2 /bin/true on %1.").arg(second)), 30000);
+    QVERIFY(reported(QStringLiteral("- Began task 1 /bin/sleep on %1 .").arg(first)));
+    QVERIFY(reported(QStringLiteral("- Began task 2 /bin/true on %1 .").arg(second)));
+    QCOMPARE(fx.status(1), statustext::active);
+    QCOMPARE(fx.status(2), statustext::active);
+    QVERIFY(fx.reply(1).isEmpty() && fx.reply(2).isEmpty());
     QCOMPARE(droppedDatagramCount(), 0);
 }
 
@@ -421,11 +471,14 @@ void TestTwoHosts::schedulerAndAgentOnTwoHosts()
     QVERIFY2(net.connect(), qPrintable(net.error));
     const bool named = net.addHostName(kAgentName, kAgentAddress);
 
-    RemoteAgent agent(ip, net);
+    RemoteAgent agent(ip, net, net.agent, kSchedulerAddress);
     QVERIFY2(agent.start(), agent.log.constData());
+    RemoteAgent secondAgent(ip, net, net.second, kSchedulerSecondAddress);
+    QVERIFY2(secondAgent.start(), secondAgent.log.constData());
 
     QProcessEnvironment env = sideEnvironment(QStringLiteral("scheduler"));
     env.insert(QString::fromLatin1(kPeerVariable), net.agent);
+    env.insert(QString::fromLatin1(kSecondVariable), kSecondAgentAddress);
     if (named)
         env.insert(QString::fromLatin1(kNameVariable), kAgentName);
     const Outcome scheduler =
@@ -440,6 +493,9 @@ void TestTwoHosts::schedulerAndAgentOnTwoHosts()
     QVERIFY2(agent.log.contains(": stop run "), agent.log.constData());
     QVERIFY2(!agent.log.contains("refused"), agent.log.constData()); // every request came from the scheduler
     QVERIFY2(agent.log.contains("shutting down; stopping 0 run(s)"), agent.log.constData());
+    QCOMPARE(secondAgent.stop(), 0);
+    QVERIFY2(secondAgent.log.contains(kSchedulerSecondAddress.toUtf8() + ":"), secondAgent.log.constData());
+    QVERIFY2(secondAgent.log.contains(": run \"/bin/true\" -> s"), secondAgent.log.constData());
 }
 
 int main(int argc, char** argv)

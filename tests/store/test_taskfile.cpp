@@ -3,10 +3,12 @@
 #include "TestFolder.h"
 
 #include "core/AppState.h"
+#include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/DateText.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
+#include "notify/ActivityLog.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -77,8 +79,7 @@ QString notFoundExit()
 {
     return QStringLiteral("Unable to locate the sktab.dat file. This file contains the details of your ") +
            "scheduled tasks and it is therefore required by Skedo. This file needs to reside in the " +
-           "same directory as " + companionProgramPath(QStringLiteral("skedo")) +
-           " is in. Would you like to continue loading Skedo? " +
+           "data folder " + dataFolder() + ". Would you like to continue loading Skedo? " +
            "If you select the YES button below, you will need to re-enter all your tasks on the " +
            "scheduler. If you select the NO button, Skedo will end. ";
 }
@@ -103,6 +104,15 @@ class TaskFileTest : public QObject {
 
     int trayRemoved = 0;
     int shutdowns = 0;
+    FixedClock clock{QDateTime(QDate(2027, 1, 5), QTime(9, 30))};
+
+    // A question's text as it names the file kept before the recovery.
+    static QString withKept(const QString& text, const QString& keptPath)
+    {
+        if (keptPath.isEmpty())
+            return text;
+        return text + (text.endsWith(QLatin1Char(' ')) ? "" : " ") + "The file has been kept as " + keptPath + ".";
+    }
 
     // Hooks that record the program's end instead of ending the test.
     void watchShutdown()
@@ -188,6 +198,19 @@ private Q_SLOTS:
         QTest::newRow("header followed by anything") << (kHeader + "XYZ" + taskLine({"a"}).mid(1)) << true << 0;
         QTest::newRow("header alone without CR LF") << validFile(0).chopped(2) << true << 0;
         QTest::newRow("LF line ends") << validFile(3).replace("\r\n", "\n") << true << 3;
+        QTest::newRow("CR line ends") << validFile(3).replace("\r\n", "\r") << true << 3;
+        QTest::newRow("mixed line ends") << (settingsLine() + taskRow(1, "/bin/a").replace("\r\n", "\r") +
+                                             taskRow(2, "/bin/b").replace("\r\n", "\n") + taskRow(3, "/bin/c"))
+                                         << true << 3;
+        QTest::newRow("CR line ends, blank lines") << validFile(2).replace("\r\n", "\r\r\r") << true << 2;
+        QTest::newRow("lone CR splits a row")
+            << validFile(2).replace("nightly backup", "nightly\rbackup") << false << 0;
+        QTest::newRow("field at the limit")
+            << validFile(1).replace("nightly backup", QByteArray(kMaxFieldLength, 'd')) << true << 1;
+        QTest::newRow("field over the limit")
+            << validFile(1).replace("nightly backup", QByteArray(kMaxFieldLength + 1, 'd')) << false << 0;
+        QTest::newRow("blanks around a long field do not count")
+            << validFile(1).replace("nightly backup", "  " + QByteArray(kMaxFieldLength, 'd') + "  ") << true << 1;
         QTest::newRow("500 task lines") << validFile(500) << true << 500;
         QTest::newRow("blank line then header") << ("\r\n" + validFile(1)) << false << 0;
         QTest::newRow("header 73 characters") << kHeader.chopped(1) << false << 0;
@@ -272,6 +295,129 @@ private Q_SLOTS:
         t.at(3, Field::number).clear();
         QVERIFY(saveTaskFile());
         QCOMPARE(parseTaskFile(folder.read(QStringLiteral("sktab.dat")))->size(), size_t(3));
+    }
+
+    // A row's number is its position: a missing or wrong number in the file neither drops rows at
+    // the next save nor names another row.
+    void rowsArePlacedByPosition()
+    {
+        TestFolder folder;
+        QByteArray content = settingsLine();
+        content += taskRow(1, QStringLiteral("/bin/first")).replace("\r\n", "\r");
+        content += QByteArray(taskRow(9, QStringLiteral("/bin/second"))).replace("9-!-", "-!-");
+        content += taskRow(7, QStringLiteral("/bin/third"));
+        content += taskRow(2, QStringLiteral("/bin/fourth"));
+        folder.write(QStringLiteral("sktab.dat"), content);
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        const TaskTable& t = taskTable();
+        QCOMPARE(t.taskCount, 4);
+        const QStringList tasks{"/bin/first", "/bin/second", "/bin/third", "/bin/fourth"};
+        for (int r = 1; r <= 4; ++r) {
+            QCOMPARE(t.at(r, Field::number), QString::number(r));
+            QCOMPARE(t.at(r, Field::task), tasks[r - 1]);
+        }
+        QVERIFY(saveTaskFile());
+        const auto saved = parseTaskFile(folder.read(QStringLiteral("sktab.dat")));
+        QVERIFY(saved);
+        QCOMPARE(int(saved->size()), 5);
+        QVERIFY(folder.read(QStringLiteral("sktab.dat")).startsWith(settingsLine() + "1-!-/bin/first-!-"));
+        QCOMPARE((*saved)[4][Field::task], QStringLiteral("/bin/fourth"));
+    }
+
+    // A field too long for the file is cut at the save, and the pane and the log say so, so that
+    // the next load does not find a damaged file.
+    void saveCutsOverlongFields()
+    {
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        folder.write(QStringLiteral("sktab.dat"), validFile(2));
+        QVERIFY(loadTaskFile());
+        TaskTable& t = taskTable();
+        t.at(2, Field::description) = QString(kMaxFieldLength + 500, QLatin1Char('x'));
+        QVERIFY(saveTaskFile());
+        QCOMPARE(t.at(2, Field::description).size(), kMaxFieldLength);
+        const auto saved = parseTaskFile(folder.read(QStringLiteral("sktab.dat")));
+        QVERIFY(saved);
+        QCOMPARE((*saved)[2][Field::description].size(), kMaxFieldLength);
+        const QString line = QStringLiteral("- Task 2: a field longer than 32767 characters was cut to that length.");
+        QVERIFY(paneText().contains(line));
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).contains(line.toUtf8()));
+    }
+
+    // A file written under one locale and read under another keeps its days and times: the load
+    // reads them with the forms of the locale that wrote the file, the next save writes the current
+    // locale's forms and records it, and a restored backup is read with its own locale.
+    void localeSwitchBetweenSaveAndLoad_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("rewritten");
+        QTest::newRow("en_GB to en_US") << "en_GB"
+                                        << "en_US" << QByteArray("-!-01/02/2027-!-14:30-!-")
+                                        << QByteArray("-!-2/1/2027-!-02:30 PM-!-");
+        QTest::newRow("en_US to en_GB") << "en_US"
+                                        << "en_GB" << QByteArray("-!-2/1/2027-!-02:30 PM-!-")
+                                        << QByteArray("-!-01/02/2027-!-14:30-!-");
+        QTest::newRow("de_DE to en_US") << "de_DE"
+                                        << "en_US" << QByteArray("-!-01.02.2027-!-14:30-!-")
+                                        << QByteArray("-!-2/1/2027-!-02:30 PM-!-");
+        QTest::newRow("same locale") << "en_GB"
+                                     << "en_GB" << QByteArray("-!-01/02/2027-!-14:30-!-")
+                                     << QByteArray("-!-01/02/2027-!-14:30-!-");
+    }
+
+    void localeSwitchBetweenSaveAndLoad()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, rewritten);
+        const QDate day(2027, 2, 1);
+        const QTime time(14, 30);
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        TaskTable& t = taskTable();
+
+        datetext::setLocale(QLocale(writer));
+        folder.write(QStringLiteral("sktab.dat"), validFile(0));
+        QVERIFY(loadTaskFile());
+        t.taskCount = 2;
+        for (int r = 1; r <= 2; ++r) {
+            t.rows[size_t(r)] = (*parseTaskFile(validFile(1)))[1];
+            t.at(r, Field::number) = QString::number(r);
+            t.at(r, Field::startDate) = datetext::shortDate(day);
+            t.at(r, Field::startTime) = datetext::canonicalTime(time, t.clock24);
+        }
+        t.at(2, Field::startDate) = QStringLiteral("whenever"); // unreadable texts stay as they are
+        QVERIFY(saveTaskFile());
+        QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("1" + written));
+        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), writer);
+
+        datetext::setLocale(QLocale(reader));
+        QVERIFY(loadTaskFile());
+        QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
+        QCOMPARE(datetext::parseTime(t.at(1, Field::startTime)), std::optional<QTime>(time));
+        QCOMPARE(t.at(2, Field::startDate), QStringLiteral("whenever"));
+        QVERIFY(saveTaskFile());
+        QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("1" + rewritten));
+        QVERIFY(folder.read(QStringLiteral("sktab.bak")).contains("1" + written));
+        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), reader);
+        QCOMPARE(settings::value(settings::kBackupFileLocale).toString(), writer);
+
+        // Loaded again under the same locale, nothing moves.
+        QVERIFY(loadTaskFile());
+        QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
+
+        // The backup still holds the writer's forms; restored, it is read with them.
+        folder.write(QStringLiteral("sktab.dat"), "damaged");
+        prompt.answers = {PromptAnswer::Yes};
+        QVERIFY(loadTaskFile());
+        QCOMPARE(t.taskCount, 2);
+        QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
+        QCOMPARE(datetext::parseTime(t.at(1, Field::startTime)), std::optional<QTime>(time));
+        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), writer);
     }
 
     void saveWithoutFileLeavesBackup()
@@ -359,7 +505,8 @@ private Q_SLOTS:
         QCOMPARE(redraws, 1);
     }
 
-    // Each recovery path: what the folder holds, the answers given, the boxes shown, the outcome.
+    // Each recovery path: what the folder holds, the answers given, the boxes shown, the outcome, and
+    // the files kept before the recovery replaced them (a box that names a kept file ends with it).
     void recovery_data()
     {
         QTest::addColumn<QByteArray>("dat"); // "missing" for no file
@@ -367,39 +514,52 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("answers"); // 1 Yes, 0 No
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("named"); // per box: the kept file it names, or empty
+        QTest::addColumn<QStringList>("kept");  // "name=dat" or "name=bak": what the kept file holds
         QTest::addColumn<bool>("continues");
         QTest::addColumn<int>("tasks");
         const QByteArray missing = "missing";
         const QByteArray bad = "garbage";
         const QString exitCaption = QStringLiteral("Exit Skedo?");
+        const QString datKept = QStringLiteral("sktab.dat.invalid-20270105-093000");
+        const QString bakKept = QStringLiteral("sktab.bak.invalid-20270105-093000");
+        const QString bakUnused = QStringLiteral("sktab.bak.unused-20270105-093000");
         QTest::newRow("not found, restore")
             << missing << validFile(2) << QList<int>{1} << QStringList{"File Not Found!"}
-            << QStringList{kNotFoundRestore} << true << 2;
+            << QStringList{kNotFoundRestore} << QStringList{""} << QStringList{} << true << 2;
         QTest::newRow("not found, no restore")
             << missing << validFile(2) << QList<int>{0} << QStringList{"File Not Found!"}
-            << QStringList{kNotFoundRestore} << true << 0;
+            << QStringList{kNotFoundRestore} << QStringList{""} << QStringList{bakUnused + "=bak"} << true << 0;
         QTest::newRow("not found, restore invalid backup")
             << missing << bad << QList<int>{1, 1, 1} << QStringList{"File Not Found!", "Invalid File!", exitCaption}
-            << QStringList{kNotFoundRestore, kInvalidRestore, kBackupInvalid} << true << 0;
+            << QStringList{kNotFoundRestore, kInvalidRestore, kBackupInvalid} << QStringList{"", datKept, bakKept}
+            << QStringList{datKept + "=bak", bakKept + "=bak"} << true << 0;
         QTest::newRow("not found, no backup, continue")
-            << missing << missing << QList<int>{1} << QStringList{exitCaption} << QStringList{"not found exit"} << true
-            << 0;
-        QTest::newRow("not found, no backup, end") << missing << missing << QList<int>{0} << QStringList{exitCaption}
-                                                   << QStringList{"not found exit"} << false << 0;
-        QTest::newRow("invalid, restore") << bad << validFile(3) << QList<int>{1} << QStringList{"Invalid File!"}
-                                          << QStringList{kInvalidRestore} << true << 3;
-        QTest::newRow("invalid, no restore") << bad << validFile(3) << QList<int>{0} << QStringList{"Invalid File!"}
-                                             << QStringList{kInvalidRestore} << true << 0;
+            << missing << missing << QList<int>{1} << QStringList{exitCaption} << QStringList{"not found exit"}
+            << QStringList{""} << QStringList{} << true << 0;
+        QTest::newRow("not found, no backup, end")
+            << missing << missing << QList<int>{0} << QStringList{exitCaption} << QStringList{"not found exit"}
+            << QStringList{""} << QStringList{} << false << 0;
+        QTest::newRow("invalid, restore")
+            << bad << validFile(3) << QList<int>{1} << QStringList{"Invalid File!"} << QStringList{kInvalidRestore}
+            << QStringList{datKept} << QStringList{datKept + "=dat"} << true << 3;
+        QTest::newRow("invalid, no restore")
+            << bad << validFile(3) << QList<int>{0} << QStringList{"Invalid File!"} << QStringList{kInvalidRestore}
+            << QStringList{datKept} << QStringList{datKept + "=dat", bakUnused + "=bak"} << true << 0;
         QTest::newRow("invalid, backup invalid too, continue")
             << bad << bad << QList<int>{1, 1} << QStringList{"Invalid File!", exitCaption}
-            << QStringList{kInvalidRestore, kBackupInvalid} << true << 0;
+            << QStringList{kInvalidRestore, kBackupInvalid} << QStringList{datKept, bakKept}
+            << QStringList{datKept + "=dat", bakKept + "=bak"} << true << 0;
         QTest::newRow("invalid, backup invalid too, end")
             << bad << bad << QList<int>{1, 0} << QStringList{"Invalid File!", exitCaption}
-            << QStringList{kInvalidRestore, kBackupInvalid} << false << 0;
+            << QStringList{kInvalidRestore, kBackupInvalid} << QStringList{datKept, bakKept}
+            << QStringList{datKept + "=dat", bakKept + "=bak"} << false << 0;
         QTest::newRow("invalid, no backup, continue")
-            << bad << missing << QList<int>{1} << QStringList{exitCaption} << QStringList{kInvalidExit} << true << 0;
+            << bad << missing << QList<int>{1} << QStringList{exitCaption} << QStringList{kInvalidExit}
+            << QStringList{datKept} << QStringList{datKept + "=dat"} << true << 0;
         QTest::newRow("invalid, no backup, end")
-            << bad << missing << QList<int>{0} << QStringList{exitCaption} << QStringList{kInvalidExit} << false << 0;
+            << bad << missing << QList<int>{0} << QStringList{exitCaption} << QStringList{kInvalidExit}
+            << QStringList{datKept} << QStringList{datKept + "=dat"} << false << 0;
     }
 
     void recovery()
@@ -409,9 +569,12 @@ private Q_SLOTS:
         QFETCH(QList<int>, answers);
         QFETCH(QStringList, captions);
         QFETCH(QStringList, texts);
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, kept);
         QFETCH(bool, continues);
         QFETCH(int, tasks);
         TestFolder folder;
+        setClock(&clock);
         watchShutdown();
         if (dat != "missing")
             folder.write(QStringLiteral("sktab.dat"), dat);
@@ -429,8 +592,17 @@ private Q_SLOTS:
             QCOMPARE(box.icon, PromptIcon::Critical);
             QCOMPARE(box.buttons, PromptButtons::YesNo);
             QCOMPARE(box.caption, captions[i]);
-            QCOMPARE(box.text, texts[i] == QLatin1String("not found exit") ? notFoundExit() : texts[i]);
+            const QString text = texts[i] == QLatin1String("not found exit") ? notFoundExit() : texts[i];
+            QCOMPARE(box.text, withKept(text, named[i].isEmpty() ? QString() : folder.file(named[i])));
         }
+        // Each kept file holds the bytes of the file it was kept from, and the log says where it is.
+        const QByteArray log = folder.read(QStringLiteral("sktab.log"));
+        for (const QString& entry : kept) {
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(folder.read(name), entry.endsWith(QLatin1String("=dat")) ? dat : bak);
+            QVERIFY2(log.contains(("was kept as " + folder.file(name) + ".").toUtf8()), log.constData());
+        }
+        QCOMPARE(QDir(folder.path()).entryList({"*.invalid-*", "*.unused-*"}, QDir::Files).size(), kept.size());
         QCOMPARE(processFlags().closingByProgram, !continues);
         QCOMPARE(shutdowns, continues ? 0 : 1);
         QCOMPARE(trayRemoved, continues ? 0 : 1);
@@ -440,6 +612,81 @@ private Q_SLOTS:
         if (tasks == 0)
             verifyDefaultTable();
         QVERIFY(parseTaskFile(folder.read(QStringLiteral("sktab.dat"))));
+    }
+
+    // A first run (the data folder made by this start, nothing in it) asks nothing and writes the
+    // default file; the same empty folder met again, once in use, still asks.
+    void firstRunAsksNothing()
+    {
+        TestFolder folder;
+        const QByteArray before = qgetenv("SKEDO_DIR");
+        const QString fresh = folder.file(QStringLiteral("new/skedo"));
+        qputenv("SKEDO_DIR", QFile::encodeName(fresh));
+        ScriptedPrompt prompt;
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 0);
+        QFile written(fresh + QStringLiteral("/sktab.dat"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(parseTaskFile(written.readAll()));
+        written.close();
+        QCOMPARE(taskTable().taskCount, 0);
+
+        QFile::remove(fresh + QStringLiteral("/sktab.dat"));
+        // The next start finds the folder it made last time.
+        qputenv("SKEDO_DIR", QFile::encodeName(folder.path()));
+        dataFolder();
+        qputenv("SKEDO_DIR", QFile::encodeName(fresh));
+        prompt.answers.push_back(PromptAnswer::Yes);
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.last().text, notFoundExit());
+        qputenv("SKEDO_DIR", before);
+    }
+
+    // The damaged files a user meets, answered the way a headless start answers (the first button),
+    // followed by the start-up save: the original bytes survive beside the files, the question
+    // names where, and neither sktab.dat nor sktab.bak is left holding the default over them.
+    void invalidKindsAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("withBackup");
+        QByteArray tenMegabytes = settingsLine() + taskRow(1, QStringLiteral("/bin/true"));
+        tenMegabytes.replace("nightly backup", QByteArray(10 * 1024 * 1024, 'd'));
+        QByteArray shortRow = validFile(3);
+        shortRow += "4-!-/bin/short-!-1/25/2004\r\n";
+        for (bool backup : {false, true}) {
+            const char* with = backup ? "with backup" : "no backup";
+            QTest::addRow("501 task lines, %s", with) << validFile(501) << backup;
+            QTest::addRow("10 MB field, %s", with) << tenMegabytes << backup;
+            QTest::addRow("one short row, %s", with) << shortRow << backup;
+            QTest::addRow("no header, %s", with) << validFile(2).mid(3) << backup;
+        }
+    }
+
+    void invalidKindsAreKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, withBackup);
+        TestFolder folder;
+        setClock(&clock);
+        watchShutdown();
+        folder.write(QStringLiteral("sktab.dat"), content);
+        if (withBackup)
+            folder.write(QStringLiteral("sktab.bak"), validFile(2));
+        ScriptedPrompt prompt;
+        prompt.answers = {PromptAnswer::Yes};
+        QVERIFY(loadTaskFile());
+        QVERIFY(saveTaskFile());
+
+        const QString kept = folder.file(QStringLiteral("sktab.dat.invalid-20270105-093000"));
+        QCOMPARE(folder.read(QStringLiteral("sktab.dat.invalid-20270105-093000")), content);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY(prompt.last().text.endsWith(QStringLiteral("The file has been kept as ") + kept + "."));
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).contains(("- sktab.dat was kept as " + kept + ".").toUtf8()));
+        // With a backup the answer restores it, and the save then backs up the restored tasks.
+        QCOMPARE(taskTable().taskCount, withBackup ? 2 : 0);
+        if (withBackup)
+            QCOMPARE(folder.read(QStringLiteral("sktab.bak")), validFile(2));
     }
 
     // After the backup branch the count starts again: a later invalid file asks the first question.
@@ -469,7 +716,7 @@ private Q_SLOTS:
         prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes};
         QVERIFY(loadTaskFile());
         QCOMPARE(prompt.shown.size(), 1);
-        QCOMPARE(prompt.last().text, kInvalidExit);
+        QVERIFY(prompt.last().text.startsWith(kInvalidExit + "sktab.dat could not be kept before its replacement ("));
         verifyDefaultTable();
         QVERIFY(!saveTaskFile());
         QCOMPARE(shutdowns, 0);
@@ -517,7 +764,7 @@ private Q_SLOTS:
         prompt.answers = {PromptAnswer::No};
         QVERIFY(!loadTaskFile());
         QCOMPARE(prompt.shown.size(), 1);
-        QCOMPARE(prompt.last().text, kInvalidExit);
+        QVERIFY(prompt.last().text.startsWith(kInvalidExit + "The file has been kept as "));
         QCOMPARE(shutdowns, 1);
     }
 };

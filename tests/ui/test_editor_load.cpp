@@ -78,6 +78,12 @@ private slots:
                                 << "-------"
                                 << "minuteCBO"
                                 << "45";
+        // The days the scheduler runs the task on are the days shown, whatever their letter case.
+        QTest::newRow("day names in upper case") << "Weekly WED"
+                                                 << "weeklyOP"
+                                                 << "ooxoooo"
+                                                 << ""
+                                                 << "";
     }
     void frequencyRules()
     {

@@ -343,7 +343,8 @@ private slots:
         QVERIFY(box->isVisible());
         QVERIFY(!box->isModal());
         QVERIFY(box->text().contains("Skedo"));
-        QVERIFY(box->text().contains("Version 1."));
+        QVERIFY(box->text().contains("Version 2.0.0"));
+        QVERIFY(!box->iconPixmap().isNull());
         box->close();
     }
 

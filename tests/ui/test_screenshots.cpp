@@ -1,7 +1,12 @@
 // Pictures of the main window for a look by eye; runs only when SKEDO_SCREENSHOT_DIR names a folder.
 #include "UiFixture.h"
 
+#include <QListWidget>
 #include <QMenu>
+
+#include "engine/Holidays.h"
+#include "ui/frmShowDetails.h"
+#include "ui/holidayFRM.h"
 
 using namespace skedo;
 using namespace skedo::test;
@@ -68,6 +73,57 @@ private slots:
         };
         savePopUp(0, QStringLiteral("popup-active.png"));
         savePopUp(3, QStringLiteral("popup-running.png"));
+    }
+
+    void detailsView()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        QByteArray lines;
+        lines += row(1, "/opt/report/make-report", "3/13/2026", "06:00 AM", "SERVER", "Inactive",
+                     "Daily mon tue wed thu fri",
+                     {{Field::fileCheck, "1"},
+                      {Field::requiredFiles, "/data/ready.flag /data/input.csv"},
+                      {Field::argsCheck, "1"},
+                      {Field::arguments, "--month --quiet"},
+                      {Field::skipHolidays, "1"},
+                      {Field::stopAfter, "Hours 2"},
+                      {Field::emailOnComplete, "1"},
+                      {Field::completeMessage, "The month-end report is ready."},
+                      {Field::completeAddresses, "boss@example.com me@example.com"},
+                      {Field::description, "Month-end report"}});
+        lines += row(2, kReminderMarker, "3/12/2026", "09:30 AM", "", "Active", "Once 1",
+                     {{Field::description, "Call the dentist"},
+                      {Field::emailOnLaunch, "1"},
+                      {Field::launchAddresses, "me@example.com"}});
+        UiFixture f(lines);
+        f.folder.write(QStringLiteral("holiday.inf"), "03/16/2026-!-Spring Day\r\n");
+        loadHolidays();
+        for (int n : {1, 2}) {
+            frmShowDetails details(n, f.window.get());
+            details.show();
+            QCoreApplication::processEvents();
+            QVERIFY(details.grab().save(dir + QStringLiteral("/details-%1.png").arg(n)));
+        }
+    }
+
+    void holidayEditor()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        UiFixture f(QByteArray{});
+        f.folder.write(QStringLiteral("holiday.inf"), "12/25/2026-!-Christmas Day\r\n01/01/2027-!-New Year's Day\r\n"
+                                                      "07/04/2026-!-Independence Day\r\n11/26/2026-!-Thanksgiving\r\n");
+        openHolidayEditor(f.window.get());
+        holidayFRM* editor = openedHolidayEditor();
+        QVERIFY(editor);
+        editor->findChild<QListWidget*>(QStringLiteral("holidayLST"))->item(2)->setSelected(true);
+        QCoreApplication::processEvents();
+        QVERIFY(editor->grab().save(dir + QStringLiteral("/holiday-editor.png")));
+        f.boxes->answers.push_back(PromptAnswer::No);
+        editor->close();
     }
 };
 

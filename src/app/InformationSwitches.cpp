@@ -1,0 +1,49 @@
+// --help and --version through QCommandLineParser, without a display or a scheduler.
+#include "InformationSwitches.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace skedo {
+
+bool answerInformationSwitch(int argc, char* argv[])
+{
+    // Only an exact information switch is taken: "-start", "-m" and any other text keep their own
+    // comparisons, which QCommandLineParser would read as bundles of short options.
+    if (argc != 2)
+        return false;
+    const char* word = argv[1];
+    const bool help = std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0;
+    const bool version = std::strcmp(word, "--version") == 0;
+    if (!help && !version)
+        return false;
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("skedo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
+    if (version) {
+        std::printf("skedo %s\n", SKEDO_VERSION);
+        return true;
+    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "InformationSwitches",
+        "Skedo, a desktop task scheduler.\n\n"
+        "Switches (compared as written; any other text is an ordinary start):\n"
+        "  -m          started at logon: start minimised to the notification area\n"
+        "  -start      start Skedo as its user service when that is installed and stopped\n"
+        "  -stop       stop the running copy or the user service\n"
+        "  -restart    restart the running copy or the user service\n\n"
+        "Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo."));
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QCoreApplication::translate("InformationSwitches", "Show this help and exit.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("version"),
+                                        QCoreApplication::translate("InformationSwitches", "Show the version and exit.")));
+    std::fputs(qPrintable(parser.helpText()), stdout);
+    return true;
+}
+
+} // namespace skedo

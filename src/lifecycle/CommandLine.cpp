@@ -1,0 +1,173 @@
+// Steps A to C and F of start-up: the switches, the single-instance rule and the service menus.
+#include "lifecycle/CommandLine.h"
+
+#include "core/AppState.h"
+#include "core/Blanks.h"
+#include "core/DataFolder.h"
+#include "core/Prompt.h"
+#include "core/Settings.h"
+#include "core/WindowHooks.h"
+#include "lifecycle/MarkerFiles.h"
+#include "lifecycle/ServiceControl.h"
+#include "lifecycle/ServiceSession.h"
+#include "lifecycle/SingleInstance.h"
+#include "notify/ActivityLog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <optional>
+#include <stdexcept>
+
+namespace skedo {
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// "End": this copy closes its own window; the shutdown then ends the process.
+bool endThisCopy()
+{
+    processFlags().closingByProgram = true;
+    releaseInstanceLock();
+    callShutdownProgram();
+    return false;
+}
+
+// Starts restart with the one-word command, detached and without a window of its own; it works
+// on this copy's data folder, whatever folder it would find by itself.
+bool startRestart(const QString& command)
+{
+    const QString path = restartProgramPath();
+    if (!QFileInfo(path).isExecutable())
+        return false;
+    QProcess restart;
+    restart.setProgram(path);
+    restart.setArguments({command});
+    restart.setWorkingDirectory(dataFolder());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SKEDO_DIR"), dataFolder());
+    restart.setProcessEnvironment(environment);
+    restart.setStandardInputFile(QProcess::nullDevice());
+    return restart.startDetached();
+}
+
+// The log line and, without its leading "- ", the message box of a missing restart program.
+void reportMissingRestart(const QString& logLine)
+{
+    writeLog(logLine);
+    tell(PromptIcon::Critical, tr("Error!"), logLine.mid(2));
+}
+
+QString missingRestartText(const char* option)
+{
+    return tr("- Error! Unable to locate ") + restartProgramPath() +
+           tr(". If you wish to start Skedo as a service using the %1 command line option, you will "
+              "need to re-install Skedo to correct this error.")
+               .arg(QString::fromLatin1(option));
+}
+
+// Step A: the service is installed.
+std::optional<bool> serviceSteps(const QString& exact, const QString& normalised, const QString& state)
+{
+    const bool running = state == servicestate::running;
+    if (!anotherCopyRunning() && !running && normalised == QLatin1String("-start")) {
+        writeLog(tr("- User started Skedo with the -start command line argument."));
+        if (!startRestart(QStringLiteral("ss")))
+            reportMissingRestart(missingRestartText("-start"));
+        QThread::msleep(1000);
+        return endThisCopy();
+    }
+    if (running && exact != QLatin1String("-m")) {
+        if (normalised == QLatin1String("-stop")) {
+            writeLog(tr("- User terminiated Skedo with the -stop command line argument."));
+            ServiceStop(QString(), kServiceName);
+        } else if (normalised == QLatin1String("-restart")) {
+            writeLog(tr("- User restarted Skedo with the -restart command line argument."));
+            if (!startRestart(QStringLiteral("rs")))
+                reportMissingRestart(missingRestartText("-restart"));
+        }
+        return endThisCopy();
+    }
+    if (markerExists(marker::serviceInstalled))
+        callHook(hooks().showMainWindow, false);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString normalisedCommandLine(const QString& commandLine)
+{
+    return trimBlanks(commandLine).toString().toLower();
+}
+
+QString restartProgramPath()
+{
+    return companionProgramPath(QStringLiteral("restart"));
+}
+
+bool runCommandLineSteps(const QString& commandLine)
+{
+    const QString normalised = normalisedCommandLine(commandLine);
+    // Taken first, so that of two copies started at the same moment exactly one goes on.
+    const bool another = anotherCopyRunning();
+    const QString state = ServiceStatus(QString(), kServiceName);
+    if (!state.isEmpty()) {
+        if (const std::optional<bool> decided = serviceSteps(commandLine, normalised, state))
+            return *decided;
+    }
+
+    if (normalised == QLatin1String("-stop")) {
+        writeLog(tr("- User stopped Skedo with the -stop command line argument."));
+        // Only a running copy may be asked to stop: a marker left for nobody would end the next
+        // start (a logon start) before it ran a single task.
+        if (another)
+            writeMarker(marker::stop, QStringLiteral("stop"));
+        return endThisCopy();
+    }
+    if (normalised == QLatin1String("-restart")) {
+        writeLog(tr("- User restarted Skedo with the -restart command line argument."));
+        if (!startRestart(QStringLiteral("rs")))
+            reportMissingRestart(tr("- Error! Unable to locate ") + restartProgramPath() +
+                                 tr(". If you wish to use the -restart command line option, you will "
+                                    "need to re-install Skedo to correct this error."));
+        return endThisCopy();
+    }
+
+    if (another || state == servicestate::running) {
+        writeMarker(marker::bringForward, QStringLiteral("running"));
+        if (commandLine == QLatin1String("-m"))
+            writeMarker(marker::quietly, QStringLiteral("m"));
+        return endThisCopy();
+    }
+    return true;
+}
+
+void applyServiceSteps()
+{
+    ServiceSession& session = serviceSession();
+    session.advancedMenuVisible = true;
+    const QString state = ServiceStatus(QString(), kServiceName);
+    if (state.isEmpty()) {
+        session.installEnabled = true;
+        session.uninstallEnabled = false;
+        return;
+    }
+    processFlags().serviceInstalled = true;
+    if (runsAsService())
+        return;
+    bool ok = false;
+    const int interval = settings::value(settings::kTimerInterval, QStringLiteral("10000")).toString().toInt(&ok);
+    if (!ok || interval < 0 || interval > 32767)
+        throw std::runtime_error("the service parameter TimerInterval is not a whole number from 0 to 32767");
+    session.ntSvcInterval = interval;
+    session.installEnabled = false;
+    session.uninstallEnabled = true;
+    session.exitStopsService = state != servicestate::stopped;
+}
+
+} // namespace skedo

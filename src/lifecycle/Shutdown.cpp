@@ -1,0 +1,113 @@
+// Shutdown: the exit question, the service's share of it, and the end of the process.
+#include "lifecycle/Shutdown.h"
+
+#include "core/AppState.h"
+#include "core/Prompt.h"
+#include "core/WindowHooks.h"
+#include "lifecycle/ServiceControl.h"
+#include "lifecycle/SingleInstance.h"
+#include "notify/ActivityLog.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+#include <QCoreApplication>
+
+namespace skedo {
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Shutdown", text);
+}
+
+bool askExit()
+{
+    return prompt().ask(PromptIcon::Critical, PromptButtons::YesNo, tr("Exit Skedo?"), exitQuestionText()) !=
+           PromptAnswer::No;
+}
+
+template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
+{
+    if (action)
+        action(std::forward<Args>(args)...);
+}
+
+// Queued, so that it also ends a copy whose event loop has not started yet; exit() rather than
+// quit(), which would close the main window a second time.
+void endProcess()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+QString exitQuestionText()
+{
+    return tr("Are you sure you want to exit? In order for your scheduled "
+              "tasks to execute, Skedo must be running. If you minimize Skedo, Skedo will "
+              "reside as an Icon in your system tray and will still be able to execute your "
+              "scheduled tasks.");
+}
+
+void exitCommand(const ShutdownWindow& window)
+{
+    processFlags().serviceInstalled = false;
+    const QString state = ServiceStatus(QString(), kServiceName);
+    if (state.isEmpty()) {
+        run(window.close);
+        return;
+    }
+    if (!askExit())
+        return;
+    if (state != servicestate::running) {
+        processFlags().closingByProgram = true;
+        run(window.close);
+        return;
+    }
+    run(window.showStopWait, tr("Please wait while service is being stopped..."));
+    callHook(hooks().removeTrayIcon);
+    if (runsAsService())
+        ServiceStop(QString(), kServiceName);
+}
+
+bool unloadMainWindow(const ShutdownWindow& window)
+{
+    const bool earlierCopy = startedBesideAnotherCopy();
+    if (earlierCopy) {
+        endProcess();
+        return true;
+    }
+    if (processFlags().serviceInstalled && runsAsService()) {
+        run(window.minimise);
+        return false;
+    }
+    if (warnOnExitChecked() && !processFlags().closingByProgram) {
+        if (!askExit()) {
+            if (!ServiceStatus(QString(), kServiceName).isEmpty() && runsAsService())
+                processFlags().serviceInstalled = true;
+            return false;
+        }
+        saveTaskFile();
+        writeLog(tr("- User terminated Skedo!"));
+    }
+    callHook(hooks().removeTrayIcon);
+    run(window.closeToolWindows);
+    if (!ServiceStatus(QString(), kServiceName).isEmpty() && runsAsService())
+        ServiceStop(QString(), kServiceName);
+    endProcess();
+    return true;
+}
+
+void toggleWarnOnExit()
+{
+    taskTable().at(0, SettingsField::warnOnExit) = warnOnExitChecked() ? QString() : QStringLiteral("y");
+    saveTaskFile();
+}
+
+bool warnOnExitChecked()
+{
+    return taskTable().at(0, SettingsField::warnOnExit) == QLatin1String("y");
+}
+
+} // namespace skedo

@@ -1,0 +1,154 @@
+// The main window's part in the program's life: tmrDisplayTime and its markers, the title clock,
+// the close (unload), the Exit command and the warning option.
+#include "ui/MainWindow.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/Prompt.h"
+#include "lifecycle/MarkerFiles.h"
+#include "lifecycle/Shutdown.h"
+#include "store/TaskTable.h"
+#include "ui/SkipTaskbar.h"
+#include "ui/TrayIcon.h"
+#include "ui/UiCommands.h"
+#include "ui/WaitWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+
+#include <exception>
+
+namespace skedo {
+namespace {
+
+// Each step of the tick is passed over when it fails; the next one still runs.
+template <typename Step> void passOverFailure(const Step& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void frmMain::fillShutdownCommands()
+{
+    UiCommands& commands = uiCommands();
+    commands.exitProgram = [this] { exitCommand(shutdownWindow()); };
+    commands.toggleWarnOnExit = [] { toggleWarnOnExit(); };
+}
+
+ShutdownWindow frmMain::shutdownWindow()
+{
+    ShutdownWindow window;
+    window.close = [this] { close(); };
+    window.minimise = [this] { showMinimized(); };
+    window.closeToolWindows = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const QString name = w->objectName();
+            if (w->isVisible() && (name == QLatin1String("holidayFRM") || name == QLatin1String("frmNetworkMachines")))
+                w->close();
+        }
+    };
+    window.showStopWait = [](const QString& text) {
+        showWaitWindow(kProgramTitle, text, true);
+        // Painted before the service is asked to stop, which may take a while.
+        for (int i = 0; i < 2; ++i)
+            QApplication::processEvents();
+    };
+    return window;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (unloadMainWindow(shutdownWindow()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    applySkipTaskbar(this);
+}
+
+void frmMain::bringForwardFromMarker(bool quietly)
+{
+    if (quietly) {
+        tray_->addTrayIcon();
+        hide();
+        tray_->tmrSystemTrayIcon.stop();
+        return;
+    }
+    clsUtils::SetOnTop(this, true);
+    setVisible(true);
+    showNormal();
+    raise();
+    activateWindow();
+    tray_->tmrSystemTrayIcon.start();
+    clsUtils::SetOnTop(this, false);
+    tray_->addTrayIcon();
+}
+
+void frmMain::confirmServiceInstall()
+{
+    clsUtils::SetOnTop(this, true);
+    setVisible(true);
+    showNormal();
+    taskTable().at(0, SettingsField::runAtLogon) = QStringLiteral("y");
+    tell(PromptIcon::Information, kProgramTitle,
+         tr("The Skedo service has been successfully installed and is currently running."));
+    tray_->tmrSystemTrayIcon.start();
+    clsUtils::SetOnTop(this, false);
+    removeMarker(marker::serviceInstalled);
+}
+
+void frmMain::showClockInTitle()
+{
+    const QDateTime current = now();
+    setWindowTitle(tr("Skedo 2.0 - ") + datetext::format(current.date(), QStringLiteral("dddd, MMM d, yyyy")) +
+                   QLatin1Char(' ') + datetext::longTime(current.time()));
+}
+
+void frmMain::showTaskFrameCaption()
+{
+    Frame1->setTitle(taskTable().taskCount >= 1
+                         ? tr("Tasks - Right mouse click task below for additional options.")
+                         : tr("Tasks - To add a task, select 'New Task' under the 'File' menu above."));
+}
+
+void frmMain::displayTimeTick()
+{
+    // A message box of a step lets this timer fire again; that tick waits for the next one.
+    if (inDisplayTick_)
+        return;
+    inDisplayTick_ = true;
+    passOverFailure([this] {
+        if (!markerExists(marker::bringForward))
+            return;
+        bringForwardFromMarker(markerExists(marker::quietly));
+        removeMarker(marker::quietly);
+        removeMarker(marker::bringForward);
+    });
+    passOverFailure([this] {
+        if (markerExists(marker::serviceInstalled))
+            confirmServiceInstall();
+    });
+    passOverFailure([this] {
+        if (!markerExists(marker::stop))
+            return;
+        processFlags().closingByProgram = true;
+        removeMarker(marker::stop);
+        close();
+    });
+    passOverFailure([this] { showClockInTitle(); });
+    passOverFailure([this] { showTaskFrameCaption(); });
+    inDisplayTick_ = false;
+}
+
+} // namespace skedo

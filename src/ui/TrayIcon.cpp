@@ -1,0 +1,73 @@
+// The tray icon of the main window.
+#include "ui/TrayIcon.h"
+
+#include "ui/AppIcon.h"
+#include "ui/SkipTaskbar.h"
+#include "ui/UiCommands.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QWidget>
+
+namespace skedo {
+TrayIcon::TrayIcon(QWidget* mainWindow) : QObject(mainWindow), window_(mainWindow), trayIcon_(this)
+{
+    setObjectName(QStringLiteral("Picture1"));
+    trayIcon_.setObjectName(QStringLiteral("trayIcon"));
+    tmrSystemTrayIcon.setObjectName(QStringLiteral("tmrSystemTrayIcon"));
+    tmrSystemTrayIcon.setInterval(kInterval);
+    connect(&tmrSystemTrayIcon, &QTimer::timeout, this, &TrayIcon::tick);
+    connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+}
+
+QString TrayIcon::tipText()
+{
+    return QCoreApplication::translate("frmMain", "Skedo! (right mouse click to maximize)");
+}
+
+bool TrayIcon::addTrayIcon()
+{
+    trayIcon_.setIcon(applicationIcon());
+    trayIcon_.setToolTip(tipText());
+    added_ = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!added_)
+        return false;
+    trayIcon_.show();
+    tmrSystemTrayIcon.start();
+    // Out of the task bar from now on, also while the window is shown.
+    setSkipTaskbar(window_, true);
+    return true;
+}
+
+void TrayIcon::removeTrayIcon()
+{
+    trayIcon_.hide();
+}
+
+void TrayIcon::tick()
+{
+    if (trayIcon_.isVisible())
+        trayIcon_.setIcon(applicationIcon());
+    if (window_->isMinimized()) {
+        window_->hide();
+        tmrSystemTrayIcon.stop();
+    }
+}
+
+void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
+{
+    // The right button; moves, the left button, the middle button and double clicks do nothing.
+    if (reason != QSystemTrayIcon::Context)
+        return;
+    if (!window_->isVisible()) {
+        window_->showNormal();
+        for (int i = 0; i < 2; ++i) {
+            window_->raise();
+            window_->activateWindow();
+        }
+    }
+    runCommand(uiCommands().frontHolidayEditor);
+    tmrSystemTrayIcon.start();
+}
+
+} // namespace skedo

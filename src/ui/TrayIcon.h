@@ -1,0 +1,41 @@
+// The tray icon: its add and removal, tmrSystemTrayIcon that hides a minimised main window, and the
+// right click that brings the window back.
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+class QWidget;
+
+namespace skedo {
+
+class TrayIcon final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kInterval = 500;
+
+    // The tray icon of the given main window.
+    explicit TrayIcon(QWidget* mainWindow);
+
+    // Adds the icon; false (and nothing else happens) when there is no notification area.
+    bool addTrayIcon();
+    void removeTrayIcon();
+    // The tick of tmrSystemTrayIcon: refresh the icon, hide a minimised window.
+    void tick();
+    // A notification of the icon; only the right button brings the window back.
+    void activated(QSystemTrayIcon::ActivationReason reason);
+
+    bool lastAddSucceeded() const { return added_; }
+    QSystemTrayIcon& icon() { return trayIcon_; }
+    QTimer tmrSystemTrayIcon;
+
+    static QString tipText();
+
+private:
+    QWidget* window_;
+    QSystemTrayIcon trayIcon_;
+    bool added_ = false;
+};
+
+} // namespace skedo

@@ -1,0 +1,172 @@
+// frmShowDetails: the fifteen lines in their four groups, filled once from the row, and its next starts.
+#include "ui/frmShowDetails.h"
+
+#include "core/Blanks.h"
+#include "store/TaskTable.h"
+#include "store/TextNumber.h"
+#include "ui/DetailsText.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace skedo {
+namespace {
+
+constexpr int kNextStartCount = 5;
+
+// A stored text, or its replacement when it is exactly the empty text (a text of blanks is shown).
+QString orElse(const QString& text, const QString& replacement)
+{
+    return text.isEmpty() ? replacement : text;
+}
+
+QFrame* separator()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// Task texts are shown as typed: never read as markup, and selectable for copying.
+QLabel* valueLabel(const char* name)
+{
+    auto* value = new QLabel;
+    value->setObjectName(QString::fromLatin1(name));
+    value->setTextFormat(Qt::PlainText);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setWordWrap(true);
+    value->setMinimumWidth(260);
+    value->setMaximumWidth(560);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return value;
+}
+
+} // namespace
+
+frmShowDetails::frmShowDetails(int row, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmShowDetails"));
+    setWindowTitle(tr("Task Details"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    // The window takes the size of its content.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QGridLayout* task = addGroup(layout);
+    lblTaskNum = addLine(task, 0, tr("Task Number:"), "lblTaskNum");
+    lblTaskLocation = addLine(task, 1, tr("Task Location:"), "lblTaskLocation");
+    lblRemote = addLine(task, 2, tr("Execute Task On:"), "lblRemote");
+    lblDesc = addLine(task, 3, tr("Task Description:"), "lblDesc");
+    lblStatus = addLine(task, 4, tr("Status:"), "lblStatus");
+    // The schedule lines share the task lines' value column.
+    task->addWidget(separator(), 5, 0, 1, 2);
+    lblNextDate = addLine(task, 6, tr("Next Start Date:"), "lblNextDate");
+    lblFreq = addLine(task, 7, tr("Frequency:"), "lblFreq");
+    lblSkipHolidays = addLine(task, 8, tr("Skip Holidays:"), "lblSkipHolidays");
+    layout->addWidget(separator());
+
+    QGridLayout* conditions = addGroup(layout);
+    lblFileExist = addLine(conditions, 0, tr("Execute Task Only If File(s) Exist:"), "lblFileExist");
+    lblCmdArgs = addLine(conditions, 1, tr("Command Line Arguments:"), "lblCmdArgs");
+    lblStopTask = addLine(conditions, 2, tr("Stop Task After:"), "lblStopTask");
+    layout->addWidget(separator());
+
+    QGridLayout* email = addGroup(layout);
+    lblEmailMsgAfterLaunch =
+        addLine(email, 0, tr("Email The Following Message After Task Is Launched:"), "lblEmailMsgAfterLaunch");
+    lblEmailAddAfterLaunch =
+        addLine(email, 1, tr("Deliver To Email Address For Above Message:"), "lblEmailAddAfterLaunch");
+    email->setRowMinimumHeight(2, 8); // the launch pair and the completion pair stand apart
+    lblEmailTextComplete =
+        addLine(email, 3, tr("Email The Following Message After Task Has Finished:"), "lblEmailTextComplete");
+    lblEmailAddComplete = addLine(email, 4, tr("Deliver To Email Address For Above Message:"), "lblEmailAddComplete");
+
+    // Apart from the fifteen lines: what the rule means, as dates.
+    auto* nextStarts = new QGroupBox(tr("Next starts"));
+    nextStarts->setObjectName(QStringLiteral("grpNextStarts"));
+    auto* nextBox = new QVBoxLayout(nextStarts);
+    lblNextStarts = valueLabel("lblNextStarts");
+    lblNextStarts->setAccessibleName(tr("Next starts"));
+    nextBox->addWidget(lblNextStarts);
+    layout->addSpacing(6);
+    layout->addWidget(nextStarts);
+
+    fill(row);
+}
+
+QGridLayout* frmShowDetails::addGroup(QVBoxLayout* layout)
+{
+    auto* group = new QGridLayout;
+    group->setHorizontalSpacing(12);
+    group->setColumnStretch(1, 1);
+    layout->addLayout(group);
+    return group;
+}
+
+QLabel* frmShowDetails::addLine(QGridLayout* group, int line, const QString& caption, const char* valueName)
+{
+    auto* captionLabel = new QLabel(caption);
+    captionLabel->setObjectName(QString::fromLatin1(valueName) + QStringLiteral("Caption"));
+    captionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QLabel* value = valueLabel(valueName);
+    QString name = caption;
+    name.chop(1); // without the colon
+    value->setAccessibleName(name);
+    group->addWidget(captionLabel, line, 0);
+    group->addWidget(value, line, 1);
+    return value;
+}
+
+void frmShowDetails::fill(int row)
+{
+    const TaskTable& t = taskTable();
+    const auto field = [&t, row](int f) -> const QString& { return t.at(row, f); };
+
+    lblTaskNum->setText(field(Field::number));
+    lblTaskLocation->setText(field(Field::task));
+    lblRemote->setText(field(Field::runTaskOn).isEmpty()
+                           ? tr("Local Machine - Machine Skedo is currently installed on.")
+                           : field(Field::runTaskOn) + tr(" - Remote Machine"));
+    const QString description = trimBlanks(field(Field::description)).toString();
+    lblDesc->setText(description.isEmpty() ? tr("None Provided") : description);
+    if (field(Field::status) == statustext::inactive) {
+        QFont emphasised = lblStatus->font();
+        emphasised.setBold(true);
+        lblStatus->setFont(emphasised);
+    }
+    lblStatus->setText(field(Field::status));
+
+    lblNextDate->setText(field(Field::startDate) + tr(" at ") + field(Field::startTime));
+    lblFreq->setText(frequencySentence(field(Field::frequency)));
+    lblSkipHolidays->setText(readsAsOne(field(Field::skipHolidays)) ? tr("Yes") : tr("No"));
+
+    lblFileExist->setText(orElse(field(Field::requiredFiles), tr("No Files Specified")));
+    lblCmdArgs->setText(orElse(field(Field::arguments), tr("No Arguments Specified")));
+    lblStopTask->setText(stopSentence(field(Field::stopAfter)));
+
+    const QString noMessage = tr("No Email Message Specified");
+    const QString noAddresses = tr("No Email Addresses Specified");
+    lblEmailMsgAfterLaunch->setText(orElse(field(Field::launchMessage), noMessage));
+    lblEmailAddAfterLaunch->setText(orElse(field(Field::launchAddresses), noAddresses));
+    lblEmailTextComplete->setText(orElse(field(Field::completeMessage), noMessage));
+    lblEmailAddComplete->setText(orElse(field(Field::completeAddresses), noAddresses));
+
+    const QStringList starts = nextStartTexts(row, kNextStartCount);
+    lblNextStarts->setText(starts.isEmpty() ? tr("None: the rule gives no start from the stored one.")
+                                            : starts.join(QLatin1Char('\n')));
+}
+
+void showTaskDetails(int row, QWidget* parent)
+{
+    if (row < 1 || row > taskTable().taskCount)
+        return;
+    frmShowDetails details(row, parent);
+    details.exec();
+}
+
+} // namespace skedo
