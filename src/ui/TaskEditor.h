@@ -97,7 +97,7 @@ private:
     void onRemoteTaskClicked();
     void browseNetwork();
     // changedBefore: the changed flag that a Cancel of the browser restores.
-    void openMachineBrowser(bool changedBefore);
+    void openBrowser(bool changedBefore);
     // The look of the network frame for the remote box's state (colours, the button's caption).
     void showRemoteState(bool remote);
     void onApplyTab1();

@@ -5,6 +5,7 @@
 #include "engine/Launcher.h"
 #include "notify/ActivityLog.h"
 #include "ui/DropDownList.h"
+#include "ui/WaitWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -68,6 +69,8 @@ private slots:
     void unreachableMachine();
     void noMachineFoundThenTyped();
     void checkWithoutAnswerEndsAfterTheLimit();
+    void editorProgramCheck_data();
+    void editorProgramCheck();
     void searchKeepsTimersRunningAndCancels();
     void agentPromptFromTheLink();
     void pictures();
@@ -373,6 +376,62 @@ void TestMachineBrowser::checkWithoutAnswerEndsAfterTheLimit()
     QVERIFY(!compact);
     QVERIFY(silent.hasPendingDatagrams());
     QCOMPARE(silent.receiveDatagram().data(), QByteArray("connectTest"));
+}
+
+void TestMachineBrowser::editorProgramCheck_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("agentAnswers");
+    QTest::addColumn<QString>("outcome"); // "taken", "missing" or "unreachable"
+    QTest::newRow("found there") << QStringLiteral("/bin/sh") << true << QStringLiteral("taken");
+    QTest::newRow("missing there") << QStringLiteral("/no/such/tool") << true << QStringLiteral("missing");
+    QTest::newRow("no answer") << QStringLiteral("/bin/sh") << false << QStringLiteral("unreachable");
+}
+
+void TestMachineBrowser::editorProgramCheck()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, agentAnswers);
+    QFETCH(QString, outcome);
+    RemoteUiFixture f(taskRow("/usr/bin/true", QStringLiteral("127.0.0.1")));
+    QVERIFY(f.agentStarted);
+    QUdpSocket silent;
+    if (!agentAnswers) {
+        f.agent.stop();
+        QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+        settings::setValue(settings::kRemoteAgentPort, silent.localPort());
+        checkTimeLimitMs() = 300;
+    }
+    f.openConditions(1);
+    TaskEditor& e = f.editor();
+    f.ui.boxes->files.push_back(program);
+    QString promptCaption;
+    if (outcome == QLatin1String("unreachable"))
+        whenModal(kPrompt, [&](QWidget* p) {
+            promptCaption = p->windowTitle();
+            qobject_cast<frmDownloadOT*>(p)->cmdNo->click();
+        });
+    e.cmdBroweTab2->click();
+    QVERIFY(remoteState().validatingRemote);
+    QVERIFY(waitWindowVisible());
+    QCOMPARE(waitWindow().windowTitle(), QStringLiteral("Validating"));
+    QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+    QVERIFY(!waitWindowVisible());
+
+    if (outcome == QLatin1String("taken")) {
+        QCOMPARE(e.cboTaskNum->currentText(), QStringLiteral("1 /bin/sh"));
+        QVERIFY(editorState().settingsChanged);
+        QVERIFY(QFile::exists(otMarkerPath()));
+    } else if (outcome == QLatin1String("missing")) {
+        QTRY_VERIFY(f.ui.boxes->shown.size() >= 3); // the file chooser, "cannot find", the chooser again
+        QCOMPARE(f.ui.boxes->shown.at(1).text, QStringLiteral("127.0.0.1 cannot find /no/such/tool") + accessText());
+        QCOMPARE(f.ui.boxes->shown.at(2).kind, QStringLiteral("file"));
+        QCOMPARE(e.cboTaskNum->currentText(), QStringLiteral("1 /usr/bin/true"));
+    } else {
+        QCOMPARE(promptCaption, QStringLiteral("Unable To Connect To 127.0.0.1"));
+        QCOMPARE(e.cboTaskNum->currentText(), QStringLiteral("1 /usr/bin/true"));
+        QVERIFY(!QFile::exists(otMarkerPath()));
+    }
 }
 
 void TestMachineBrowser::searchKeepsTimersRunningAndCancels()
