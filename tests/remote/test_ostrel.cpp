@@ -322,8 +322,13 @@ void TestOstrel::runsHoldOnlyTheStandardDescriptors()
     QVERIFY(m.hasMatch());
     QTRY_VERIFY_WITH_TIMEOUT(runPid(agent.log, m.captured(1)) > 0, 10000);
     const qint64 pid = runPid(agent.log, m.captured(1));
+    // The program may open files of its own while it starts (its locale); what it was given stays.
+    QTRY_VERIFY_WITH_TIMEOUT(descriptors(pid).size() == 3, 5000);
     const QMap<int, QString> held = descriptors(pid);
-    QCOMPARE(held.keys(), (QList<int>{0, 1, 2}));
+    QStringList shown;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        shown << QString::number(it.key()) + QStringLiteral(" -> ") + it.value();
+    QVERIFY2(held.keys() == (QList<int>{0, 1, 2}), qPrintable(shown.join(QStringLiteral(", "))));
     for (const QString& target : held)
         QCOMPARE(target, QStringLiteral("/dev/null"));
     QCOMPARE(::getpgid(static_cast<pid_t>(pid)), static_cast<pid_t>(pid)); // a group of its own
