@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing Skedo need (only what is missing).
 set -eu
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev
-  libxcb1-dev libcurl4-openssl-dev python3 python3-aiosmtpd openssl iproute2 desktop-file-utils appstream dpkg-dev"
+  libxcb1-dev libcurl4-openssl-dev python3 python3-aiosmtpd openssl iproute2 desktop-file-utils appstream dpkg-dev
+  systemd"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

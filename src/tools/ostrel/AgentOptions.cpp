@@ -11,6 +11,8 @@
 namespace ostrel {
 namespace {
 
+constexpr char kSystemConfigFile[] = "/etc/ostrel/ostrel.conf";
+
 std::optional<QList<Subnet>> parseAllowList(const QStringList& items)
 {
     QList<Subnet> list;
@@ -210,7 +212,8 @@ std::optional<AgentOptions> readOptions(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Runs the scheduler's remote tasks on this machine. Settings come from the configuration file "
-                       "(--config, else the user's Skedo/Ostrel.conf) under the names Port, Listen, Allow, MaxRuns, "
+                       "(--config, else the user's Skedo/Ostrel.conf, else /etc/ostrel/ostrel.conf) under the names "
+                       "Port, Listen, Allow, MaxRuns, "
                        "GraceMs and AllowProgram; the command line overrides them. Under systemd socket activation "
                        "the socket passed in is used and Port and Listen are not."));
     parser.addHelpOption();
@@ -261,6 +264,12 @@ std::optional<AgentOptions> readOptions(const QStringList& arguments)
             if (!readFile(options, stored))
                 return std::nullopt;
             options.configFile = stored.fileName();
+        } else if (QFileInfo(QLatin1String(kSystemConfigFile)).isFile()) {
+            // The system service's settings; its account has no settings of its own.
+            QSettings file(QLatin1String(kSystemConfigFile), QSettings::IniFormat);
+            if (file.status() != QSettings::NoError || !readFile(options, file))
+                return std::nullopt;
+            options.configFile = QLatin1String(kSystemConfigFile);
         }
     }
 

@@ -37,7 +37,8 @@ bool isAllowed(const QList<Subnet>& allowed, const QHostAddress& address);
 // names nothing else, and every address (IPv4 and IPv6) once it does.
 QList<QHostAddress> listenAddresses(const AgentOptions& options);
 
-// The configuration file (--config, else the user's settings file when it exists), then the
+// The configuration file (--config; else the user's settings file, else the system service's
+// /etc/ostrel/ostrel.conf, when it exists), then the
 // command line over it. Returns nothing after printing the reason when either is not valid.
 std::optional<AgentOptions> readOptions(const QStringList& arguments);
 
