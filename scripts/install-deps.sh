@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing Skedo need (only what is missing).
 set -eu
-PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev
-  libxcb1-dev libcurl4-openssl-dev python3 python3-aiosmtpd openssl iproute2 desktop-file-utils appstream dpkg-dev
-  systemd"
+# One group of packages per line: building, the window system, the tests' real peers, packaging, translations.
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libcurl4-openssl-dev
+  libxcb1-dev
+  python3 python3-aiosmtpd openssl iproute2 systemd
+  desktop-file-utils appstream dpkg-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

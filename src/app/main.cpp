@@ -9,6 +9,7 @@
 #include "ui/AppIcon.h"
 #include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
+#include "ui/Translations.h"
 #include "ui/MessageBoxPrompt.h"
 #include "ui/UiCommands.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
     QApplication::setWindowIcon(skedo::applicationIcon());
+    skedo::installTranslations();
     QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
     // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

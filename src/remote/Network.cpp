@@ -1,6 +1,7 @@
 // Listing the machines of the network through Avahi's mDNS browser, or a hosts file without it.
 #include "remote/Network.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -53,6 +54,11 @@ QStringList parseHostsFile(const QByteArray& content)
     return names;
 }
 
+bool clsNetwork::isCancelled() const
+{
+    return cancelled && cancelled->load();
+}
+
 QString clsNetwork::listServers()
 {
     list_.clear();
@@ -71,10 +77,20 @@ QString clsNetwork::listServers()
         browse.start(avahi, {QStringLiteral("--all"), QStringLiteral("--terminate"), QStringLiteral("--resolve"),
                              QStringLiteral("--parsable")});
         if (browse.waitForStarted()) {
-            if (!browse.waitForFinished(browseTimeoutMs)) {
+            // Short slices, so that a cancelled search ends within one of them.
+            QElapsedTimer waited;
+            waited.start();
+            bool finished = false;
+            while (!finished && waited.elapsed() < browseTimeoutMs && !isCancelled()) {
+                const int slice = static_cast<int>(qMin<qint64>(100, browseTimeoutMs - waited.elapsed()));
+                finished = browse.waitForFinished(qMax(1, slice)) || browse.state() == QProcess::NotRunning;
+            }
+            if (!finished) {
                 browse.kill();
                 browse.waitForFinished();
             }
+            if (isCancelled())
+                return list_;
             names = parseAvahiBrowse(browse.readAllStandardOutput());
         }
     } else {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 namespace skedo {
 
@@ -16,8 +17,11 @@ public:
     QString hostsFile = QStringLiteral("/etc/hosts");
     // The longest wait for avahi-browse; it normally ends after one pass of the cache.
     int browseTimeoutMs = 10000;
+    // Set from another thread to end a search early (the window that waited for it went away).
+    const std::atomic<bool>* cancelled = nullptr;
 
 private:
+    bool isCancelled() const;
     QString list_;
 };
 

@@ -209,13 +209,13 @@ QString accessText()
                "directory located on the machine Ostrel is installed on. If the task is located on the network, "
                "then Ostrel must have access to the program or task located on the network and if Ostrel is "
                "running as a system service, the user that the Service is running under must have access to the "
-               "program on the network. Also, when running as a service, you cannot use mapped drives. You must "
-               "specify the full UNC path to the executable (e.g. //my_network/apps/my_program).") +
+               "program on the network. Also, when running as a service, you cannot use shares mounted only in "
+               "your desktop session. You must specify the full path to the executable (e.g. "
+               "/mnt/my_network/apps/my_program).") +
            kCrLf + kCrLf +
            QStringLiteral("Please verify remote task and then try again. If you are running Ostrel as a service, "
-                          "you might need to change the \"Log On As\" value in the system service. To open the "
-                          "system service, select  \"Services\" from the \"systemctl --user status ostrel\" under "
-                          "a terminal.");
+                          "you might need to change the \"User=\" value in the ostrel.service unit. To open the "
+                          "ostrel.service unit, run  \"systemctl edit --full ostrel.service\" in a terminal.");
 }
 
 QString unreachablePromptText(const QString& host, bool compact)
@@ -227,8 +227,8 @@ QString unreachablePromptText(const QString& host, bool compact)
     return QStringLiteral("Unable to connect to ") + host +
            QStringLiteral(". In order to execute tasks on a remote machine, you will need to install Ostrel on "
                           "each machine you wish to execute remote tasks on. For example, if you have a program "
-                          "called \"My Program\" and it is located in the //my_remote_machine/c/program files/ "
-                          "directory, you would need to install Ostrel on the computer named //my_remote_machine.");
+                          "called \"My Program\" and it is located in the my_remote_machine:/opt/ directory, you "
+                          "would need to install Ostrel on the computer named my_remote_machine.");
 }
 
 } // namespace skedo

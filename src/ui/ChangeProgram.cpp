@@ -6,7 +6,10 @@
 #include "remote/RemoteCheck.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
+#include "ui/RemoteCheckWatch.h"
+#include "ui/RemoteWindows.h"
 #include "ui/WaitWindow.h"
+#include "ui/frmNetworkMachines.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -34,6 +37,7 @@ void TaskEditor::changeProgram()
     dlgTaskFileName_ = chosen;
     // The program check itself (a local file, or the remote machine's answer) is the remote layer's.
     validateDlgTask();
+    watchRunningCheck();
 }
 
 void TaskEditor::connectRemoteCheck()
@@ -43,13 +47,19 @@ void TaskEditor::connectRemoteCheck()
     w.clearDlgTaskFileName = [this] { dlgTaskFileName_.clear(); };
     w.selectedTaskText = [this] { return cboTaskNum->currentText(); };
     w.remoteTaskTicked = [this] { return chkRemoteTask->isChecked(); };
-    w.remoteHostText = [this] { return txtRemoteHost->text(); };
+    // While the browser is open its machine is the one being chosen: a program picked after its "cannot
+    // find" answer is checked there, not on the machine the host box held before.
+    w.remoteHostText = [this] {
+        const frmNetworkMachines* browser = openMachineBrowser();
+        return browser && !machineChoice().chosenHost.isEmpty() ? machineChoice().chosenHost : txtRemoteHost->text();
+    };
     w.waitWindowVisible = [] { return waitWindowVisible(); };
     w.showWaitWindow = [](const QString& caption, const QString& text) { showWaitWindow(caption, text, true); };
     w.closeWaitWindow = [] { closeWaitWindow(); };
     w.setTaskChooserEntry = [this](int index, const QString& text) { setChooserText(index, text); };
     w.loadSettingsForm = [this](int n) { loadSettingsForm(n); };
     w.runEditorChange = [this] { changeProgram(); };
+    connectRemoteWindows(this, SSTab1->window());
 }
 
 void TaskEditor::disconnectRemoteCheck()
@@ -66,6 +76,7 @@ void TaskEditor::disconnectRemoteCheck()
     w.setTaskChooserEntry = nullptr;
     w.loadSettingsForm = nullptr;
     w.runEditorChange = nullptr;
+    disconnectRemoteWindows();
 }
 
 } // namespace skedo

@@ -330,26 +330,61 @@ void TaskEditor::onRemoteTaskClicked()
     EditorState& state = editorState();
     const bool wasChanged = state.settingsChanged;
     state.settingsChanged = true;
-    if (!chkRemoteTask->isChecked()) {
-        switchTextBox(txtRemoteHost, false);
-        cmdBroweNet->setText(QStringLiteral("Browse"));
-        cmdBroweNet->setEnabled(false);
-    } else {
-        cmdBroweNet->setText(txtRemoteHost->text().isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
-        switchTextBox(txtRemoteHost, true);
-        cmdBroweNet->setEnabled(true);
-        if (!state.loadingSettings && txtRemoteHost->text().isEmpty())
-            browseNetwork();
+    showRemoteState(chkRemoteTask->isChecked());
+    if (chkRemoteTask->isChecked() && !state.loadingSettings && txtRemoteHost->text().isEmpty()) {
+        // The browser's Cancel goes back to the flag of before the tick.
+        openBrowser(wasChanged);
     }
     if (wasChanged)
         state.settingsChanged = true;
 }
 
+void TaskEditor::showRemoteState(bool remote)
+{
+    if (!remote) {
+        switchTextBox(txtRemoteHost, false);
+        cmdBroweNet->setText(QStringLiteral("Browse"));
+        cmdBroweNet->setEnabled(false);
+        return;
+    }
+    cmdBroweNet->setText(txtRemoteHost->text().isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
+    switchTextBox(txtRemoteHost, true);
+    cmdBroweNet->setEnabled(true);
+}
+
 void TaskEditor::browseNetwork()
 {
+    openBrowser(editorState().settingsChanged);
+}
+
+void TaskEditor::openBrowser(bool changedBefore)
+{
+    changedBeforeBrowse_ = changedBefore;
     // An empty file name tells the remote check that the browser, not a Change button, started it.
     dlgTaskFileName_.clear();
     runCommand(uiCommands().showMachineBrowser);
+}
+
+void TaskEditor::takeRemoteHost(const QString& host)
+{
+    if (host != txtRemoteHost->text())
+        editorState().settingsChanged = true;
+    txtRemoteHost->setText(host);
+    if (!chkRemoteTask->isChecked()) {
+        chkRemoteTask->setChecked(true);
+        onRemoteTaskClicked();
+    }
+    showRemoteState(true);
+}
+
+void TaskEditor::cancelRemoteBrowse()
+{
+    if (txtRemoteHost->text().isEmpty() && chkRemoteTask->isChecked()) {
+        chkRemoteTask->setChecked(false);
+        showRemoteState(false);
+    }
+    // Clearing the flag here would drop the question about edits made before the browser opened.
+    editorState().settingsChanged = changedBeforeBrowse_;
 }
 
 void TaskEditor::onApplyTab1()

@@ -52,6 +52,13 @@ public:
     // The Save items of the menu and toolbar.
     void saveFromMenu();
 
+    // The machine browser's hand-over of a machine that passed the check: the host box takes it and
+    // the remote box is ticked; the changed flag is set only when the machine is another one.
+    void takeRemoteHost(const QString& host);
+    // The browser's Cancel: an empty host box unticks the remote box again, and the changed flag is
+    // what it was before the tick or the Browse click that opened the browser.
+    void cancelRemoteBrowse();
+
     // Puts a chosen program into both choosers' entry of task n (a pending path, saved later).
     void setChooserEntry(int taskNumber, const QString& path);
     // Puts a text into both choosers at a 0-based position (nothing outside the lists).
@@ -88,6 +95,10 @@ private:
     void onCompleteEmailClicked();
     void onRemoteTaskClicked();
     void browseNetwork();
+    // changedBefore: the changed flag that a Cancel of the browser restores.
+    void openBrowser(bool changedBefore);
+    // The look of the network frame for the remote box's state (colours, the button's caption).
+    void showRemoteState(bool remote);
     void onApplyTab1();
     void onApplyTab2();
     void markChanged();
@@ -181,6 +192,7 @@ private:
     bool reminderMode_ = false;
     int descriptionLimit_ = 100;
     QRadioButton* chosenFrequency_ = nullptr; // the frequency option as last loaded or chosen
+    bool changedBeforeBrowse_ = false;        // the changed flag before the browser was asked for
 };
 
 // Switching a text box off: disabled, emptied, grey; on: enabled, white.

@@ -1,0 +1,271 @@
+// The machine browser: the search, the choice of a machine, its check and the hand-over to the editor.
+#include "ui/frmNetworkMachines.h"
+
+#include "core/AppState.h"
+#include "core/Prompt.h"
+#include "core/WindowHooks.h"
+#include "remote/RemoteCheck.h"
+#include "remote/RemoteProtocol.h"
+#include "ui/MachineSearch.h"
+#include "ui/RemoteCheckWatch.h"
+#include "ui/TaskEditor.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace skedo {
+namespace {
+
+QPointer<frmNetworkMachines>& openBrowser()
+{
+    static QPointer<frmNetworkMachines> browser;
+    return browser;
+}
+
+} // namespace
+
+MachineChoice& machineChoice()
+{
+    static MachineChoice choice;
+    return choice;
+}
+
+int& frmNetworkMachines::searchTimeLimitMs()
+{
+    static int limit = 10000;
+    return limit;
+}
+
+frmNetworkMachines::frmNetworkMachines(TaskEditor* editor, QWidget* parent) : QDialog(parent), editor_(editor)
+{
+    setObjectName(QStringLiteral("frmNetworkMachines"));
+    setWindowTitle(tr("Network"));
+    setModal(true);
+
+    fraHosts = new QGroupBox(tr("Available Hosts"), this);
+    fraHosts->setObjectName(QStringLiteral("fraHosts"));
+    lblHostName = new QLabel(tr("Computer &name or address:"), fraHosts);
+    lblHostName->setObjectName(QStringLiteral("lblHostName"));
+    txtHostName = new QLineEdit(fraHosts);
+    txtHostName->setObjectName(QStringLiteral("txtHostName"));
+    txtHostName->setToolTip(tr("Type the name or address of a machine that the search does not list."));
+    lblHostName->setBuddy(txtHostName);
+    lstHosts = new QListWidget(fraHosts);
+    lstHosts->setObjectName(QStringLiteral("lstHosts"));
+    lstHosts->setAccessibleName(tr("Available Hosts"));
+    auto* hostsBox = new QVBoxLayout(fraHosts);
+    hostsBox->addWidget(lblHostName);
+    hostsBox->addWidget(txtHostName);
+    hostsBox->addWidget(lstHosts, 1);
+
+    cmdOK = new QPushButton(tr("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(tr("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(fraHosts, 1);
+    box->addLayout(buttons);
+    resize(340, 360);
+
+    tmrLoad = new QTimer(this);
+    tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
+    tmrLoad->setInterval(100);
+    connect(tmrLoad, &QTimer::timeout, this, &frmNetworkMachines::onLoadTick);
+    connect(cmdOK, &QPushButton::clicked, this, &frmNetworkMachines::onOk);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmNetworkMachines::onCancel);
+    connect(lstHosts, &QListWidget::itemDoubleClicked, this, &frmNetworkMachines::onDoubleClick);
+    connect(lstHosts, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && (item->flags() & Qt::ItemIsSelectable))
+            txtHostName->setText(item->text());
+    });
+
+    // Loading starts the timer, so the window is on screen before the search begins.
+    tmrLoad->start();
+}
+
+frmNetworkMachines::~frmNetworkMachines()
+{
+    if (search_)
+        setBusy(false);
+    delete search_;
+}
+
+void frmNetworkMachines::onLoadTick()
+{
+    tmrLoad->stop();
+    machineChoice().chosenHost.clear();
+    getMachineNames();
+}
+
+void frmNetworkMachines::setBusy(bool busy)
+{
+    callHook(hooks().setBusyCursor, busy);
+    if (busy)
+        setCursor(Qt::BusyCursor); // the window still answers: Cancel ends the search
+    else
+        unsetCursor();
+}
+
+bool frmNetworkMachines::searching() const
+{
+    return search_ != nullptr;
+}
+
+void frmNetworkMachines::getMachineNames()
+{
+    if (search_)
+        return;
+    auto* searchingEntry = new QListWidgetItem(tr("Searching network..."), lstHosts);
+    searchingEntry->setFlags(Qt::ItemIsEnabled); // a notice, not a machine: it cannot be chosen
+    setBusy(true);
+    search_ = new MachineSearch(searchTimeLimitMs());
+    connect(search_, &MachineSearch::finished, this, &frmNetworkMachines::onSearchFinished);
+    search_->start();
+}
+
+void frmNetworkMachines::onSearchFinished(const QString& machineList)
+{
+    search_->deleteLater();
+    search_ = nullptr;
+    lstHosts->clear();
+    setBusy(false);
+    const QStringList names = machineList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (processFlags().formReady && names.isEmpty()) {
+        tell(PromptIcon::Information, kProgramTitle,
+             tr("In order to execute tasks on a remote machine Skedo must have access to that machine and there "
+                "are currently no other computers on your network that are accessible from this machine. Please "
+                "verify that you are connected to your network and that you have the appropriate system "
+                "privileges to view the other computers on your network and that those computers are connected "
+                "to the network."));
+        // The search does not see every machine: the window stays open for a typed name or address.
+        txtHostName->setFocus();
+        return;
+    }
+    lstHosts->addItems(names);
+}
+
+void frmNetworkMachines::onOk()
+{
+    QString host = txtHostName->text().trimmed();
+    if (host.isEmpty() && lstHosts->currentItem() && (lstHosts->currentItem()->flags() & Qt::ItemIsSelectable))
+        host = lstHosts->currentItem()->text().trimmed();
+    machineChoice().chosenHost = host;
+    if (host.isEmpty()) {
+        tell(PromptIcon::Information, kProgramTitle,
+             tr("No host selected. Please select a valid host or press the \"Cancel\" button if you do not wish "
+                "to schedule this task remotely."));
+        return;
+    }
+    close();
+}
+
+void frmNetworkMachines::onDoubleClick(QListWidgetItem* item)
+{
+    if (!item || !(item->flags() & Qt::ItemIsSelectable))
+        return;
+    machineChoice().chosenHost = item->text().trimmed();
+    close();
+}
+
+void frmNetworkMachines::onCancel()
+{
+    MachineChoice& choice = machineChoice();
+    choice.chosenHost.clear();
+    // A check of this window's machine that still runs has nobody left to answer to.
+    abandonCheck();
+    restorePointer();
+    if (remoteCheckWindows().wizardLocationPageVisible && remoteCheckWindows().wizardLocationPageVisible()) {
+        if (choice.untickWizardRemote)
+            choice.untickWizardRemote();
+        editorState().settingsChanged = false;
+    } else if (editor_) {
+        editor_->cancelRemoteBrowse();
+    } else {
+        editorState().settingsChanged = false;
+    }
+    close();
+}
+
+void frmNetworkMachines::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the Cancel button, not the close box: it never starts a check.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmNetworkMachines::done(int result)
+{
+    MachineChoice& choice = machineChoice();
+    if (choice.chosenHost.isEmpty()) {
+        QDialog::done(result);
+        return;
+    }
+    if (choice.hostValidated) {
+        if (editor_)
+            editor_->takeRemoteHost(choice.chosenHost);
+        QDialog::done(QDialog::Accepted);
+        return;
+    }
+    // A check already runs: the window waits for its answer.
+    if (remoteState().validatingRemote)
+        return;
+    validateRemoteTask();
+}
+
+void frmNetworkMachines::validateRemoteTask()
+{
+    MachineChoice& choice = machineChoice();
+    if (choice.hostValidated)
+        return;
+    setCursor(Qt::WaitCursor);
+    repaint();
+    startWindowCheck(0, choice.chosenHost);
+}
+
+void frmNetworkMachines::takeValidatedHost()
+{
+    machineChoice().hostValidated = true;
+    restorePointer();
+    close();
+}
+
+void frmNetworkMachines::restorePointer()
+{
+    if (search_)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    repaint();
+}
+
+void showMachineBrowser(TaskEditor* editor, QWidget* parent)
+{
+    machineChoice().hostValidated = false;
+    frmNetworkMachines browser(editor, parent);
+    openBrowser() = &browser;
+    browser.exec();
+    openBrowser() = nullptr;
+}
+
+frmNetworkMachines* openMachineBrowser()
+{
+    return openBrowser().data();
+}
+
+} // namespace skedo

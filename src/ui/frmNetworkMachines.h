@@ -1,0 +1,83 @@
+// The machine browser frmNetworkMachines: lists the machines of the local network, takes a typed name
+// or address, has the chosen one checked and hands it to the editor.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTimer;
+
+namespace skedo {
+
+class MachineSearch;
+class TaskEditor;
+
+// What the browser shares with its openers; it outlives each opening, so the wizard can read the
+// machine after the window has closed.
+struct MachineChoice {
+    QString chosenHost;         // the machine chosen; empty when none
+    bool hostValidated = false; // chosenHost has passed the connection check
+    // The wizard's remote box, unticked by a Cancel while the wizard's location page is shown.
+    std::function<void()> untickWizardRemote;
+};
+MachineChoice& machineChoice();
+
+class frmNetworkMachines final : public QDialog {
+    Q_OBJECT
+public:
+    frmNetworkMachines(TaskEditor* editor, QWidget* parent = nullptr);
+    ~frmNetworkMachines() override;
+
+    // Fills lstHosts from a new search, which runs on a worker thread.
+    void getMachineNames();
+    // Starts the connection check of chosenHost unless it has already passed.
+    void validateRemoteTask();
+    // A passed check: hostValidated, the normal pointer, and the close that hands the machine over.
+    void takeValidatedHost();
+    void restorePointer();
+    bool searching() const;
+
+    // Every way of closing comes here: nothing chosen closes; a checked machine is handed over and
+    // closes; an unchecked one is checked first and the window stays open.
+    void done(int result) override;
+
+    // The longest wait for the network search.
+    static int& searchTimeLimitMs();
+
+    QGroupBox* fraHosts = nullptr;
+    QLabel* lblHostName = nullptr;
+    QLineEdit* txtHostName = nullptr; // a machine typed by name or address
+    QListWidget* lstHosts = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QTimer* tmrLoad = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onLoadTick();
+    void onSearchFinished(const QString& machineList);
+    void onOk();
+    void onCancel();
+    void onDoubleClick(QListWidgetItem* item);
+    void setBusy(bool busy);
+
+    QPointer<TaskEditor> editor_;
+    MachineSearch* search_ = nullptr;
+};
+
+// Clears hostValidated and shows the browser modally.
+void showMachineBrowser(TaskEditor* editor, QWidget* parent);
+// The browser while one is open; nullptr otherwise.
+frmNetworkMachines* openMachineBrowser();
+
+} // namespace skedo
