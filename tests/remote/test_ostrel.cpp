@@ -55,16 +55,6 @@ bool processGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// The descriptors a process holds, by number, each with what it refers to.
-QMap<int, QString> descriptors(qint64 pid)
-{
-    QMap<int, QString> out;
-    const QString dir = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& name : QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
-        out.insert(name.toInt(), QFile::symLinkTarget(dir + QLatin1Char('/') + name));
-    return out;
-}
-
 // The local addresses of the UDP sockets of pid, as `ss -ulpn` shows them ("127.0.0.1:1002").
 QStringList udpListenAddresses(qint64 pid)
 {
@@ -322,9 +312,8 @@ void TestOstrel::runsHoldOnlyTheStandardDescriptors()
     QVERIFY(m.hasMatch());
     QTRY_VERIFY_WITH_TIMEOUT(runPid(agent.log, m.captured(1)) > 0, 10000);
     const qint64 pid = runPid(agent.log, m.captured(1));
-    // The program may open files of its own while it starts (its locale); what it was given stays.
-    QTRY_VERIFY_WITH_TIMEOUT(descriptors(pid).size() == 3, 5000);
-    const QMap<int, QString> held = descriptors(pid);
+    QMap<int, QString> held;
+    QTRY_VERIFY_WITH_TIMEOUT(!(held = settledDescriptors(pid)).isEmpty(), 10000);
     QStringList shown;
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         shown << QString::number(it.key()) + QStringLiteral(" -> ") + it.value();

@@ -82,10 +82,9 @@ void TestOstrelService::startedThroughSocketActivation()
     QVERIFY(environment.open(QIODevice::ReadOnly));
     const QByteArray variables = environment.readAll();
     QVERIFY(!variables.contains("LISTEN_FDS=") && !variables.contains("LISTEN_PID="));
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                                  .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::AllEntries)
-                                  .size(),
-                              3, 5000);
+    QMap<int, QString> held;
+    QTRY_VERIFY_WITH_TIMEOUT(!(held = settledDescriptors(pid.toLongLong())).isEmpty(), 10000);
+    QCOMPARE(held.keys(), (QList<int>{0, 1, 2}));
 
     QCOMPARE(terminateAndWait(agent), 0);
     log += agent.readAll();
