@@ -214,9 +214,10 @@ void TaskEditor::loadSettingsForm(int n)
     chosenFrequency_ = qobject_cast<QRadioButton*>(frequencyGroup->checkedButton());
     state.settingsChanged = false;
     state.loadingSettings = false;
+    // The repaint waits for the event loop: a load is reached from the engine (advanceTask's
+    // reloadEditor), and an event pass here would run the monitor in the middle of a launch.
     if (QWidget* window = SSTab1->window())
         window->update();
-    QCoreApplication::processEvents();
 }
 
 void TaskEditor::refillTaskChoosers()
