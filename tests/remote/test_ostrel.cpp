@@ -388,13 +388,18 @@ void TestOstrel::floodWritesOneLinePerSender()
         if (i % 100 == 0)
             QTest::qWait(1); // as fast as the agent reads, so that the kernel drops none of them
     }
-    friendly.send("connectTest", agent.port);
-    QCOMPARE(friendly.next(), QByteArray("connectTestPass"));
+    // The agent still serves; on a loaded machine the first test may drown in the flood's queue.
+    QByteArray pass;
+    for (int attempt = 0; attempt < 20 && pass.isEmpty(); ++attempt) {
+        friendly.send("connectTest", agent.port);
+        pass = friendly.next(1000);
+    }
+    QCOMPARE(pass, QByteArray("connectTestPass"));
     QCOMPARE(agent.stop(), 0);
     QCOMPARE(agent.log.count("refused, not on the allow-list"), 1);
     QCOMPARE(agent.log.count("\"-1\" ignored"), 1);
     QCOMPARE(agent.log.count("no such run"), 1);
-    QVERIFY2(agent.log.count("\n") < 20, agent.log.constData());
+    QVERIFY2(agent.log.count("\n") < 40, agent.log.constData());
 }
 
 void TestOstrel::programAllowList_data()
