@@ -15,8 +15,10 @@
 #include "ui/TaskGridView.h"
 #include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,7 +39,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray_ = new TrayIcon(this);
     fillHooks();
     fillShutdownCommands();
-    resize(1100, 760);
+    placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
     // The markers and the clock run from the window's creation, before start-up has finished.
     tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
@@ -59,6 +61,7 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
     h.shutdownProgram = nullptr;
@@ -129,6 +132,7 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
     h.shutdownProgram = [this] { close(); };
