@@ -15,6 +15,7 @@
 #include "ui/TaskGridView.h"
 #include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
 
@@ -37,7 +38,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray_ = new TrayIcon(this);
     fillHooks();
     fillShutdownCommands();
-    resize(1100, 760);
+    placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
     // The markers and the clock run from the window's creation, before start-up has finished.
     tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
