@@ -18,6 +18,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -60,6 +61,7 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
     h.shutdownProgram = nullptr;
@@ -130,6 +132,7 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
     h.shutdownProgram = [this] { close(); };
