@@ -32,8 +32,8 @@ private slots:
         QTest::newRow("minutes 1") << "Minutes 1" << Unit::Minutes << 1.0 << true << "1" << 1;
         QTest::newRow("minutes 59") << "Minutes 59" << Unit::Minutes << 59.0 << true << "59" << 59;
         QTest::newRow("lower case") << "minutes 5" << Unit::Minutes << 5.0 << true << "5" << 5;
-        QTest::newRow("hours win over minutes") << "Hours 2 minutes" << Unit::Hours << 2.0 << false
-                                                << "2 minutes" << 120;
+        QTest::newRow("hours win over minutes")
+            << "Hours 2 minutes" << Unit::Hours << 2.0 << false << "2 minutes" << 120;
         QTest::newRow("decimal hours") << "Hours 1.5" << Unit::Hours << 1.5 << false << "1.5" << 90;
         QTest::newRow("hours 24") << "Hours 24" << Unit::Hours << 24.0 << false << "24" << 1440;
         QTest::newRow("minutes 60") << "Minutes 60" << Unit::Minutes << 60.0 << false << "60" << 60;

@@ -72,8 +72,8 @@ private slots:
         QTest::newRow("blanks around the number") << "Hourly  3 " << Kind::Hourly << true << 3 << "Hourly 3";
         QTest::newRow("a long interval") << "Minute 600" << Kind::Minute << true << 600 << "Minute 600";
         QTest::newRow("monthly 31") << "Monthly 31" << Kind::Monthly << true << 31 << "Monthly 31";
-        QTest::newRow("month end, two blanks") << "Monthly  Month End" << Kind::MonthEnd << true << 0
-                                               << "Monthly Month End";
+        QTest::newRow("month end, two blanks")
+            << "Monthly  Month End" << Kind::MonthEnd << true << 0 << "Monthly Month End";
         // Unreadable: kept as read.
         QTest::newRow("weekly without a day") << "Weekly" << Kind::Weekly << false << 0 << "Weekly";
         QTest::newRow("daily without a day") << "Daily " << Kind::Daily << false << 0 << "Daily ";
@@ -88,8 +88,8 @@ private slots:
         QTest::newRow("monthly 32") << "Monthly 32" << Kind::Monthly << false << 0 << "Monthly 32";
         QTest::newRow("monthly 0") << "Monthly 0" << Kind::Monthly << false << 0 << "Monthly 0";
         QTest::newRow("monthly alone") << "Monthly" << Kind::Monthly << false << 0 << "Monthly";
-        QTest::newRow("month end in lower case") << "Monthly month end" << Kind::Monthly << false << 0
-                                                 << "Monthly month end";
+        QTest::newRow("month end in lower case")
+            << "Monthly month end" << Kind::Monthly << false << 0 << "Monthly month end";
         QTest::newRow("lower-case word") << "weekly fri" << Kind::Unreadable << false << 0 << "weekly fri";
         QTest::newRow("word run on") << "Oncely 3" << Kind::Unreadable << false << 0 << "Oncely 3";
         QTest::newRow("unknown word") << "Yearly" << Kind::Unreadable << false << 0 << "Yearly";

@@ -379,6 +379,19 @@ void TestMachineBrowser::checkWithoutAnswerEndsAfterTheLimit()
     QVERIFY(!compact);
     QVERIFY(silent.hasPendingDatagrams());
     QCOMPARE(silent.receiveDatagram().data(), QByteArray("connectTest"));
+
+    // A run goes to the same machine; the late answer of the ended check must not fail it.
+    taskTable().at(1, Field::runTaskOn) = QStringLiteral("127.0.0.1");
+    taskTable().at(1, Field::status) = statustext::starting;
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/sh"));
+    QTRY_VERIFY(silent.hasPendingDatagrams());
+    const QNetworkDatagram run = silent.receiveDatagram();
+    QCOMPARE(run.data(), QByteArray("/bin/sh"));
+    silent.writeDatagram("-p", run.senderAddress(), static_cast<quint16>(run.senderPort()));
+    QTest::qWait(500); // the receive retries of a short answer take 3 x 50 ms here
+    QCOMPARE(f.ui.field(1, Field::status), statustext::starting);
+    QVERIFY(!paneText().contains(QStringLiteral("did not execute")));
+    QVERIFY(droppedDatagramCount() >= 1);
 }
 
 void TestMachineBrowser::editorProgramCheck_data()
