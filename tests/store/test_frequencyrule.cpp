@@ -58,6 +58,35 @@ private slots:
         QCOMPARE(FrequencyRule::parse(rule.text()), rule);
     }
 
+    // Every value the editor's and the wizard's lists offer, and every set of ticked weekdays.
+    void everyListValueRoundTrips()
+    {
+        const auto roundTrips = [](const FrequencyRule& rule, const QString& text) {
+            const FrequencyRule read = FrequencyRule::parse(text);
+            return rule.text() == text && read == rule && read.isReadable();
+        };
+        for (int n = 1; n <= 27; ++n)
+            QVERIFY(roundTrips(FrequencyRule::monthly(n), QStringLiteral("Monthly %1").arg(n)));
+        for (int n = 1; n <= 23; ++n) {
+            QVERIFY(roundTrips(FrequencyRule::hourly(n), QStringLiteral("Hourly %1").arg(n)));
+            QVERIFY(roundTrips(FrequencyRule::once(n), QStringLiteral("Once %1").arg(n)));
+        }
+        for (int n = 1; n <= 59; ++n)
+            QVERIFY(roundTrips(FrequencyRule::everyMinutes(n), QStringLiteral("Minute %1").arg(n)));
+        for (int bits = 1; bits < (1 << kWeekdayCount); ++bits) {
+            WeekdaySet ticked{};
+            int count = 0;
+            for (int d = 0; d < kWeekdayCount; ++d) {
+                ticked[static_cast<size_t>(d)] = (bits >> d) & 1;
+                count += (bits >> d) & 1;
+            }
+            const FrequencyRule rule = FrequencyRule::onWeekdays(ticked);
+            QCOMPARE(rule.kind(), count == 1 ? Kind::Weekly : Kind::Daily);
+            QCOMPARE(rule.days(), ticked);
+            QVERIFY(roundTrips(rule, rule.text()));
+        }
+    }
+
     // Texts that are not the composed forms: what they read as, and what text() gives back.
     void otherTexts_data()
     {
