@@ -11,6 +11,8 @@
 #include "notify/EmailComposition.h"
 #include "remote/RemoteAnswer.h"
 #include "remote/RemoteCheck.h"
+#include "remote/SshMachines.h"
+#include "remote/SshTransport.h"
 #include "remote/UdpClient.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
@@ -398,6 +400,7 @@ void installRemoteProtocol()
         executeRemoteTask(row, machine, commandLine);
     };
     remoteSeam().stopRemoteTask = [](int row, const QString& machine) { stopRemoteTask(row, machine); };
+    installSshTransport();
     installRemoteCheck();
 }
 
@@ -431,6 +434,10 @@ void startRemoteCheck(int taskNumber, const QString& host)
 {
     remoteState().validatingRemote = true;
     remoteState().checkHost = host;
+    if (isSshMachine(host)) {
+        startSshCheck(host, checkPath(checkOrigin()));
+        return;
+    }
     executeRemoteTask(taskNumber, host, kConnectTest);
 }
 
@@ -499,6 +506,7 @@ QString remoteFailureLine(int row)
 
 void resetRemoteProtocol()
 {
+    resetSshTransport();
     clientSlot().reset();
     addresses() = AnswerAddresses{};
     remoteState() = RemoteState{};
