@@ -9,6 +9,7 @@
 #include "engine/EventWait.h"
 #include "engine/NextRun.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "store/TaskFile.h"
@@ -116,10 +117,11 @@ int nicenessOf(int code)
     return code == 4 ? -10 : code == 1 ? 10 : 0;
 }
 
-pid_t startWithPriority(const QString& commandLine, const QString& workingFolder, int code, bool* nicenessRefused)
+pid_t startWithPriority(const QString& commandLine, const QString& workingFolder, int code, bool* nicenessRefused,
+                        int outputFd)
 {
     const QStringList argv = QProcess::splitCommand(commandLine);
-    const SpawnResult started = ChildProcesses::instance().spawn(argv, workingFolder, nicenessOf(code));
+    const SpawnResult started = ChildProcesses::instance().spawn(argv, workingFolder, nicenessOf(code), outputFd);
     if (nicenessRefused)
         *nicenessRefused = started.nicenessRefused;
     return started.pid > 0 ? started.pid : 0;
@@ -139,6 +141,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     QString& status = t.at(row, Field::status);
     if (status == statustext::running || status == statustext::starting)
         return;
+    const QDateTime due = dueInstantOf(row, now()); // before the next start moves
     if (status != statustext::waiting)
         status = statustext::starting;
     callHook(hooks().setBusyCursor, true);
@@ -153,6 +156,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     if (!t.at(row, Field::runTaskOn).isEmpty()) {
         if (t.at(row, Field::status) != statustext::waiting)
             advanceTask(row);
+        recordRemoteSent(row, due);
         callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
         refreshTaskList();
         callHook(hooks().setBusyCursor, false);
@@ -167,8 +171,10 @@ void launchTask(const QString& numberText, QString& commandLine)
     pid_t pid = 0;
     bool nicenessRefused = false;
     const int code = priorityCode(t.at(row, Field::priority));
+    const QDateTime firstAttempt = now();
+    RunOutputFile output = openRunOutputFor(row, firstAttempt);
     for (int attempt = 0;; ++attempt) {
-        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused);
+        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused, output.fd);
         if (pid > 0 || attempt == kRetries)
             break;
         // The wait lets other ticks, the monitor and the user's commands run.
@@ -178,6 +184,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     if (pid <= 0) {
+        recordFailedStart(row, due, firstAttempt, output);
         if (isReminder(t.rows[static_cast<size_t>(row)]))
             showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
                         QStringLiteral(". This program is required for the automated reminder message."));
@@ -191,6 +198,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     t.state(row).processId = pid;
+    recordLocalStart(row, pid, due, now(), output);
     reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
     if (nicenessRefused)
         writeLog(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" runs at normal priority: the system refused its priority."));

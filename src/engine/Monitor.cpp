@@ -8,6 +8,7 @@
 #include "engine/ChildProcesses.h"
 #include "engine/EventWait.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "store/FrequencyRule.h"
@@ -36,6 +37,7 @@ void enforceLimit(int row)
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
     const bool local = t.at(row, Field::runTaskOn).isEmpty();
+    recordStopRequest(row, RunOutcome::StoppedByLimit);
     if (local && rt.processId > 0) {
         if (KillProcess(rt.processId, 0)) {
             processPendingEvents();
@@ -77,6 +79,7 @@ void checkCompletion(int row)
     const ChildState state = ChildProcesses::instance().state(pid);
     if (state.kind == ChildState::Running)
         return;
+    recordLocalEnd(pid, state);
 
     t.at(row, Field::status) = statustext::active;
     rt.processId = 0;
@@ -137,6 +140,7 @@ void monitorTick()
         ~Release() { monitorRunning = false; }
     } release;
     ChildProcesses::instance().reap();
+    boundRunningOutputs();
     TaskTable& t = taskTable();
     const int count = t.taskCount;
     for (int row = 1; row <= count && row <= kMaxTasks; ++row) {
@@ -199,6 +203,7 @@ void stopTaskByUser(int row)
         return;
 
     TaskRuntime& rt = t.state(row);
+    recordStopRequest(row, RunOutcome::StoppedByUser);
     if (rt.waitLogged) {
         reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.'));
         rt.waitLogged = false;

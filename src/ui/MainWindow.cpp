@@ -61,6 +61,7 @@ frmMain::~frmMain()
     h.reloadEditor = nullptr;
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
+    h.notifyTaskFailed = nullptr;
     h.shutdownProgram = nullptr;
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
@@ -131,6 +132,7 @@ void frmMain::fillHooks()
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };
     h.shutdownProgram = [this] { close(); };
 
     // The windows this one opens belong to it.
