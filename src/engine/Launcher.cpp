@@ -171,10 +171,9 @@ void launchTask(const QString& numberText, QString& commandLine)
     pid_t pid = 0;
     bool nicenessRefused = false;
     const int code = priorityCode(t.at(row, Field::priority));
-    const QDateTime firstAttempt = now();
-    RunOutputFile output = openRunOutputFor(row, firstAttempt);
+    LocalLaunch recorded = beginLocalLaunch(row, due, now());
     for (int attempt = 0;; ++attempt) {
-        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused, output.fd);
+        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused, recorded.output.fd);
         if (pid > 0 || attempt == kRetries)
             break;
         // The wait lets other ticks, the monitor and the user's commands run.
@@ -184,7 +183,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     if (pid <= 0) {
-        recordFailedStart(row, due, firstAttempt, output);
+        recordFailedStart(recorded);
         if (isReminder(t.rows[static_cast<size_t>(row)]))
             showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
                         QStringLiteral(". This program is required for the automated reminder message."));
@@ -198,7 +197,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     t.state(row).processId = pid;
-    recordLocalStart(row, pid, due, now(), output);
+    recordLocalStart(recorded, pid, now());
     reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
     if (nicenessRefused)
         writeLog(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" runs at normal priority: the system refused its priority."));

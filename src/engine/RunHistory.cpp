@@ -284,36 +284,37 @@ QDateTime dueInstantOf(int row, const QDateTime& launch)
     return *due;
 }
 
-RunOutputFile openRunOutputFor(int row, const QDateTime& start)
+LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt)
 {
-    if (isReminder(taskTable().rows[static_cast<size_t>(row)]))
-        return {};
-    return openRunOutput(row, start);
+    LocalLaunch launch;
+    launch.record = recordOfRow(row);
+    launch.record.due = due;
+    launch.record.start = firstAttempt;
+    if (!isReminder(taskTable().rows[static_cast<size_t>(row)]))
+        launch.output = openRunOutput(row, firstAttempt);
+    return launch;
 }
 
-void recordLocalStart(int row, pid_t pid, const QDateTime& due, const QDateTime& start, RunOutputFile& output)
+void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start)
 {
-    closeRunOutputDescriptor(output);
+    closeRunOutputDescriptor(launch.output);
     OpenRun run;
-    run.record = recordOfRow(row);
-    run.record.due = due;
+    run.record = launch.record;
     run.record.start = start;
-    run.record.output = output.relativePath;
-    run.outputPath = output.path;
+    run.record.output = launch.output.relativePath;
+    run.outputPath = launch.output.path;
     history().local.insert(pid, std::move(run));
 }
 
-void recordFailedStart(int row, const QDateTime& due, const QDateTime& firstAttempt, RunOutputFile& output)
+void recordFailedStart(LocalLaunch& launch)
 {
-    closeRunOutputDescriptor(output);
-    if (!output.path.isEmpty()) {
-        const QString empty = output.path;
+    closeRunOutputDescriptor(launch.output);
+    if (!launch.output.path.isEmpty()) {
+        const QString empty = launch.output.path;
         history().worker.post([empty] { QFile::remove(empty); });
     }
     OpenRun run;
-    run.record = recordOfRow(row);
-    run.record.due = due;
-    run.record.start = firstAttempt;
+    run.record = launch.record;
     run.record.end = now();
     run.record.outcome = RunOutcome::FailedToStart;
     finish(std::move(run));

@@ -29,14 +29,19 @@ void resetRunHistory();
 // (a Run Now is due when it starts).
 QDateTime dueInstantOf(int row, const QDateTime& launch);
 
-// The file a local launch of row captures its output in: none for a reminder, or when the output
-// folder cannot be written.
-RunOutputFile openRunOutputFor(int row, const QDateTime& start);
+// A local launch in its attempts: the task as it was at the first one (the retries let rows move),
+// and the file its output goes to (fd -1: none for a reminder, or an output folder that cannot be
+// written).
+struct LocalLaunch {
+    RunRecord record;
+    RunOutputFile output;
+};
+LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt);
 
-// A local process started (the scheduler's copy of the output descriptor is closed here).
-void recordLocalStart(int row, pid_t pid, const QDateTime& due, const QDateTime& start, RunOutputFile& output);
+// The launch's process started (the scheduler's copy of the output descriptor is closed here).
+void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start);
 // The launcher gave up after its retries.
-void recordFailedStart(int row, const QDateTime& due, const QDateTime& firstAttempt, RunOutputFile& output);
+void recordFailedStart(LocalLaunch& launch);
 // The scheduler is about to stop the row's run, for its limit or on the user's command. A remote
 // run's record ends here: the agent may never answer a stop.
 void recordStopRequest(int row, RunOutcome why);

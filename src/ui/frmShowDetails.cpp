@@ -5,6 +5,7 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DetailsText.h"
+#include "ui/RecentRuns.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -95,6 +96,7 @@ frmShowDetails::frmShowDetails(int row, QWidget* parent) : QDialog(parent)
     nextBox->addWidget(lblNextStarts);
     layout->addSpacing(6);
     layout->addWidget(nextStarts);
+    layout->addWidget(new RecentRunsBox(row));
 
     fill(row);
 }
