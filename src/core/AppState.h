@@ -4,7 +4,6 @@
 namespace skedo {
 
 struct ProcessFlags {
-    bool ntPlatform = true;        // always true here: there are no Windows 95/98 branches
     bool closingByProgram = false; // the program closes its own main window; shutdown asks nothing
     bool serviceInstalled = false; // the service existed at start-up
     bool formReady = false;        // start-up is complete

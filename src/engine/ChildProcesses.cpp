@@ -1,11 +1,12 @@
-// Process start with posix_spawn, reaping by waitpid(WNOHANG) on SIGCHLD and on demand, group stop.
+// Process start with posix_spawn, reaping by waitpid(WNOHANG), group stops finished on a timer.
 #include "engine/ChildProcesses.h"
 
-#include "engine/EventWait.h"
-
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
@@ -42,6 +43,9 @@ void onSigchldSignal(int sig, siginfo_t* info, void* context)
 
 // Signals whose disposition a child must not inherit from the scheduler.
 constexpr int kResetSignals[] = {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM};
+
+// How long killed members may take to leave the group.
+constexpr int kSettleMs = 2000;
 
 bool groupExists(pid_t group)
 {
@@ -136,7 +140,9 @@ SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workin
         result.error = rc != 0 ? rc : ECHILD;
         return result;
     }
-    entries_.push_back(Entry{pid});
+    Entry entry;
+    entry.pid = pid;
+    entries_.push_back(entry);
     result.pid = pid;
     if (niceness != 0 && ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), niceness) != 0)
         result.nicenessRefused = true;
@@ -174,11 +180,11 @@ ChildState ChildProcesses::state(pid_t pid)
     Entry* entry = pid > 0 ? find(pid) : nullptr;
     if (!entry)
         return s;
-    if (!entry->ended) {
+    if (entry->stopping)
+        finishStops();
+    else if (!entry->ended)
         reap();
-        entry = find(pid);
-    }
-    if (!entry->ended) {
+    if (!entry->ended || entry->stopping) {
         s.kind = ChildState::Running;
         return s;
     }
@@ -196,12 +202,13 @@ ChildState ChildProcesses::state(pid_t pid)
 
 void ChildProcesses::forget(pid_t pid)
 {
-    std::erase_if(entries_, [pid](const Entry& e) { return e.ended && e.pid == pid; });
+    std::erase_if(entries_, [pid](const Entry& e) { return e.ended && !e.stopping && e.pid == pid; });
 }
 
 void ChildProcesses::forgetEndedExcept(const QList<pid_t>& watched)
 {
-    std::erase_if(entries_, [&watched](const Entry& e) { return e.ended && !watched.contains(e.pid); });
+    std::erase_if(entries_,
+                  [&watched](const Entry& e) { return e.ended && !e.stopping && !watched.contains(e.pid); });
 }
 
 int ChildProcesses::liveCount() const
@@ -218,35 +225,77 @@ bool ChildProcesses::terminateGroup(pid_t pid, int exitCode)
     if (pid <= 0 || !find(pid))
         return false;
     reap();
-    const bool alreadyEnded = find(pid)->ended;
+    Entry* entry = find(pid);
+    const bool alreadyEnded = entry->ended;
     const bool signalled = ::kill(-pid, SIGTERM) == 0;
     if (!signalled && !alreadyEnded)
         return false;
-    if (Entry* entry = find(pid)) {
-        entry->stoppedByUs = true;
-        entry->stopCode = exitCode;
-    }
-    if (!signalled)
-        return true;
-
-    QDeadlineTimer grace(killGraceMs_);
-    while (true) {
-        reap();
-        if (!groupExists(pid))
-            return true;
-        if (grace.hasExpired())
-            break;
-        waitWithEvents(20);
-    }
-    ::kill(-pid, SIGKILL);
-    QDeadlineTimer settle(2000);
-    while (!settle.hasExpired()) {
-        reap();
-        if (!groupExists(pid))
-            break;
-        waitWithEvents(10);
+    entry->stoppedByUs = true;
+    entry->stopCode = exitCode;
+    // No wait here: several stops in one tick, each waiting with events running, nested inside one
+    // another and never came back. The grace runs on a timer instead.
+    if (signalled && !entry->stopping) {
+        entry->stopping = true;
+        entry->killed = false;
+        entry->killAt = QDeadlineTimer(killGraceMs_);
+        armStopTimer();
     }
     return true;
+}
+
+void ChildProcesses::finishStops()
+{
+    reap();
+    for (Entry& entry : entries_) {
+        if (!entry.stopping)
+            continue;
+        if (!groupExists(entry.pid)) {
+            entry.stopping = false;
+            continue;
+        }
+        if (!entry.killed && entry.killAt.hasExpired()) {
+            ::kill(-entry.pid, SIGKILL);
+            entry.killed = true;
+            entry.killAt = QDeadlineTimer(kSettleMs);
+        }
+        // Killed members stay in the group until their new parent reaps them; past the settle
+        // time only the leader is waited for, since a parent that never reaps would hold the stop.
+        if (entry.killed && entry.ended && entry.killAt.hasExpired())
+            entry.stopping = false;
+    }
+    armStopTimer();
+}
+
+void ChildProcesses::armStopTimer()
+{
+    qint64 soonest = -1;
+    for (const Entry& entry : entries_) {
+        if (!entry.stopping)
+            continue;
+        // A killed group is looked at again shortly, until it has gone or settled.
+        const qint64 left = entry.killed ? 20 : std::max<qint64>(entry.killAt.remainingTime(), 0) + 1;
+        soonest = soonest < 0 ? left : std::min(soonest, left);
+    }
+    if (soonest < 0 || !QCoreApplication::instance()) {
+        if (stopTimer_)
+            stopTimer_->stop();
+        return;
+    }
+    if (!stopTimer_) {
+        stopTimer_ = new QTimer(this);
+        stopTimer_->setSingleShot(true);
+        connect(stopTimer_, &QTimer::timeout, this, &ChildProcesses::finishStops);
+    }
+    // Also polls a group whose leader ended within the grace but whose members live on.
+    stopTimer_->start(static_cast<int>(std::min<qint64>(soonest, 200)));
+}
+
+int ChildProcesses::pendingStops() const
+{
+    int n = 0;
+    for (const Entry& entry : entries_)
+        n += entry.stopping ? 1 : 0;
+    return n;
 }
 
 } // namespace skedo

@@ -1,6 +1,7 @@
 // Local task processes: start in their own process group, reap every child, stop a whole group.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <sys/types.h>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace skedo {
 
@@ -49,22 +51,29 @@ public:
     // Drops every kept exit status except those of the given pids (ends nobody watches any more).
     void forgetEndedExcept(const QList<pid_t>& watched);
 
-    // SIGTERM to the process group of pid, then SIGKILL to the group when any member is still
-    // alive after the grace; lets events run meanwhile. True when the group was signalled (or the
-    // child had already ended); false for pid 0 or a group that does not exist.
+    // SIGTERM to the process group of pid and returns at once; the stop is finished later (SIGKILL
+    // to the group when a member is still alive after the grace) by finishStops, which a timer and
+    // every state query run. Until then pid counts as running. True when the group was signalled
+    // (or the child had already ended); false for pid 0 or a group that does not exist.
     bool terminateGroup(pid_t pid, int exitCode);
+
+    // Sends SIGKILL to every stopped group whose grace has passed and closes the stops that are done.
+    void finishStops();
 
     void setKillGraceMs(int ms) { killGraceMs_ = ms; }
     int killGraceMs() const { return killGraceMs_; }
 
     // Children started and not yet reaped.
     int liveCount() const;
+    // Stops sent and not yet finished.
+    int pendingStops() const;
 
 private:
     ChildProcesses();
     ~ChildProcesses() override;
     void installSigchld();
     void onSigchld();
+    void armStopTimer();
 
     struct Entry {
         pid_t pid = 0;
@@ -72,10 +81,14 @@ private:
         int waitStatus = 0;
         bool stoppedByUs = false;
         int stopCode = 0;
+        bool stopping = false; // SIGTERM sent, the group not yet gone or killed
+        bool killed = false;
+        QDeadlineTimer killAt;
     };
     std::vector<Entry> entries_;
     Entry* find(pid_t pid);
     QSocketNotifier* notifier_ = nullptr;
+    QTimer* stopTimer_ = nullptr;
     int killGraceMs_ = 3000;
 };
 

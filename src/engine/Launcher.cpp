@@ -83,19 +83,38 @@ void replaceReminderCommand(int row, QString& commandLine)
                  QStringLiteral("problem, you will need to re-install Skedo."));
 }
 
-// The folder of the program: task up to and including its last "/" (empty without one). A task
-// quoted because its path holds blanks names the folder without the quotes.
-QString programFolderOf(QString task)
+// The folder of the program: the command's first word up to and including its last "/" (empty
+// without one). Only the program counts: an argument holding "/" must not name the folder.
+QString programFolderOf(const QString& commandLine)
 {
-    if (task.contains(QLatin1Char('"')))
-        task = QProcess::splitCommand(task).value(0);
-    if (task.endsWith(QLatin1Char('/')))
+    const QString program = QProcess::splitCommand(commandLine).value(0);
+    if (program.endsWith(QLatin1Char('/')))
         return {};
-    const qsizetype slash = task.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : task.left(slash + 1);
+    const qsizetype slash = program.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : program.left(slash + 1);
+}
+
+// Whether the row's own start has come, as the tick tests it: a launch that only a Run Task
+// request made due is outside the schedule.
+bool dueBySchedule(int row)
+{
+    const TaskTable& t = taskTable();
+    const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
+    if (!date)
+        return false;
+    const QDateTime moment = now();
+    if (moment.date() != *date)
+        return moment.date() > *date;
+    const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
+    return time && moment.time() >= *time;
 }
 
 } // namespace
+
+bool isLaunching(int row)
+{
+    return row >= 1 && row <= kMaxTasks && launching()[static_cast<size_t>(row)];
+}
 
 void setLaunchRetryWaitMs(int ms)
 {
@@ -134,6 +153,10 @@ void launchTask(const QString& numberText, QString& commandLine)
         return;
     TaskTable& t = taskTable();
 
+    // The program runs in its own folder; the scheduler's own folder is left alone, since a
+    // change there would move every relative path of the running scheduler. A reminder's folder
+    // stays as it was: its task text names no program.
+    const QString workingFolder = programFolderOf(commandLine);
     if (isReminder(t.rows[static_cast<size_t>(row)]))
         replaceReminderCommand(row, commandLine);
     commandLine = commandLine.trimmed();
@@ -147,14 +170,16 @@ void launchTask(const QString& numberText, QString& commandLine)
     callHook(hooks().setBusyCursor, true);
     refreshTaskList();
 
-    // The program runs in its own folder; the scheduler's own folder is left alone, since a
-    // change there would move every relative path of the running scheduler.
-    const QString workingFolder = programFolderOf(t.at(row, Field::task));
-    t.state(row).runNowRequested = false;
-    t.state(row).waitLogged = false;
+    TaskRuntime& rt = t.state(row);
+    // A run asked for outside the schedule leaves the next start as it was.
+    const bool manual = rt.runNowRequested && !dueBySchedule(row);
+    rt.runNowRequested = false;
+    rt.waitLogged = false;
+    rt.manualRun = manual;
+    const auto moveNextStart = [&] { return !manual && t.at(row, Field::status) != statustext::waiting; };
 
     if (!t.at(row, Field::runTaskOn).isEmpty()) {
-        if (t.at(row, Field::status) != statustext::waiting)
+        if (moveNextStart())
             advanceTask(row);
         recordRemoteSent(row, due);
         callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
@@ -192,19 +217,23 @@ void launchTask(const QString& numberText, QString& commandLine)
                         QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
                                        "appropriate system rights to run the program."));
         t.at(row, Field::status) = statustext::active;
+        rt.manualRun = false;
         callHook(hooks().setBusyCursor, false);
         return;
     }
 
-    t.state(row).processId = pid;
+    rt.processId = pid;
     recordLocalStart(recorded, pid, now());
     reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
     if (nicenessRefused)
         writeLog(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" runs at normal priority: the system refused its priority."));
-    t.state(row).startedAt = datetext::defaultText(now());
-    if (t.at(row, Field::status) != statustext::waiting)
+    rt.startedAt = datetext::defaultText(now());
+    if (moveNextStart())
         advanceTask(row);
-    t.at(row, Field::status) = statustext::running;
+    // "Running" only while the process is there to watch: should its end already have been
+    // reported, the row stays as the monitor left it.
+    if (rt.processId == pid)
+        t.at(row, Field::status) = statustext::running;
     refreshTaskList();
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Launch);
     callHook(hooks().setBusyCursor, false);

@@ -11,6 +11,9 @@ namespace skedo {
 // and is trimmed.
 void launchTask(const QString& numberText, QString& commandLine);
 
+// Whether the row's start is in its retries (a launch that let events run and has not returned).
+bool isLaunching(int row);
+
 // The priority code of the priority field (TaskPriority): "h" 4, "l" 1, anything else 2.
 int priorityCode(const QString& priorityField);
 // The niceness of a priority code: 4 gives -10, 1 gives 10, else 0.

@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
 #include "engine/EventWait.h"
+#include "engine/Launcher.h"
 #include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
@@ -39,8 +40,8 @@ void enforceLimit(int row)
     const bool local = t.at(row, Field::runTaskOn).isEmpty();
     recordStopRequest(row, RunOutcome::StoppedByLimit);
     if (local && rt.processId > 0) {
+        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick.
         if (KillProcess(rt.processId, 0)) {
-            processPendingEvents();
             writeLog(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         } else {
             t.at(row, Field::status) = statustext::active;
@@ -97,9 +98,28 @@ void checkCompletion(int row)
     rt.startedAt.clear();
     refreshTaskList();
 
+    // A run the user asked for outside the schedule leaves a "Once" task for its own occurrence.
+    const bool manualRun = rt.manualRun;
+    rt.manualRun = false;
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Completion);
-    if (FrequencyRule::parse(t.at(row, Field::frequency)).isOnce())
+    if (FrequencyRule::parse(t.at(row, Field::frequency)).isOnce() && !manualRun)
         deleteTask(row);
+}
+
+// A local row is "Running" only with a process to watch: one without (its end was seen before the
+// launcher finished) returns to "Active", or its next occurrence would be skipped for ever.
+bool settleProcessless(int row)
+{
+    TaskTable& t = taskTable();
+    TaskRuntime& rt = t.state(row);
+    if (t.at(row, Field::status) != statustext::running || !t.at(row, Field::runTaskOn).isEmpty() ||
+        rt.processId > 0 || isLaunching(row))
+        return false;
+    t.at(row, Field::status) = statustext::active;
+    rt.startedAt.clear();
+    rt.manualRun = false;
+    refreshTaskList();
+    return true;
 }
 
 bool monitorRunning = false;
@@ -139,7 +159,7 @@ void monitorTick()
     struct Release {
         ~Release() { monitorRunning = false; }
     } release;
-    ChildProcesses::instance().reap();
+    ChildProcesses::instance().finishStops();
     boundRunningOutputs();
     TaskTable& t = taskTable();
     const int count = t.taskCount;
@@ -147,6 +167,8 @@ void monitorTick()
         if (!isInProgress(t.at(row, Field::status)))
             continue;
         TaskRuntime& rt = t.state(row);
+        if (settleProcessless(row))
+            continue;
         if (!rt.startedAt.isEmpty()) {
             const std::optional<QDateTime> started = datetext::parseDateTime(rt.startedAt);
             if (started && stopAfterReached(t.at(row, Field::stopAfter), minuteBoundaries(*started, now())))
@@ -224,7 +246,6 @@ void stopTaskByUser(int row)
         return;
     }
     if (KillProcess(rt.processId, 0)) {
-        processPendingEvents();
         reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + QLatin1Char('.'));
     } else {
         t.at(row, Field::status) = statustext::active;

@@ -134,7 +134,8 @@ struct DueRow {
     bool staysPut = false;   // a step of its rule would not move the start
 };
 
-// A due row: the skip rules, then the file wait or the launch.
+// A due row: the skip rules, then the file wait or the launch. An occurrence is skipped only when
+// its start has come: a Run Task request alone must not use up a scheduled one.
 RowOutcome handleDueRow(int row, const DueRow& due)
 {
     TaskTable& t = taskTable();
@@ -145,12 +146,12 @@ RowOutcome handleDueRow(int row, const DueRow& due)
     if (status.compare(QLatin1String("inactive"), Qt::CaseInsensitive) == 0) {
         rt.runNowRequested = false;
         rt.waitLogged = false;
-        if (!due.staysPut)
+        if (due.dueByStart && !due.staysPut)
             advanceTask(row); // the occurrence is skipped
         return RowOutcome::Continue;
     }
     if (status == statustext::running || status == statustext::starting) {
-        if (!due.staysPut)
+        if (due.dueByStart && !due.staysPut)
             advanceTask(row); // an occurrence that falls while the task still runs is skipped
         return RowOutcome::Continue;
     }
@@ -261,7 +262,8 @@ void schedulerTick()
         const ParsedStart& p = parsedStart(row);
         const TaskRuntime& rt = t.state(row);
         const bool waiting = t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) == 0;
-        if (!waiting && !rt.runNowRequested && !dueByStart(p.date, p.time, today, time)) {
+        const bool byStart = dueByStart(p.date, p.time, today, time);
+        if (!waiting && !rt.runNowRequested && !byStart) {
             noteDue(earliest, row, nowMs);
             continue;
         }
@@ -270,7 +272,7 @@ void schedulerTick()
         const std::optional<QTime> st = p.time;
         const bool staysPut = stepStaysPut(FrequencyRule::parse(t.at(row, Field::frequency)),
                                            {sd.value_or(QDate()), st.value_or(QTime())});
-        if (handleDueRow(row, {sd, dueByStart(sd, st, today, time), staysPut}) == RowOutcome::EndTick) {
+        if (handleDueRow(row, {sd, byStart, staysPut}) == RowOutcome::EndTick) {
             earliestDue() = earliest;
             return;
         }

@@ -40,8 +40,7 @@ public:
 
     bool run()
     {
-        // The holiday path is holidayFilePath(); ntPlatform is always true here.
-        processFlags().ntPlatform = true;
+        // The holiday path is holidayFilePath(); every system here takes the NT family's branches.
         if (!runCommandLineSteps(commandLine_))
             return false;
         const bool minimised = startsMinimised(commandLine_);

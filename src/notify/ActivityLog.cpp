@@ -77,7 +77,8 @@ void writeLog(const QString& message)
 {
     const QString path = logFilePath();
     const QFileInfo info(path);
-    if (info.exists() && info.size() > kLogArchiveLimit) {
+    // A link planted at the log's name is neither written through nor copied into the archive.
+    if (info.exists() && !info.isSymLink() && info.size() > kLogArchiveLimit) {
         QFile::remove(oldLogFilePath());
         // When the copy fails the active log is kept: losing the history is worse than a big log.
         if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path))

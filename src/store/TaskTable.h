@@ -66,6 +66,7 @@ struct TaskRuntime {
     QString startedAt;
     bool runNowRequested = false;
     bool waitLogged = false;
+    bool manualRun = false; // the run in progress was asked for outside the schedule (Run Task)
     // The row was launched while its rule gave no later start; the next time it comes due it is
     // made inactive instead of running again (the scheduler tick).
     bool ranWithoutNextStart = false;

@@ -50,7 +50,7 @@ void TaskEditor::connectRemoteCheck()
     // While the browser is open its machine is the one being chosen: a program picked after its "cannot
     // find" answer is checked there, not on the machine the host box held before.
     w.remoteHostText = [this] {
-        const frmNetworkMachines* browser = skedo::openMachineBrowser();
+        const frmNetworkMachines* browser = openMachineBrowser();
         return browser && !machineChoice().chosenHost.isEmpty() ? machineChoice().chosenHost : txtRemoteHost->text();
     };
     w.waitWindowVisible = [] { return waitWindowVisible(); };

@@ -333,7 +333,7 @@ void TaskEditor::onRemoteTaskClicked()
     showRemoteState(chkRemoteTask->isChecked());
     if (chkRemoteTask->isChecked() && !state.loadingSettings && txtRemoteHost->text().isEmpty()) {
         // The browser's Cancel goes back to the flag of before the tick.
-        openMachineBrowser(wasChanged);
+        openBrowser(wasChanged);
     }
     if (wasChanged)
         state.settingsChanged = true;
@@ -354,10 +354,10 @@ void TaskEditor::showRemoteState(bool remote)
 
 void TaskEditor::browseNetwork()
 {
-    openMachineBrowser(editorState().settingsChanged);
+    openBrowser(editorState().settingsChanged);
 }
 
-void TaskEditor::openMachineBrowser(bool changedBefore)
+void TaskEditor::openBrowser(bool changedBefore)
 {
     changedBeforeBrowse_ = changedBefore;
     // An empty file name tells the remote check that the browser, not a Change button, started it.

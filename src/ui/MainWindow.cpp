@@ -10,13 +10,16 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
+#include "ui/EditorAccessibility.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,7 +40,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray_ = new TrayIcon(this);
     fillHooks();
     fillShutdownCommands();
-    resize(1100, 760);
+    placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
     // The markers and the clock run from the window's creation, before start-up has finished.
     tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
@@ -59,6 +62,7 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
     h.notifyTaskFailed = nullptr;
@@ -97,6 +101,7 @@ void frmMain::buildTabs()
     msgTXT->setObjectName(QStringLiteral("msgTXT"));
     msgTXT->setReadOnly(true);
     msgTXT->setLineWrapMode(QPlainTextEdit::NoWrap);
+    msgTXT->setAccessibleName(tr("Messages"));
     auto* frame2Box = new QVBoxLayout(Frame2);
     frame2Box->addWidget(msgTXT);
 
@@ -107,6 +112,7 @@ void frmMain::buildTabs()
 
     editor_ = new TaskEditor(
         SSTab1, [this] { return selectedTaskNumber(); }, this);
+    nameEditorControls(SSTab1);
     setCentralWidget(SSTab1);
 
     connect(lstTasks, &QAbstractItemView::doubleClicked, this, &frmMain::gridDoubleClicked);
@@ -130,6 +136,7 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
     h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };

@@ -23,6 +23,7 @@ class QWidget;
 namespace skedo {
 
 class DropDownList;
+struct FrequencyWidgets;
 
 class TaskEditor final : public QObject {
     Q_OBJECT
@@ -96,7 +97,7 @@ private:
     void onRemoteTaskClicked();
     void browseNetwork();
     // changedBefore: the changed flag that a Cancel of the browser restores.
-    void openMachineBrowser(bool changedBefore);
+    void openBrowser(bool changedBefore);
     // The look of the network frame for the remote box's state (colours, the button's caption).
     void showRemoteState(bool remote);
     void onApplyTab1();
@@ -110,7 +111,7 @@ private:
     void setStartDate(const QDate& date);
     QDate startDate() const;
     void followDayOfMonth();
-    bool allWeekdaysDisabled() const;
+    FrequencyWidgets frequencyWidgets() const;
     void focusChangeButton(int tab);
     void showSavedForTask();
     bool ensureMailServer();

@@ -12,7 +12,8 @@ struct UiCommands {
     // The scheduler's timers tmrStatus, tmrDependentFiles and tmrMain.
     std::function<void()> stopSchedulerTimers;
     std::function<void()> startSchedulerTimers;
-    // The e-mail server dialog offered by the e-mail options (the dialog itself when empty).
+    // The e-mail server dialog offered by the e-mail options. No layer fills it: the editor then shows
+    // frmEmailSettings itself; tests fill it to count the offers.
     std::function<void()> showEmailServerSettings;
     // Menu commands owned by the service, shutdown and holiday code.
     std::function<void()> toggleRunAtLogon;

@@ -145,6 +145,42 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
     }
 
+    // The folder comes from the program once the command is split; an argument holding "/" names
+    // no folder, and a program found on the path runs where the scheduler is.
+    void workingFolderIsTheProgramsOwn_data()
+    {
+        QTest::addColumn<QString>("task");      // "%1" stands for the test folder
+        QTest::addColumn<QString>("arguments"); // with argsCheck 1 when not empty
+        QTest::addColumn<QString>("folder");    // expected, "%1" the test folder, "." the scheduler's
+        QTest::newRow("argument with slashes in the task text") << "%1/bin/where.sh /srv/data/x" << "" << "%1/bin";
+        QTest::newRow("argument with slashes in the arguments") << "%1/bin/where.sh" << "/srv/data/x" << "%1/bin";
+        QTest::newRow("quoted program with a blank") << "\"%1/my bin/where.sh\" /srv/x" << "" << "%1/my bin";
+        QTest::newRow("program on the path") << "sh %1/bin/where.sh" << "/srv/data/x" << ".";
+    }
+    void workingFolderIsTheProgramsOwn()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, arguments);
+        QFETCH(QString, folder);
+        TestFolder data;
+        for (const char* sub : {"bin", "my bin"}) {
+            QDir().mkpath(data.file(QString::fromLatin1(sub)));
+            writeScript(data.file(QString::fromLatin1(sub) + QStringLiteral("/where.sh")),
+                        "pwd > \"" + QFile::encodeName(data.file(QStringLiteral("where.txt"))) + "\"");
+        }
+        putTask(1, task.arg(data.path()), QDateTime(today, QTime(10, 0)));
+        if (!arguments.isEmpty())
+            putArguments(1, arguments);
+        QString commandLine = commandLineOf(1);
+        launchTask(QStringLiteral("1"), commandLine);
+        const pid_t pid = taskTable().state(1).processId;
+        QVERIFY2(pid > 0, qPrintable(logText(data)));
+        QVERIFY(waitChildEnd(pid));
+        monitorTick();
+        const QString expected = folder == QLatin1String(".") ? QDir::currentPath() : folder.arg(data.path());
+        QCOMPARE(QString::fromUtf8(data.read(QStringLiteral("where.txt"))).trimmed(), expected);
+    }
+
     void priority_data()
     {
         QTest::addColumn<QString>("priority");

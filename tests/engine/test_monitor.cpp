@@ -120,6 +120,9 @@ private Q_SLOTS:
         // The next minute boundary, not 30 seconds after it.
         clock.set(QDateTime(today, QTime(10, 0)).addSecs(60LL * (minutesBefore + 1)));
         monitorTick();
+        // The stop finishes on a later tick, once the group has gone.
+        QVERIFY(waitChildEnd(pid));
+        monitorTick();
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         const QString text = logText(folder);
         const qsizetype terminated = text.indexOf(QStringLiteral("- Terminated task 1 /bin/sleep 300.\r\n"));
@@ -168,12 +171,15 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         skedo::stopTaskByUser(1);
+        QVERIFY(elapsed.elapsed() < 600); // the command does not wait out the grace
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.last().icon, PromptIcon::Exclamation);
         QCOMPARE(prompt.last().buttons, PromptButtons::YesNo);
         QCOMPARE(prompt.last().caption, QStringLiteral("Skedo"));
         QCOMPARE(prompt.last().text, QStringLiteral("Task number 1 (") + program +
                                          QStringLiteral(") is currently running! Do you wish to run stop this process?"));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        QVERIFY(waitChildEnd(pid));
         QVERIFY(!groupAlive(pid));
         QVERIFY(elapsed.elapsed() >= 600); // the grace passed before SIGKILL
         QVERIFY(logText(folder).contains(QStringLiteral("- User terminated task 1 ") + program + QStringLiteral(".\r\n")));
@@ -182,6 +188,52 @@ private Q_SLOTS:
         QVERIFY(logText(folder).contains(QStringLiteral("- Completed task 1 ") + program + QLatin1Char('.')));
         QVERIFY(!logText(folder).contains(QStringLiteral("ended by signal")));
         QCOMPARE(zombieChildren(), 0);
+    }
+
+    // Limits that pass in one tick for tasks of every shape a stop meets: the tick sends the stops
+    // and returns; later ticks finish them, SIGKILL included, and nothing of the groups is left.
+    void severalStopsInOneTick()
+    {
+        TestFolder folder;
+        const QList<QByteArray> shapes = {
+            "setsid /bin/sleep 600 & echo $! > escaped1",
+            "/bin/sleep 600 & /bin/sleep 600",
+            "trap '' TERM; /bin/sleep 600 & /bin/sleep 600",
+            "nohup /bin/sleep 600 >/dev/null 2>&1 & /bin/sleep 600",
+            "(setsid /bin/sleep 600 & echo $! > escaped5); /bin/sleep 600",
+        };
+        QList<pid_t> groups;
+        for (int row = 1; row <= shapes.size(); ++row) {
+            const QString script = writeScript(folder.file(QStringLiteral("shape%1.sh").arg(row)),
+                                               "echo up > up" +
+                                                   QByteArray::number(row) + "\n" + shapes[row - 1]);
+            putTask(row, script, QDateTime(today, QTime(10, 0)));
+            taskTable().at(row, Field::stopAfter) = QStringLiteral("Minutes 1");
+            groups.append(launchRow(row));
+            QVERIFY(groups.last() > 0);
+        }
+        for (int row = 1; row <= shapes.size(); ++row)
+            QTRY_VERIFY_WITH_TIMEOUT(folder.exists(QStringLiteral("up%1").arg(row)), 10000);
+        QTest::qWait(100); // the background sleeps are started too
+
+        clock.set(QDateTime(today, QTime(10, 2)));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        monitorTick();
+        QVERIFY2(elapsed.elapsed() < 600, "the tick waited for a stop to finish");
+        for (int row = 1; row <= shapes.size(); ++row)
+            QVERIFY2(completes(row), qPrintable(QStringLiteral("row %1 never completed").arg(row)));
+        for (const pid_t group : groups)
+            QVERIFY(!groupAlive(group));
+        QCOMPARE(ChildProcesses::instance().pendingStops(), 0);
+        QCOMPARE(logText(folder).count(QStringLiteral("- Completed task ")), shapes.size());
+        QCOMPARE(zombieChildren(), 0);
+        // The sleeps that left their group on purpose are out of reach of a group stop.
+        for (const char* escaped : {"escaped1", "escaped5"}) {
+            const pid_t pid = folder.read(QString::fromLatin1(escaped)).trimmed().toInt();
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
     }
 
     void onceTaskIsDeletedAfterCompletion()

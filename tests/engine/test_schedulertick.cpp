@@ -364,17 +364,51 @@ private Q_SLOTS:
         finishChildren();
     }
 
-    void runNowMakesATaskDue()
+    // A run the user asked for outside the schedule leaves the next start where it was; only an
+    // occurrence whose start has come is used up. The row is kept after the run, a "Once" one too.
+    void runNowLeavesTheScheduleAlone_data()
     {
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("launched");
+        QTest::addColumn<QDateTime>("nextStart");
+        const QDateTime monday(today.addDays(4), QTime(9, 0));
+        const QDateTime later(today, QTime(11, 0));
+        const QDateTime due(today, QTime(10, 0));
+        const QString weekdays = QStringLiteral("Daily mon tue wed thu fri");
+        QTest::newRow("weekday task on a Thursday") << weekdays << monday << "Active" << true << monday;
+        QTest::newRow("minute task before its start") << "Minute 15" << later << "Active" << true << later;
+        QTest::newRow("once reminder before its time") << "Once 1" << later << "Active" << true << later;
+        QTest::newRow("asked when its start has come")
+            << weekdays << due << "Active" << true << QDateTime(today.addDays(1), QTime(10, 0));
+        QTest::newRow("another instance of a running task") << weekdays << monday << "Running" << false << monday;
+    }
+    void runNowLeavesTheScheduleAlone()
+    {
+        QFETCH(QString, frequency);
+        QFETCH(QDateTime, start);
+        QFETCH(QString, status);
+        QFETCH(bool, launched);
+        QFETCH(QDateTime, nextStart);
         TestFolder folder;
-        putTask(1, QStringLiteral("/bin/true"), QDateTime(today.addDays(3), QTime(9, 0)));
+        putTask(1, QStringLiteral("/bin/true"), start, frequency);
+        taskTable().at(1, Field::status) = status;
         taskTable().state(1).runNowRequested = true;
-        schedulerTick();
-        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
-        QVERIFY(!taskTable().state(1).runNowRequested);
-        // A run-now launch moves the next run one step, like any launch.
-        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(4)));
-        finishChildren();
+        for (int tick = 0; tick < 3; ++tick)
+            schedulerTick();
+        QCOMPARE(taskTable().state(1).processId > 0, launched);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(nextStart.date()));
+        QCOMPARE(taskTable().at(1, Field::startTime), datetext::hhmmAmPm(nextStart.time()));
+        if (launched) {
+            QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+            QVERIFY(!taskTable().state(1).runNowRequested);
+            finishChildren();
+            QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+            QCOMPARE(taskTable().taskCount, 1);
+            QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(nextStart.date()));
+        }
+        taskTable().state(1) = TaskRuntime{};
     }
 };
 

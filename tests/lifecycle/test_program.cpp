@@ -5,6 +5,7 @@
 #include "core/DateText.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,29 @@ class ProgramTest : public QObject {
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Starts skedo headless on the data folder under the locale, waits until start-up is over
+    // (its log line), ends it with SIGTERM and returns what it wrote to standard error.
+    static QByteArray startAndEnd(const QString& dataFolder, const QString& configFolder, const QString& locale)
+    {
+        const QString logPath = dataFolder + QStringLiteral("/sktab.log");
+        const QByteArray started = "Skedo was started by user.";
+        const qsizetype before = read(logPath).count(started);
+        QProcess skedo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SKEDO_DIR"), dataFolder);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        skedo.setProcessEnvironment(env);
+        skedo.start(skedoProgram(), {});
+        if (!skedo.waitForStarted(10000))
+            return {};
+        for (int waited = 0; waited < 300 && read(logPath).count(started) == before; ++waited)
+            QTest::qWait(100);
+        ::kill(static_cast<pid_t>(skedo.processId()), SIGTERM);
+        skedo.waitForFinished(20000);
+        return skedo.readAllStandardError();
     }
 
 private Q_SLOTS:
@@ -57,10 +81,17 @@ private Q_SLOTS:
         // Due a few seconds after the program starts; the saved start is in whole minutes, so
         // the seconds only keep start-up from seeing it as overdue.
         const QDateTime due = QDateTime::currentDateTime().addSecs(3);
-        QStringList fields = {QStringLiteral("1"), script, datetext::shortDate(due.date()),
-                              datetext::longTime(due.time()), QString(), QStringLiteral("Active"),
-                              QStringLiteral("Daily mon tue wed thu fri sat sun"), QStringLiteral("0"), QString(),
-                              QStringLiteral("1"), QStringLiteral("hello")};
+        QStringList fields = {QStringLiteral("1"),
+                              script,
+                              datetext::shortDate(due.date()),
+                              datetext::longTime(due.time()),
+                              QString(),
+                              QStringLiteral("Active"),
+                              QStringLiteral("Daily mon tue wed thu fri sat sun"),
+                              QStringLiteral("0"),
+                              QString(),
+                              QStringLiteral("1"),
+                              QStringLiteral("hello")};
         QFile dat(data.filePath(QStringLiteral("sktab.dat")));
         QVERIFY(dat.open(QIODevice::WriteOnly));
         dat.write(defaultSettingsLine() + taskLine(fields));
@@ -102,6 +133,55 @@ private Q_SLOTS:
         QVERIFY(after.startsWith("Number-!-Task-!-"));
         QVERIFY(after.contains(QFile::encodeName(script) + "-!-"));
         QVERIFY(after.endsWith("\r\n"));
+    }
+
+    // A damaged task file met by a headless start (which takes the first answer): the original is
+    // kept beside it, and the question and the log say where.
+    void damagedFileIsKept()
+    {
+        QTemporaryDir data;
+        QTemporaryDir config;
+        QByteArray damaged = defaultSettingsLine();
+        for (int i = 1; i <= 501; ++i)
+            damaged += taskLine({QString::number(i), QStringLiteral("/bin/true"), QStringLiteral("1/1/2099"),
+                                 QStringLiteral("09:00 AM")});
+        QFile dat(data.filePath(QStringLiteral("sktab.dat")));
+        QVERIFY(dat.open(QIODevice::WriteOnly));
+        dat.write(damaged);
+        dat.close();
+
+        const QByteArray errors = startAndEnd(data.path(), config.path(), QStringLiteral("en_US.UTF-8"));
+        const QStringList kept = QDir(data.path()).entryList({QStringLiteral("sktab.dat.invalid-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = data.filePath(kept[0]);
+        QCOMPARE(read(keptPath), damaged);
+        QVERIFY2(errors.contains(("The file has been kept as " + keptPath + ".").toUtf8()), errors.constData());
+        QVERIFY(read(data.filePath(QStringLiteral("sktab.log")))
+                    .contains(("- sktab.dat was kept as " + keptPath).toUtf8()));
+        QCOMPARE(read(data.filePath(QStringLiteral("sktab.dat"))), defaultSettingsLine());
+    }
+
+    // A user service and a desktop session with different locales run the same files: a date
+    // saved by one is the same day for the other.
+    void localeSwitchKeepsTheDay()
+    {
+        QTemporaryDir data;
+        QTemporaryDir config;
+        QFile dat(data.filePath(QStringLiteral("sktab.dat")));
+        QVERIFY(dat.open(QIODevice::WriteOnly));
+        dat.write(defaultSettingsLine() +
+                  taskLine({"1", "/bin/true", "01/02/2099", "14:30", "",  "Active", "Daily mon tue wed thu fri sat sun",
+                            "0", "",          "0",          "",      "0", "",       "",
+                            "",  "",          "",           "",      "",  "",       "0",
+                            "",  "0",         "",           "",      "n"}));
+        dat.close();
+        startAndEnd(data.path(), config.path(), QStringLiteral("en_GB.UTF-8"));
+        QVERIFY(read(dat.fileName()).contains("-!-01/02/2099-!-14:30-!-"));
+        startAndEnd(data.path(), config.path(), QStringLiteral("en_US.UTF-8"));
+        const QByteArray saved = read(dat.fileName());
+        QVERIFY2(saved.contains("-!-2/1/2099-!-02:30 PM-!-"), saved.constData());
+        startAndEnd(data.path(), config.path(), QStringLiteral("en_GB.UTF-8"));
+        QVERIFY(read(dat.fileName()).contains("-!-01/02/2099-!-14:30-!-"));
     }
 };
 

@@ -53,11 +53,15 @@ private Q_SLOTS:
         QFile v(victim);
         QVERIFY(v.open(QIODevice::WriteOnly));
         v.write("untouched");
+        v.write(QByteArray(kLogArchiveLimit + 1, 's'));
         v.close();
         QVERIFY(QFile::link(victim, folder.file(QStringLiteral("sktab.log"))));
         writeLog(QStringLiteral("- through a link"));
         QVERIFY(v.open(QIODevice::ReadOnly));
-        QCOMPARE(v.readAll(), QByteArray("untouched"));
+        QVERIFY(v.readAll().startsWith("untouched" + QByteArray(kLogArchiveLimit + 1, 's')));
+        QCOMPARE(v.size(), qint64(9 + kLogArchiveLimit + 1));
+        // Nor is what it points to copied into the archive.
+        QVERIFY(!folder.exists(QStringLiteral("sktab-old.log")));
     }
 
     void archive_data()

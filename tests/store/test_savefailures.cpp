@@ -36,6 +36,12 @@ QByteArray validFile(int tasks)
     return out;
 }
 
+QByteArray folderRead(const QTemporaryDir& folder, const char* name)
+{
+    QFile f(folder.filePath(QString::fromLatin1(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 int countOf(const QString& text, const QString& part)
 {
     return int(text.count(part));
@@ -141,10 +147,19 @@ private Q_SLOTS:
                  QStringLiteral("save 2"));
     }
 
-    // A full file system: the save fails without harming the files already there, and the pane
-    // tells the user (the log lives on the same full file system).
-    void fullFileSystem()
+    // A full or read-only file system: the save fails without harming the files already there,
+    // and the pane tells the user (the log lives on the same file system).
+    void fileSystemRefusesTheSave_data()
     {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full") << false << "No space left on device";
+        QTest::newRow("read-only") << true << "Read-only file system";
+    }
+    void fileSystemRefusesTheSave()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
         QTemporaryDir mountPoint;
         const QByteArray where = QFile::encodeName(mountPoint.path());
         if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
@@ -154,7 +169,6 @@ private Q_SLOTS:
             ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
         } unmount{where};
 
-        qputenv("SKEDO_DIR", where);
         TestFolder scratch; // resets the table, the pane and the hooks
         qputenv("SKEDO_DIR", where);
         QFile dat(mountPoint.filePath(QStringLiteral("sktab.dat")));
@@ -163,27 +177,35 @@ private Q_SLOTS:
         dat.close();
         ScriptedPrompt prompt;
         QVERIFY(loadTaskFile());
-        // Fill what is left.
         QFile filler(mountPoint.filePath(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
+        if (readOnly) {
+            QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0);
+        } else {
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
         }
-        filler.close();
 
         taskTable().at(1, Field::description) = QString(20000, QLatin1Char('d'));
         QVERIFY(!saveTaskFile());
         QVERIFY(!saveTaskFile());
         QCOMPARE(countOf(paneText(), kNotSaved), 1);
-        QVERIFY(paneText().contains(QStringLiteral("No space left on device")));
-        QVERIFY(parseTaskFile(dat.open(QIODevice::ReadOnly) ? dat.readAll() : QByteArray()));
+        QVERIFY2(paneText().contains(reason), qPrintable(paneText()));
+        QVERIFY(dat.open(QIODevice::ReadOnly));
+        QCOMPARE(dat.readAll(), validFile(3));
         dat.close();
         QVERIFY(!QFile::exists(mountPoint.filePath(QStringLiteral("sktab.dat.tmp"))));
         QVERIFY(!QFile::exists(mountPoint.filePath(QStringLiteral("sktab.bak.tmp"))));
 
-        QVERIFY(QFile::remove(filler.fileName()));
+        if (readOnly)
+            QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT, "size=64k") == 0);
+        else
+            QVERIFY(QFile::remove(filler.fileName()));
         QVERIFY(saveTaskFile());
         QVERIFY(paneText().contains(kSavedAgain));
+        QCOMPARE(parseTaskFile(folderRead(mountPoint, "sktab.dat"))->at(1)[Field::description].size(), 20000);
         qunsetenv("SKEDO_DIR");
     }
 };

@@ -83,6 +83,8 @@ struct UiFixture {
         callHook(hooks().showSelectedTask);
         processFlags().formReady = true;
         window->show();
+        // Focus follows only once the window is active, which takes a pass of the event loop.
+        (void)QTest::qWaitForWindowActive(window.get(), 5000);
         SSTab()->setCurrentIndex(0);
     }
     ~UiFixture()

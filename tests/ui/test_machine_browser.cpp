@@ -1,10 +1,12 @@
 // Choosing a remote machine as a user does: the editor's network frame, the browser over a stand-in
 // avahi-browse, the real agent on loopback, the agent prompt in its forms, and the check's time limit.
 #include "RemoteUiFixture.h"
+#include "WizardDriver.h"
 
 #include "engine/Launcher.h"
 #include "notify/ActivityLog.h"
 #include "ui/DropDownList.h"
+#include "ui/WaitWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -68,8 +70,12 @@ private slots:
     void unreachableMachine();
     void noMachineFoundThenTyped();
     void checkWithoutAnswerEndsAfterTheLimit();
+    void editorProgramCheck_data();
+    void editorProgramCheck();
     void searchKeepsTimersRunningAndCancels();
     void agentPromptFromTheLink();
+    void fromTheWizardsPageTwo_data();
+    void fromTheWizardsPageTwo();
     void pictures();
 };
 
@@ -373,6 +379,75 @@ void TestMachineBrowser::checkWithoutAnswerEndsAfterTheLimit()
     QVERIFY(!compact);
     QVERIFY(silent.hasPendingDatagrams());
     QCOMPARE(silent.receiveDatagram().data(), QByteArray("connectTest"));
+
+    // A run goes to the same machine; the late answer of the ended check must not fail it.
+    taskTable().at(1, Field::runTaskOn) = QStringLiteral("127.0.0.1");
+    taskTable().at(1, Field::status) = statustext::starting;
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/sh"));
+    QTRY_VERIFY(silent.hasPendingDatagrams());
+    const QNetworkDatagram run = silent.receiveDatagram();
+    QCOMPARE(run.data(), QByteArray("/bin/sh"));
+    silent.writeDatagram("-p", run.senderAddress(), static_cast<quint16>(run.senderPort()));
+    QTest::qWait(500); // the receive retries of a short answer take 3 x 50 ms here
+    QCOMPARE(f.ui.field(1, Field::status), statustext::starting);
+    QVERIFY(!paneText().contains(QStringLiteral("did not execute")));
+    QVERIFY(droppedDatagramCount() >= 1);
+}
+
+void TestMachineBrowser::editorProgramCheck_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("agentAnswers");
+    QTest::addColumn<QString>("outcome"); // "taken", "missing" or "unreachable"
+    QTest::newRow("found there") << QStringLiteral("/bin/sh") << true << QStringLiteral("taken");
+    QTest::newRow("missing there") << QStringLiteral("/no/such/tool") << true << QStringLiteral("missing");
+    QTest::newRow("no answer") << QStringLiteral("/bin/sh") << false << QStringLiteral("unreachable");
+}
+
+void TestMachineBrowser::editorProgramCheck()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, agentAnswers);
+    QFETCH(QString, outcome);
+    RemoteUiFixture f(taskRow("/usr/bin/true", QStringLiteral("127.0.0.1")));
+    QVERIFY(f.agentStarted);
+    QUdpSocket silent;
+    if (!agentAnswers) {
+        f.agent.stop();
+        QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+        settings::setValue(settings::kRemoteAgentPort, silent.localPort());
+        checkTimeLimitMs() = 300;
+    }
+    f.openConditions(1);
+    TaskEditor& e = f.editor();
+    f.ui.boxes->files.push_back(program);
+    QString promptCaption;
+    if (outcome == QLatin1String("unreachable"))
+        whenModal(kPrompt, [&](QWidget* p) {
+            promptCaption = p->windowTitle();
+            qobject_cast<frmDownloadOT*>(p)->cmdNo->click();
+        });
+    e.cmdBroweTab2->click();
+    QVERIFY(remoteState().validatingRemote);
+    QVERIFY(waitWindowVisible());
+    QCOMPARE(waitWindow().windowTitle(), QStringLiteral("Validating"));
+    QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+    QVERIFY(!waitWindowVisible());
+
+    if (outcome == QLatin1String("taken")) {
+        QCOMPARE(e.cboTaskNum->currentText(), QStringLiteral("1 /bin/sh"));
+        QVERIFY(editorState().settingsChanged);
+        QVERIFY(QFile::exists(otMarkerPath()));
+    } else if (outcome == QLatin1String("missing")) {
+        QTRY_VERIFY(f.ui.boxes->shown.size() >= 3); // the file chooser, "cannot find", the chooser again
+        QCOMPARE(f.ui.boxes->shown.at(1).text, QStringLiteral("127.0.0.1 cannot find /no/such/tool") + accessText());
+        QCOMPARE(f.ui.boxes->shown.at(2).kind, QStringLiteral("file"));
+        QCOMPARE(e.cboTaskNum->currentText(), QStringLiteral("1 /usr/bin/true"));
+    } else {
+        QCOMPARE(promptCaption, QStringLiteral("Unable To Connect To 127.0.0.1"));
+        QCOMPARE(e.cboTaskNum->currentText(), QStringLiteral("1 /usr/bin/true"));
+        QVERIFY(!QFile::exists(otMarkerPath()));
+    }
 }
 
 void TestMachineBrowser::searchKeepsTimersRunningAndCancels()
@@ -449,6 +524,76 @@ void TestMachineBrowser::agentPromptFromTheLink()
     QFile page(qEnvironmentVariable("SKEDO_SOURCE_DIR") + QStringLiteral("/docs/help/index.html"));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("id=\"ostrel\""));
+}
+
+void TestMachineBrowser::fromTheWizardsPageTwo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("outcome"); // "passed", "missing" or "cancelled"
+    QTest::newRow("passed") << QStringLiteral("/bin/sh") << QStringLiteral("passed");
+    QTest::newRow("missing there") << QStringLiteral("/no/such/program ") << QStringLiteral("missing");
+    QTest::newRow("cancelled") << QStringLiteral("/bin/sh") << QStringLiteral("cancelled");
+}
+
+void TestMachineBrowser::fromTheWizardsPageTwo()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, outcome);
+    FakeAvahi avahi(FakeAvahi::listing({"buildbox.local", "127.0.0.1"}));
+    RemoteUiFixture f(taskRow("/usr/bin/true"));
+    QVERIFY(f.agentStarted);
+    TaskEditor& e = f.editor();
+    bool tickedAfter = false, browserOpenAfterMissing = false;
+    QString hostAfter;
+    const int steps =
+        driveWizard([&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                    {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                     {"dlgTaskWizardTaskLocation",
+                      [&](WizardPage& page) {
+                          type(page, "wizardTaskTXT", program);
+                          click(page, "chkRemoteTaskWiz");
+                          tickedAfter = ticked(page, "chkRemoteTaskWiz");
+                          hostAfter = machineChoice().chosenHost;
+                          f.ui.boxes->answers = {PromptAnswer::Yes};
+                          cancel(page);
+                      }},
+                     onDialog("frmNetworkMachines",
+                              [&](QDialog& dialog) {
+                                  auto* b = browserOf(&dialog);
+                                  QVERIFY(searched(b));
+                                  if (outcome == QLatin1String("cancelled")) {
+                                      b->lstHosts->setCurrentRow(1);
+                                      b->cmdCancel->click();
+                                      return;
+                                  }
+                                  b->lstHosts->setCurrentItem(item(b->lstHosts, QStringLiteral("127.0.0.1")));
+                                  b->cmdOK->click();
+                                  if (outcome == QLatin1String("missing")) {
+                                      // "cannot find", then the page's Browse (its file dialog cancelled): the browser
+                                      // stays.
+                                      QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+                                      QTRY_VERIFY(b->cursor().shape() == Qt::ArrowCursor);
+                                      browserOpenAfterMissing = b->isVisible();
+                                      b->cmdCancel->click();
+                                  }
+                              })},
+                    20000);
+    QCOMPARE(steps, 3);
+    const bool passed = outcome == QLatin1String("passed");
+    QCOMPARE(tickedAfter, passed);
+    QCOMPARE(hostAfter, passed ? QStringLiteral("127.0.0.1") : QString());
+    // A check from the wizard never writes ot.dat.
+    QVERIFY(!QFile::exists(otMarkerPath()));
+    if (outcome == QLatin1String("missing")) {
+        QVERIFY(browserOpenAfterMissing);
+        QVERIFY(f.ui.boxes->shown.size() >= 2);
+        QCOMPARE(f.ui.boxes->shown.at(0).text, QStringLiteral("127.0.0.1 cannot find ") + program + accessText());
+        QCOMPARE(f.ui.boxes->shown.at(1).kind, QStringLiteral("file"));
+    }
+    // The editor's frame is left as it was.
+    QVERIFY(!e.chkRemoteTask->isChecked());
+    QVERIFY(e.txtRemoteHost->text().isEmpty());
+    QVERIFY(!remoteState().validatingRemote);
 }
 
 void TestMachineBrowser::pictures()
