@@ -221,8 +221,7 @@ qint64 FrequencyRule::stepSeconds() const
 
 bool operator==(const FrequencyRule& a, const FrequencyRule& b)
 {
-    return a.kind_ == b.kind_ && a.days_ == b.days_ && a.number_ == b.number_ &&
-           (a.isReadable() || a.read_ == b.read_);
+    return a.kind_ == b.kind_ && a.days_ == b.days_ && a.number_ == b.number_ && (a.isReadable() || a.read_ == b.read_);
 }
 
 } // namespace skedo

@@ -113,6 +113,7 @@ void TestMachineBrowser::pickedMachinePassesAndRunsTheTask()
     QCOMPARE(e.txtRemoteHost->text(), QStringLiteral("127.0.0.1"));
     QVERIFY(e.chkRemoteTask->isChecked());
     QVERIFY(e.txtRemoteHost->isEnabled());
+    QCOMPARE(e.txtRemoteHost->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
     QCOMPARE(e.cmdBroweNet->text(), QStringLiteral("Change"));
     QVERIFY(e.cmdBroweNet->isEnabled());
     QVERIFY(editorState().settingsChanged);
@@ -196,6 +197,8 @@ void TestMachineBrowser::cancelRestoresTheEditor()
     QCOMPARE(e.txtRemoteHost->text(), machine);
     QCOMPARE(e.cmdBroweNet->text(), machine.isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
     QCOMPARE(e.cmdBroweNet->isEnabled(), !machine.isEmpty());
+    QCOMPARE(e.txtRemoteHost->palette().color(QPalette::Base),
+             machine.isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xFF, 0xFF, 0xFF));
     QCOMPARE(editorState().settingsChanged, editedBefore);
     QVERIFY(machineChoice().chosenHost.isEmpty());
     QVERIFY(!remoteState().validatingRemote);
