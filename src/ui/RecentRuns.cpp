@@ -103,7 +103,10 @@ RecentRunsBox::RecentRunsBox(int row, QWidget* parent) : QGroupBox(tr("Recent ru
         if (run.output.isEmpty())
             item->setToolTip(0, tr("No output captured"));
     }
-    lstRecentRuns_->setMinimumHeight(lstRecentRuns_->sizeHintForRow(0) * 5 + 30);
+    // Four runs in view; the rest scroll.
+    lstRecentRuns_->setMinimumHeight(lstRecentRuns_->header()->sizeHint().height() +
+                                     qMax(lstRecentRuns_->sizeHintForRow(0), 16) * 4 + 4);
+    lstRecentRuns_->setMaximumHeight(lstRecentRuns_->minimumHeight());
     layout->addWidget(lstRecentRuns_);
 
     lblNoRuns_ = new QLabel(tr("No runs recorded yet."));
