@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/WindowHooks.h"
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
 #include "engine/RemoteSeam.h"
@@ -234,6 +235,43 @@ private Q_SLOTS:
             if (pid > 0)
                 ::kill(pid, SIGKILL);
         }
+    }
+
+    // "Running" belongs to a row with a process. Should the monitor see the end while the launch is
+    // still under way (a hook that the launch reaches lets it run), the row stays as the monitor
+    // left it; and a local row found "Running" without a process goes back to "Active".
+    void runningOnlyWithAProcess()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        pid_t pid = 0;
+        hooks().reloadEditor = [&pid](const QString&, const QString&) {
+            pid = taskTable().state(1).processId;
+            QVERIFY(waitChildEnd(pid));
+            monitorTick();
+        };
+        launchRow(1);
+        hooks().reloadEditor = nullptr;
+        QVERIFY(pid > 0);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(logText(folder).count(QStringLiteral("- Completed task 1 /bin/true.")), 1);
+
+        putTask(2, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        putTask(3, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        putTask(4, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(2, Field::status) = statustext::running; // local, no process
+        taskTable().at(2, Field::stopAfter) = QStringLiteral("Minutes 1");
+        taskTable().state(2).startedAt = datetext::defaultText(QDateTime(today, QTime(9, 0)));
+        taskTable().at(3, Field::status) = statustext::running; // remote: its run is on the machine
+        taskTable().at(3, Field::runTaskOn) = QStringLiteral("far");
+        taskTable().at(4, Field::status) = statustext::waiting; // waiting for files: no process yet
+        monitorTick();
+        QCOMPARE(taskTable().at(2, Field::status), statustext::active);
+        QVERIFY(taskTable().state(2).startedAt.isEmpty());
+        QCOMPARE(taskTable().at(3, Field::status), statustext::running);
+        QCOMPARE(taskTable().at(4, Field::status), statustext::waiting);
+        QVERIFY(!logText(folder).contains(QStringLiteral("Terminated task 2")));
     }
 
     void onceTaskIsDeletedAfterCompletion()
