@@ -203,6 +203,17 @@ private Q_SLOTS:
             "nohup /bin/sleep 600 >/dev/null 2>&1 & /bin/sleep 600",
             "(setsid /bin/sleep 600 & echo $! > escaped5); /bin/sleep 600",
         };
+        // The sleeps that leave their group on purpose are out of reach of a group stop; they must
+        // not outlive the case (they would hold the test's output open), pass or fail.
+        struct KillEscaped {
+            const TestFolder& folder;
+            ~KillEscaped()
+            {
+                for (const char* name : {"escaped1", "escaped5"})
+                    if (const pid_t pid = folder.read(QString::fromLatin1(name)).trimmed().toInt(); pid > 0)
+                        ::kill(pid, SIGKILL);
+            }
+        } killEscaped{folder};
         QList<pid_t> groups;
         for (int row = 1; row <= shapes.size(); ++row) {
             const QString script = writeScript(folder.file(QStringLiteral("shape%1.sh").arg(row)),
@@ -227,14 +238,11 @@ private Q_SLOTS:
         for (const pid_t group : groups)
             QVERIFY(!groupAlive(group));
         QCOMPARE(ChildProcesses::instance().pendingStops(), 0);
+        // One stop per task, however many ticks it took to finish.
+        for (int row = 1; row <= shapes.size(); ++row)
+            QVERIFY(logText(folder).count(QStringLiteral("- Terminated task %1 ").arg(row)) <= 1);
         QCOMPARE(logText(folder).count(QStringLiteral("- Completed task ")), shapes.size());
         QCOMPARE(zombieChildren(), 0);
-        // The sleeps that left their group on purpose are out of reach of a group stop.
-        for (const char* escaped : {"escaped1", "escaped5"}) {
-            const pid_t pid = folder.read(QString::fromLatin1(escaped)).trimmed().toInt();
-            if (pid > 0)
-                ::kill(pid, SIGKILL);
-        }
     }
 
     // "Running" belongs to a row with a process. Should the monitor see the end while the launch is
