@@ -37,10 +37,10 @@ public:
 };
 
 struct Round {
-    double firstMs = 0;    // the first start after the due instant
-    double lastMs = 0;     // the last start after the due instant
-    double perLaunchMs = 0; // the burst's duration divided by its launches
-    double settledMs = 0;  // until the event loop ran a pass of its own after the burst
+    double firstMs = 0;      // the first start after the due instant
+    double lastMs = 0;       // the last start after the due instant
+    double perLaunchMs = 0;  // the burst's duration divided by its launches
+    double settledMs = 0;    // until the event loop ran a pass of its own after the burst
     double completionMs = 0; // the monitor pass that reports every end
     int launched = 0;
 };
@@ -95,7 +95,9 @@ Round runRound(OffsetClock& clock, int tasks)
     const qint64 due = minute.toMSecsSinceEpoch();
     r.firstMs = static_cast<double>(starts.front() - due);
     r.lastMs = static_cast<double>(starts.back() - due);
-    r.perLaunchMs = starts.size() > 1 ? static_cast<double>(starts.back() - starts.front()) / static_cast<double>(starts.size() - 1) : 0;
+    r.perLaunchMs = starts.size() > 1
+                        ? static_cast<double>(starts.back() - starts.front()) / static_cast<double>(starts.size() - 1)
+                        : 0;
     r.settledMs = static_cast<double>(settledAt - due);
 
     // Every child has ended before the completions are reported.

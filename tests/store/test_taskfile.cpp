@@ -615,7 +615,9 @@ private Q_SLOTS:
 
         // Nothing pending: the end of a batch writes nothing.
         folder.write(QStringLiteral("sktab.bak"), "untouched");
-        { const SaveBatch batch; }
+        {
+            const SaveBatch batch;
+        }
         QCOMPARE(folder.read(QStringLiteral("sktab.bak")), QByteArray("untouched"));
 
         // A pending save is written before other handlers may run, and only once.
