@@ -6,7 +6,8 @@ PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxk
   libxcb1-dev xvfb openbox trayer xdotool x11-utils
   python3 python3-aiosmtpd openssl iproute2 faketime systemd
   desktop-file-utils appstream dpkg-dev
-  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n"
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  dbus-daemon at-spi2-core python3-pyatspi"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -207,7 +207,8 @@ void launchTask(const QString& numberText, QString& commandLine)
             showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
                         QStringLiteral(". This program is required for the automated reminder message."));
         else
-            reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" did not execute. Please verify that ") +
+            reportEvent(QStringLiteral("- Task ") + taskLabel(row) +
+                        QStringLiteral(" did not execute. Please verify that ") +
                         QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
                                        "appropriate system rights to run the program."));
         t.at(row, Field::status) = statustext::active;
@@ -219,7 +220,8 @@ void launchTask(const QString& numberText, QString& commandLine)
     rt.processId = pid;
     reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
     if (nicenessRefused)
-        writeLog(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" runs at normal priority: the system refused its priority."));
+        writeLog(QStringLiteral("- Task ") + taskLabel(row) +
+                 QStringLiteral(" runs at normal priority: the system refused its priority."));
     rt.startedAt = datetext::defaultText(now());
     if (moveNextStart())
         advanceTask(row);

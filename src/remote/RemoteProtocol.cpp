@@ -454,6 +454,12 @@ void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender
     }
     if (answer.kind == RemoteAnswer::Kind::Ignored)
         return;
+    if (answer.text == QLatin1String("-p") || answer.text == QLatin1String("-f")) {
+        // The answer of a check that already ended (its time limit, or its window was cancelled):
+        // never a run's answer, so it must not fail the run of the same machine.
+        drop(QStringLiteral("check answer after its check"), sender);
+        return;
+    }
     if (answer.kind == RemoteAnswer::Kind::Short) {
         const int t = takePendingRun(sender);
         if (t == 0) {

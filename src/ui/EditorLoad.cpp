@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/DateText.h"
 #include "store/StopAfter.h"
+#include "store/TaskLabels.h"
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
@@ -180,7 +181,7 @@ void TaskEditor::refillTaskChoosers()
     const int count = std::min(table.taskCount, kMaxTasks);
     entries.reserve(count);
     for (int r = 1; r <= count; ++r)
-        entries << table.at(r, Field::number) + QLatin1Char(' ') + table.at(r, Field::task);
+        entries << taskLabel(r); // the chooser entry: number, one blank, the task text
     for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)}) {
         const QSignalBlocker block(list);
         list->clear();

@@ -10,6 +10,7 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
+#include "ui/EditorAccessibility.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
@@ -99,6 +100,7 @@ void frmMain::buildTabs()
     msgTXT->setObjectName(QStringLiteral("msgTXT"));
     msgTXT->setReadOnly(true);
     msgTXT->setLineWrapMode(QPlainTextEdit::NoWrap);
+    msgTXT->setAccessibleName(tr("Messages"));
     auto* frame2Box = new QVBoxLayout(Frame2);
     frame2Box->addWidget(msgTXT);
 
@@ -109,6 +111,7 @@ void frmMain::buildTabs()
 
     editor_ = new TaskEditor(
         SSTab1, [this] { return selectedTaskNumber(); }, this);
+    nameEditorControls(SSTab1);
     setCentralWidget(SSTab1);
 
     connect(lstTasks, &QAbstractItemView::doubleClicked, this, &frmMain::gridDoubleClicked);

@@ -337,8 +337,8 @@ private Q_SLOTS:
         QCOMPARE(taskTable().state(1).processId, 0);
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
         QCOMPARE(taskTable().at(2, Field::status), statustext::running);
-        QVERIFY(logText(folder).contains(
-            QStringLiteral(" - Task 1 /bin/true was made inactive: its frequency \"Weekly\" gives no next start.\r\n")));
+        QVERIFY(logText(folder).contains(QStringLiteral(
+            " - Task 1 /bin/true was made inactive: its frequency \"Weekly\" gives no next start.\r\n")));
         QVERIFY(!logText(folder).contains(QStringLiteral("Began task 1 ")));
         finishChildren();
     }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostInfo>
 #include <QMap>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
@@ -370,6 +371,17 @@ void TestOstrel::listensWhereTheOptionsSay()
     QStringList expected;
     for (const QString& a : addresses)
         expected << a.arg(agent.port);
+    // On loopback only, also where this machine's own name points when that is a loopback address.
+    if (addresses.contains(QStringLiteral("127.0.0.1:%1"))) {
+        for (const QHostAddress& own : QHostInfo::fromName(QHostInfo::localHostName()).addresses()) {
+            const QString text =
+                (own.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2"))
+                    .arg(own.toString())
+                    .arg(agent.port);
+            if (own.isLoopback() && !expected.contains(text))
+                expected << text;
+        }
+    }
     expected.sort();
     QCOMPARE(udpListenAddresses(agent.process.processId()), expected);
     QCOMPARE(agent.stop(), 0);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -137,9 +138,24 @@ bool Agent::start()
     return true;
 }
 
+// The listen addresses; for a loopback-only agent also the loopback addresses this machine's own
+// name has (Debian gives it 127.0.1.1), so that a task sent to this machine by name arrives.
+QList<QHostAddress> Agent::addressesToBind() const
+{
+    QList<QHostAddress> addresses = listenAddresses(options_);
+    if (!options_.listen.isEmpty() || !addresses.contains(QHostAddress(QHostAddress::LocalHost)))
+        return addresses;
+    for (const QHostAddress& own : QHostInfo::fromName(QHostInfo::localHostName()).addresses()) {
+        const QHostAddress plain = unmapped(own);
+        if (plain.isLoopback() && !addresses.contains(plain))
+            addresses.append(plain);
+    }
+    return addresses;
+}
+
 bool Agent::bindListenAddresses()
 {
-    const QList<QHostAddress> addresses = listenAddresses(options_);
+    const QList<QHostAddress> addresses = addressesToBind();
     // With port 0 the first socket picks the port and the others take the same; should one of
     // them find it taken, the whole set is tried again on another.
     for (int attempt = 0; attempt < 20; ++attempt) {

@@ -46,6 +46,7 @@ private:
     };
 
     bool adoptActivatedSockets();
+    QList<QHostAddress> addressesToBind() const;
     bool bindListenAddresses();
     void readRequests(QUdpSocket* socket);
     void handle(QUdpSocket* socket, const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);

@@ -58,7 +58,7 @@ WizardPage::WizardPage(const char* windowName, const QString& caption, bool hasB
 
 QSize WizardPage::pageSize()
 {
-    return {640, 520};
+    return {620, 500};
 }
 
 void WizardPage::moveOn(Outcome direction)
@@ -99,6 +99,7 @@ void WizardPage::finish(Outcome outcome)
 void WizardPage::hideAway()
 {
     hiddenAway_ = true;
+    ++timesHidden_;
     hide();
 }
 

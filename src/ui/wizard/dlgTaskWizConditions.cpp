@@ -106,8 +106,8 @@ dlgTaskWizConditions::dlgTaskWizConditions(QWidget* parent)
     box->addWidget(lblWizCmdlineHint);
     box->addSpacing(12);
     box->addLayout(stopRow);
-    box->addStretch();
-    body()->addWidget(wizFrmConditions, 1);
+    body()->addWidget(wizFrmConditions);
+    body()->addStretch();
 
     QWidget* order[] = {wizFileCK,
                         wizFileExistTXT,

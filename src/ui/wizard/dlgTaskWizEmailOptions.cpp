@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,21 +77,21 @@ dlgTaskWizEmailOptions::dlgTaskWizEmailOptions(QWidget* parent)
     wizTxtTaskCompleteEmailAdd = emailBox("wizTxtTaskCompleteEmailAdd", 600, addressTip);
     wizLblToEmailWhenComplete->setBuddy(wizTxtTaskCompleteEmailAdd);
 
-    auto* grid = new QGridLayout(Frame8);
-    grid->addWidget(wizChkEmailWhenLaunched, 0, 0, 1, 2);
-    grid->addWidget(wizLblEmailWhenLaunchedMsg, 1, 0);
-    grid->addWidget(wizEmailTXT, 1, 1);
-    grid->addWidget(wizlblToEmailAddress, 2, 0);
-    grid->addWidget(wizToemailTXT, 2, 1);
-    grid->setRowMinimumHeight(3, 16);
-    grid->addWidget(wizChkEmailWhenComplete, 4, 0, 1, 2);
-    grid->addWidget(wizLblEmalMsgWhenComplete, 5, 0);
-    grid->addWidget(wizTxtTaskCompleteEmailMsg, 5, 1);
-    grid->addWidget(wizLblToEmailWhenComplete, 6, 0);
-    grid->addWidget(wizTxtTaskCompleteEmailAdd, 6, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(7, 1);
-    body()->addWidget(Frame8, 1);
+    // Each label above its box, so that the long captions of reminder mode keep the boxes wide.
+    auto* column = new QVBoxLayout(Frame8);
+    column->addWidget(wizChkEmailWhenLaunched);
+    column->addWidget(wizLblEmailWhenLaunchedMsg);
+    column->addWidget(wizEmailTXT);
+    column->addWidget(wizlblToEmailAddress);
+    column->addWidget(wizToemailTXT);
+    column->addSpacing(12);
+    column->addWidget(wizChkEmailWhenComplete);
+    column->addWidget(wizLblEmalMsgWhenComplete);
+    column->addWidget(wizTxtTaskCompleteEmailMsg);
+    column->addWidget(wizLblToEmailWhenComplete);
+    column->addWidget(wizTxtTaskCompleteEmailAdd);
+    body()->addWidget(Frame8);
+    body()->addStretch();
 
     QWidget* order[] = {wizChkEmailWhenLaunched,
                         wizEmailTXT,

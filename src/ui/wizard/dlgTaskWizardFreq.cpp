@@ -138,7 +138,7 @@ dlgTaskWizardFreq::dlgTaskWizardFreq(QWidget* parent)
     weekdayRow->addLayout(weekdayGrid);
     weekdayRow->addStretch();
     auto* hourRow = new QHBoxLayout;
-    hourRow->addWidget(wizHourlyOP, 1);
+    hourRow->addWidget(wizHourlyOP);
     hourRow->addWidget(wizHourCBO);
     hourRow->addWidget(wizHoursLbl);
     hourRow->addStretch();
@@ -157,11 +157,12 @@ dlgTaskWizardFreq::dlgTaskWizardFreq(QWidget* parent)
     frequencyBox->addLayout(monthlyRow);
     frequencyBox->addLayout(hourRow);
     frequencyBox->addLayout(minuteRow);
-    frequencyBox->addStretch();
+    frequencyBox->addSpacing(12);
     frequencyBox->addLayout(holidayRow);
 
     body()->addWidget(Frame1);
-    body()->addWidget(Frame4, 1);
+    body()->addWidget(Frame4);
+    body()->addStretch();
 
     QWidget* order[] = {wizardStartDTP, wizardStartTimeDTP, wizDailyOP,       wizWeeklyOP,    wizWeekdays[0],
                         wizWeekdays[1], wizWeekdays[2],     wizWeekdays[3],   wizWeekdays[4], wizWeekdays[5],

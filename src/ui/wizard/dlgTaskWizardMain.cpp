@@ -4,15 +4,14 @@
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "store/TaskOperations.h"
+#include "ui/AppIcon.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace skedo {
@@ -22,9 +21,7 @@ dlgTaskWizardMain::dlgTaskWizardMain(QWidget* parent)
 {
     imgNewTaskWizard = new QLabel;
     imgNewTaskWizard->setObjectName(QStringLiteral("imgNewTaskWizard"));
-    const QIcon picture =
-        QIcon::fromTheme(QStringLiteral("appointment-new"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    imgNewTaskWizard->setPixmap(picture.pixmap(64, 64));
+    imgNewTaskWizard->setPixmap(applicationIcon().pixmap(64, 64));
     imgNewTaskWizard->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     lblNewTaskWizard = new QLabel(

@@ -88,13 +88,12 @@ dlgTaskWizardTaskLocation::dlgTaskWizardTaskLocation(QWidget* parent)
     lblDownloadOstrelWiz->setCursor(Qt::PointingHandCursor);
     auto* remoteLine1 = new QHBoxLayout;
     remoteLine1->addWidget(chkRemoteTaskWiz);
-    remoteLine1->addWidget(
-        wrappedLabel(tr("Execute task on remote machine. This option requires that the"), "lblRemoteWiz1"));
+    remoteLine1->addWidget(new QLabel(tr("Execute task on remote machine. This option requires that the")));
     remoteLine1->addWidget(lblDownloadOstrelWiz);
     remoteLine1->addStretch();
     auto* remoteLine2 = new QHBoxLayout;
     remoteLine2->addSpacing(chkRemoteTaskWiz->sizeHint().width() + 6);
-    remoteLine2->addWidget(wrappedLabel(tr("add-on be running on the host machine."), "lblRemoteWiz2"));
+    remoteLine2->addWidget(new QLabel(tr("add-on be running on the host machine.")));
     remoteLine2->addStretch();
     auto* remoteBox = new QVBoxLayout(frmRemote);
     remoteBox->addLayout(remoteLine1);
