@@ -290,6 +290,11 @@ void ChildProcesses::armStopTimer()
     stopTimer_->start(static_cast<int>(std::min<qint64>(soonest, 200)));
 }
 
+bool ChildProcesses::stopSent(pid_t pid) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [pid](const Entry& e) { return e.pid == pid && e.stoppedByUs; });
+}
+
 int ChildProcesses::pendingStops() const
 {
     int n = 0;

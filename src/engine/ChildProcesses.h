@@ -67,6 +67,8 @@ public:
     int liveCount() const;
     // Stops sent and not yet finished.
     int pendingStops() const;
+    // Whether a stop was sent to pid (finished or not).
+    bool stopSent(pid_t pid) const;
 
 private:
     ChildProcesses();

@@ -40,7 +40,10 @@ void enforceLimit(int row)
     const bool local = t.at(row, Field::runTaskOn).isEmpty();
     recordStopRequest(row, RunOutcome::StoppedByLimit);
     if (local && rt.processId > 0) {
-        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick.
+        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick, and the
+        // ticks until the completion do not stop it again.
+        if (ChildProcesses::instance().stopSent(rt.processId))
+            return;
         if (KillProcess(rt.processId, 0)) {
             writeLog(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         } else {

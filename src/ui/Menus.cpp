@@ -218,6 +218,7 @@ void frmMain::buildPopUp()
 
 bool frmMain::preparePopUp()
 {
+    flushGridRedraw();
     const int row = lstTasks->selectedRow();
     if (model_->rowCount() == 0 || row < 0 || model_->text(row, 0).isEmpty())
         return false;
