@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -47,6 +48,10 @@ Spawned spawnInOwnGroup(const SpawnRequest& request)
     if (request.nullStandardStreams) {
         for (int fd : {0, 1, 2})
             posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    if (request.outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDERR_FILENO);
     }
     const QByteArray folder = QFile::encodeName(request.workingFolder);
     if (!request.workingFolder.isEmpty())

@@ -13,6 +13,7 @@ struct SpawnRequest {
     QString workingFolder; // empty: the caller's own
     bool searchPath = true;
     bool nullStandardStreams = false; // input and output on /dev/null instead of the caller's
+    int outputFd = -1;                // when set, standard output and error go to it
 };
 
 struct Spawned {

@@ -81,7 +81,7 @@ void ChildProcesses::onSigchld()
     reap();
 }
 
-SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness)
+SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd)
 {
     SpawnResult result;
     if (argv.isEmpty() || argv.first().isEmpty()) {
@@ -94,7 +94,7 @@ SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workin
         connect(notifier_, &QSocketNotifier::activated, this, &ChildProcesses::onSigchld);
     }
 
-    const Spawned spawned = spawnInOwnGroup({argv.first(), argv, workingFolder});
+    const Spawned spawned = spawnInOwnGroup({argv.first(), argv, workingFolder, true, false, outputFd});
     if (spawned.pid <= 0) {
         result.error = spawned.error;
         return result;
@@ -247,6 +247,12 @@ void ChildProcesses::armStopTimer()
     }
     // Also polls a group whose leader ended within the grace but whose members live on.
     stopTimer_->start(static_cast<int>(std::min<qint64>(soonest, 200)));
+}
+
+bool ChildProcesses::stopSent(pid_t pid) const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [pid](const Entry& e) { return e.pid == pid && e.stoppedByUs; });
 }
 
 int ChildProcesses::pendingStops() const
