@@ -65,6 +65,7 @@ frmMain::~frmMain()
     removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
+    h.notifyTaskFailed = nullptr;
     h.shutdownProgram = nullptr;
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
@@ -138,6 +139,7 @@ void frmMain::fillHooks()
     installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };
     h.shutdownProgram = [this] { close(); };
 
     // The windows this one opens belong to it.
