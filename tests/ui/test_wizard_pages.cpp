@@ -4,9 +4,11 @@
 #include "WizardDriver.h"
 
 #include "core/DateText.h"
+#include "remote/RemoteCheck.h"
 #include "store/TaskOperations.h"
 #include "ui/DropDownList.h"
 #include "ui/UiCommands.h"
+#include "ui/holidayFRM.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -741,6 +743,43 @@ private slots:
         // The editor's tabs react again.
         f.SSTab()->setCurrentIndex(1);
         QCOMPARE(f.SSTab()->currentIndex(), 1);
+    }
+
+    // The holiday button hides page 3 while the holiday editor is open; closing the editor shows the
+    // page again with what it held.
+    void theHolidayEditorFromPageThree()
+    {
+        UiFixture f(oneTask());
+        bool hiddenMeanwhile = false, editorOpen = false;
+        QString heldAfter;
+        const int steps =
+            driveWizard([&] { startFromMenu(f); },
+                        throughPageTwo() +
+                            std::vector<WizardStep>{
+                                onPage("dlgTaskWizardFreq",
+                                       [&](WizardPage& page) {
+                                           click(page, "wizMinuteOP");
+                                           choose(page, "wizMinuteCBO", QStringLiteral("7"));
+                                           click(page, "wizHolidayCMD");
+                                           hiddenMeanwhile = !page.isVisible() && remoteCheckWindows().wizardPageHidden;
+                                           editorOpen = openedHolidayEditor() && openedHolidayEditor()->isVisible();
+                                           QTimer::singleShot(50, [] {
+                                               if (holidayFRM* editor = openedHolidayEditor())
+                                                   editor->close();
+                                           });
+                                       }),
+                                onPage("dlgTaskWizardFreq",
+                                       [&](WizardPage& page) {
+                                           heldAfter = textOf(page, "wizMinuteCBO");
+                                           next(page);
+                                       }),
+                                onPage("dlgTaskWizConditions", [](WizardPage& page) { next(page); }), finish()});
+        QCOMPARE(steps, 6);
+        QVERIFY(hiddenMeanwhile);
+        QVERIFY(editorOpen);
+        QCOMPARE(heldAfter, QStringLiteral("7"));
+        QVERIFY(!remoteCheckWindows().wizardPageHidden);
+        QCOMPARE(f.field(2, Field::frequency), QStringLiteral("Minute 7"));
     }
 
     // The 500th task can be added through the wizard; the 501st is refused before page 1.

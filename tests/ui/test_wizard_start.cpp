@@ -164,6 +164,57 @@ private slots:
         QCOMPARE(f.boxes->unexpected, 0);
     }
 
+    // A page whose modal loop is ended from outside (the program quitting) ends the wizard instead
+    // of showing itself again and again.
+    void aPageEndedFromOutsideEndsTheWizard()
+    {
+        UiFixture f(oneTask());
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [](WizardPage& page) {
+                                            type(page, "wizardTaskTXT", QStringLiteral("/bin/sh"));
+                                            page.QDialog::setVisible(false);
+                                        }}},
+                                      2000);
+        QCOMPARE(steps, 2);
+        QVERIFY(!newTaskWizardOpen());
+        QVERIFY(editorFlagsClear());
+        QCOMPARE(newTaskRecord().kind, QString());
+        QCOMPARE(taskTable().taskCount, 1);
+    }
+
+    // Enter is Next wherever the focus is in a one-line box; the Tab order follows the page.
+    void theKeyboard()
+    {
+        UiFixture f(oneTask());
+        QStringList order;
+        const int steps =
+            driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                        {{"dlgTaskWizardMain", [](WizardPage& page) { QTest::keyClick(&page, Qt::Key_Return); }},
+                         {"dlgTaskWizardTaskLocation", [&](WizardPage& page) {
+                              QWidget* w = control<QWidget>(page, "wizardTaskTXT");
+                              w->setFocus();
+                              for (int i = 0; i < 6; ++i) {
+                                  order << w->objectName();
+                                  w = w->nextInFocusChain();
+                                  while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+                                      w = w->nextInFocusChain();
+                              }
+                              control<QWidget>(page, "wizardTaskTXT")->setFocus();
+                              QTest::keyClick(control<QWidget>(page, "wizardTaskTXT"), Qt::Key_Return);
+                              QVERIFY(page.isVisible());
+                              f.boxes->answers = {PromptAnswer::Yes};
+                              QTest::keyClick(&page, Qt::Key_Escape);
+                          }}});
+        QCOMPARE(steps, 2);
+        QCOMPARE(order, QStringList({"wizardTaskTXT", "browBTN", "chkRemoteTaskWiz", "wizardDescTXT",
+                                     "cboNewTaskPriority", "cmdBack"}));
+        QVERIFY(f.boxes->shown.at(f.boxes->shown.size() - 2)
+                    .text.startsWith(QStringLiteral("Task field cannot be empty.")));
+        QCOMPARE(f.boxes->last().text, kExitQuestion);
+    }
+
     void aReminderNeedsTheCompanionProgram()
     {
         UiFixture f(oneTask());
@@ -409,6 +460,52 @@ private slots:
         QCOMPARE(f.ui.field(2, Field::runTaskOn), QStringLiteral("127.0.0.1"));
         QVERIFY(!remoteCheckWindows().wizardPageHidden);
         QVERIFY(!waitWindowVisible());
+    }
+
+    // The machine lacks the program: the check says so and runs Browse; the file chosen there is
+    // checked on the same machine, and passes.
+    void aProgramMissingOnTheMachineIsChosenAgain()
+    {
+        FakeAvahi avahi(FakeAvahi::listing({"127.0.0.1"}));
+        RemoteUiFixture f(oneTask());
+        QVERIFY2(f.agentStarted, f.agent.log.constData());
+        f.ui.boxes->files = {QStringLiteral("/bin/sh")};
+        QString pathAfterBrowse, taken;
+        const int steps = driveWizard(
+            [&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizardTaskLocation",
+              [](WizardPage& page) {
+                  type(page, "wizardTaskTXT", QStringLiteral("/no/such/program"));
+                  click(page, "chkRemoteTaskWiz");
+              }},
+             onDialog("frmNetworkMachines",
+                      [](QDialog& browser) {
+                          browser.findChild<QLineEdit*>(QStringLiteral("txtHostName"))->setText("127.0.0.1");
+                          browser.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                      }),
+             {"dlgTaskWizardTaskLocation",
+              [&](WizardPage& page) {
+                  pathAfterBrowse = textOf(page, "wizardTaskTXT");
+                  next(page);
+              }},
+             {"dlgTaskWizardFreq",
+              [&](WizardPage& page) {
+                  taken = newTaskRecord().task + QLatin1Char('@') + newTaskRecord().runTaskOn;
+                  f.ui.boxes->answers = {PromptAnswer::Yes};
+                  cancel(page);
+              }}},
+            20000);
+        QCOMPARE(steps, 5);
+        QCOMPARE(taken, QStringLiteral("/bin/sh@127.0.0.1"));
+        const ShownBox* missing = nullptr;
+        for (const ShownBox& b : f.ui.boxes->shown)
+            if (b.text.startsWith(QStringLiteral("127.0.0.1 cannot find /no/such/program")))
+                missing = &b;
+        QVERIFY(missing);
+        QCOMPARE(pathAfterBrowse, QStringLiteral("/bin/sh"));
+        QVERIFY(f.ui.boxes->files.empty());
+        QCOMPARE(newTaskRecord().task, QString()); // cancelled on page 3
     }
 
     // A check that ends without an answer about the path (the machine is gone) shows page 2 again

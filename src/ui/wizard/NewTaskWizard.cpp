@@ -87,9 +87,16 @@ WizardPage::Outcome runPage(WizardPage& page)
 {
     page.openPage();
     for (;;) {
+        const int hidden = page.timesHidden();
         page.exec();
         if (page.closed())
             return page.outcome();
+        if (page.timesHidden() == hidden) {
+            // Neither closed nor hidden away: the event loops were told to end (the program quits).
+            // Showing the page again would spin, so the wizard ends and discards its record.
+            page.abandon();
+            return page.outcome();
+        }
         // Hidden away (or hidden and already shown again): the same page is shown once more.
         waitWhileHidden(page);
     }

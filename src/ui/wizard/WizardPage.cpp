@@ -99,6 +99,7 @@ void WizardPage::finish(Outcome outcome)
 void WizardPage::hideAway()
 {
     hiddenAway_ = true;
+    ++timesHidden_;
     hide();
 }
 

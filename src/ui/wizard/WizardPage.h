@@ -30,6 +30,9 @@ public:
     void hideAway();
     void showAgain();
     bool hiddenAway() const { return hiddenAway_; }
+    // How often the page was hidden away: an exec that ends without a close or a hide was ended
+    // from outside (the program is quitting).
+    int timesHidden() const { return timesHidden_; }
     // The page closed for good (moved on or cancelled), rather than being hidden away.
     bool closed() const { return closed_; }
 
@@ -71,6 +74,7 @@ private:
     bool pageReady_ = false;
     bool hiddenAway_ = false;
     bool closed_ = false;
+    int timesHidden_ = 0;
 };
 
 // A text box that keeps at most limit characters, cutting what is typed or pasted beyond.
