@@ -2,6 +2,7 @@
 #include "InformationSwitches.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
+#include "lifecycle/SystemdService.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    skedo::ignoreBrokenPipes();
     if (skedo::answerInformationSwitch(argc, argv))
         return 0;
 
@@ -38,6 +40,7 @@ int main(int argc, char* argv[])
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
+    skedo::installSystemdService();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         skedo::installMessageBoxPrompt();
     skedo::setFileOpener([](const QString& path) {
