@@ -18,11 +18,16 @@ function(skedo_rerun_automoc_on_new_files target sources)
   endif()
 endfunction()
 
-# skedo_library(<target> [QT <components>] [DEPS <targets>] [LIBS <libraries>])
-# Builds every .cpp/.h in the calling folder into a static library.
+# skedo_library(<target> [QT <components>] [DEPS <targets>] [LIBS <libraries>] [SUBFOLDERS <folders>])
+# Builds every .cpp/.h in the calling folder, and in each named subfolder, into a static library.
 function(skedo_library target)
-  cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS;SUBFOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(folder IN LISTS ARG_SUBFOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${SKEDO_WARNINGS})

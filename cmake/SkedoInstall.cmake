@@ -46,7 +46,10 @@ endforeach()
 add_custom_target(skedo_man_pages ALL DEPENDS ${SKEDO_MAN_OUTPUTS})
 install(FILES ${SKEDO_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help DESTINATION ${SKEDO_DOC_DIR})
-# The agent's example configuration and systemd units, for the machines that run remote tasks.
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/ostrel)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ostrel/ DESTINATION ${SKEDO_DOC_DIR}/examples/ostrel)
-endif()
+# The agent as a system service, for the machines that run remote tasks: its systemd units and
+# account, installed but not enabled ("systemctl enable --now ostrel.socket" turns it on), and
+# an example of its settings file, /etc/ostrel/ostrel.conf, with every setting commented out.
+set(SKEDO_OSTREL_DATA ${PROJECT_SOURCE_DIR}/data/ostrel)
+install(FILES ${SKEDO_OSTREL_DATA}/ostrel.socket ${SKEDO_OSTREL_DATA}/ostrel.service DESTINATION lib/systemd/system)
+install(FILES ${SKEDO_OSTREL_DATA}/ostrel.sysusers DESTINATION lib/sysusers.d RENAME ostrel.conf)
+install(FILES ${SKEDO_OSTREL_DATA}/ostrel.conf DESTINATION ${SKEDO_DOC_DIR}/examples)

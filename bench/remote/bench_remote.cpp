@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkDatagram>
@@ -71,7 +72,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     QProcess agent;
-    QStringList args{QStringLiteral("--port"), QStringLiteral("0")};
+    // Room for the burst of part 2 beside the agent's own default cap.
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--max-runs"),
+                     QStringLiteral("256")};
     if (::geteuid() == 0)
         args << QStringLiteral("--allow-root");
     QByteArray agentLog;
@@ -174,7 +177,32 @@ int main(int argc, char* argv[])
                 static_cast<long long>(completed.size()), allCompletedMs, errors, peakRunning,
                 allStarted && allCompleted && errors == 0 ? "" : "  [INCOMPLETE]");
 
+    // 3. Failed starts: how fast the agent answers them, and that its descriptors stay as they were.
+    auto descriptorCount = [&] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(agent.processId()))
+            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
+            .size();
+    };
+    const qsizetype before = descriptorCount();
+    constexpr int failures = 2000;
+    int failed = 0;
+    QObject::disconnect(&client, nullptr, nullptr, nullptr);
+    QElapsedTimer failing;
+    failing.start();
+    for (int i = 0; i < failures; ++i) {
+        client.writeDatagram(QByteArrayLiteral("/no/such/program"), QHostAddress::LocalHost, agentPort);
+        if (client.waitForReadyRead(5000) && client.receiveDatagram().data().startsWith("x-!-x-!-e"))
+            ++failed;
+    }
+    const double failingMs = static_cast<double>(failing.nsecsElapsed()) / 1e6;
+    std::printf("%d failed starts: %d \"e\" answers, %.3f ms each, agent descriptors %lld before, %lld after\n",
+                failures, failed, failingMs / failures, static_cast<long long>(before),
+                static_cast<long long>(descriptorCount()));
+
     agent.terminate();
     agent.waitForFinished(15000);
+    agentLog += agent.readAllStandardError();
+    std::printf("agent log lines for %d failed starts (held back once a minute per sender): %lld\n", failures,
+                static_cast<long long>(agentLog.count("-> e (")));
     return 0;
 }

@@ -5,8 +5,11 @@
 #include "core/DataFolder.h"
 #include "core/WindowHooks.h"
 #include "engine/HolidayParse.h"
+#include "notify/ActivityLog.h"
 #include "store/DurableFile.h"
+#include "store/KeptFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -37,6 +40,20 @@ void installEntries(const PairTable& fileOrder)
 QByteArray currentDefaults()
 {
     return defaultHolidayText(now().date().year());
+}
+
+void keepInvalidHolidayFile()
+{
+    QString failure;
+    const QString kept = keepFileAside(holidayFilePath(), QStringLiteral("invalid"), failure);
+    if (kept.isEmpty())
+        writeLog(QCoreApplication::translate("Holidays", "- holiday.inf is invalid and could not be kept before "
+                                                         "the default holidays replaced it (%1).")
+                     .arg(failure));
+    else
+        writeLog(QCoreApplication::translate("Holidays", "- holiday.inf is invalid; it was kept as %1 and the "
+                                                         "default holidays replace it.")
+                     .arg(kept));
 }
 
 } // namespace
@@ -78,10 +95,13 @@ void loadHolidays()
         } else {
             entries = parseHolidayText(file.readAll());
             file.close();
+            // The user's holidays are kept beside the file before the defaults replace them.
+            if (!entries)
+                keepInvalidHolidayFile();
         }
     }
     if (!entries) {
-        // Missing, unreadable or invalid: replaced by the defaults, the old lines are dropped.
+        // Missing or invalid: replaced by the defaults.
         writeDefaultHolidays();
         entries = parseHolidayText(currentDefaults());
     }

@@ -10,8 +10,9 @@ namespace skedo {
 
 QString holidayFilePath(); // data folder + "/holiday.inf"
 
-// Reads holiday.inf into the sorted table (writing the defaults first when it is missing or invalid)
-// and hands the display texts, in file order, to the showHolidayList hook.
+// Reads holiday.inf into the sorted table (writing the defaults first when it is missing or invalid;
+// an invalid file is kept beside it first as "holiday.inf.invalid-<date-time>", with a log line) and
+// hands the display texts, in file order, to the showHolidayList hook.
 void loadHolidays();
 void writeDefaultHolidays();
 bool isHoliday(const QDate& date);

@@ -17,18 +17,20 @@
 namespace skedo {
 namespace {
 
-StartMoment startOf(const TaskTable& t, int row)
+// The row's start; the time is read only for a clock rule, the only rules that use it.
+StartMoment startOf(const TaskTable& t, int row, const FrequencyRule& rule)
 {
     const auto date = datetext::parseDate(t.at(row, Field::startDate));
-    const auto time = datetext::parseTime(t.at(row, Field::startTime));
-    return {date.value_or(QDate()), time.value_or(QTime())};
+    if (!date || !rule.isClockRule())
+        return {date.value_or(QDate()), QTime()};
+    return {*date, datetext::parseTime(t.at(row, Field::startTime)).value_or(QTime())};
 }
 
 // Writes one step of the rule into the row: the date when it changed, the time (in its canonical
 // form) for a clock rule. An unreadable date, time or rule leaves the row as it is.
 void writeRuleStep(TaskTable& t, int row, const FrequencyRule& rule)
 {
-    const StartMoment from = startOf(t, row);
+    const StartMoment from = startOf(t, row, rule);
     const std::optional<StartMoment> next = ruleStep(rule, from);
     if (!next)
         return;

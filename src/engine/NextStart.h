@@ -45,7 +45,7 @@ std::optional<StartMoment> nextStart(const FrequencyRule& rule, const StartMomen
 std::optional<StartMoment> nextStart(const FrequencyRule& rule, const StartMoment& from, bool skipHolidays);
 
 // Up to count starts after the given one, each from the one before (fewer when a step fails).
-QList<StartMoment> upcomingStarts(const FrequencyRule& rule, const StartMoment& from, bool skipHolidays,
-                                  int count, const HolidayTest& isHoliday);
+QList<StartMoment> upcomingStarts(const FrequencyRule& rule, const StartMoment& from, bool skipHolidays, int count,
+                                  const HolidayTest& isHoliday);
 
 } // namespace skedo

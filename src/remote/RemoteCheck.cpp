@@ -214,8 +214,8 @@ QString accessText()
                "/mnt/my_network/apps/my_program).") +
            kCrLf + kCrLf +
            QStringLiteral("Please verify remote task and then try again. If you are running Ostrel as a service, "
-                          "you might need to change the \"User=\" value in the ostrel.service unit. To open the "
-                          "ostrel.service unit, run  \"systemctl edit --full ostrel.service\" in a terminal.");
+                          "you might need to change the \"User=\" value of the ostrel.service unit. To open the "
+                          "ostrel.service unit, run  \"sudo systemctl edit ostrel.service\" in a terminal.");
 }
 
 QString unreachablePromptText(const QString& host, bool compact)

@@ -47,6 +47,27 @@ FrequencyRule::Kind kindOf(const QString& word)
     return Kind::Unreadable;
 }
 
+// The weekdays whose three-letter names occur in the text, in any letter case: one pass over the
+// text without a copy, since the tick and the next-run step read a frequency for every due row.
+WeekdaySet namedDays(const QString& text)
+{
+    WeekdaySet days{};
+    const auto lower = [&text](qsizetype i) { return text[i].toLower().unicode(); };
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        const char16_t a = lower(i);
+        if (a != u'm' && a != u't' && a != u'w' && a != u'f' && a != u's')
+            continue;
+        const char16_t b = lower(i + 1);
+        const char16_t c = lower(i + 2);
+        for (int d = 0; d < kWeekdayCount; ++d) {
+            const QString& name = names()[static_cast<size_t>(d)];
+            if (name[0] == a && name[1] == b && name[2] == c)
+                days[static_cast<size_t>(d)] = true;
+        }
+    }
+    return days;
+}
+
 // A whole number from low to high, the whole text; 0 when it is none.
 int wholeNumber(const QString& text, qint64 low, qint64 high)
 {
@@ -71,8 +92,7 @@ FrequencyRule FrequencyRule::parse(const QString& text)
 {
     FrequencyRule rule;
     rule.read_ = text;
-    for (int d = 0; d < kWeekdayCount; ++d)
-        rule.days_[static_cast<size_t>(d)] = text.contains(names()[static_cast<size_t>(d)], Qt::CaseInsensitive);
+    rule.days_ = namedDays(text);
 
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     const QString word = blank < 0 ? text : text.left(blank);
@@ -201,8 +221,7 @@ qint64 FrequencyRule::stepSeconds() const
 
 bool operator==(const FrequencyRule& a, const FrequencyRule& b)
 {
-    return a.kind_ == b.kind_ && a.days_ == b.days_ && a.number_ == b.number_ &&
-           (a.isReadable() || a.read_ == b.read_);
+    return a.kind_ == b.kind_ && a.days_ == b.days_ && a.number_ == b.number_ && (a.isReadable() || a.read_ == b.read_);
 }
 
 } // namespace skedo

@@ -37,10 +37,10 @@ public:
     // The composers of the editor and the wizard. Weekdays: "Weekly" for exactly one ticked day,
     // "Daily" otherwise, the ticked names in Monday-to-Sunday order; none ticked ticks Monday.
     static FrequencyRule onWeekdays(const WeekdaySet& ticked);
-    static FrequencyRule monthly(int dayOfMonth); // "Monthly N"
-    static FrequencyRule monthEnd();              // "Monthly Month End"
-    static FrequencyRule hourly(int hours);       // "Hourly N"
-    static FrequencyRule once(int hours);         // "Once N": a reminder shown once
+    static FrequencyRule monthly(int dayOfMonth);   // "Monthly N"
+    static FrequencyRule monthEnd();                // "Monthly Month End"
+    static FrequencyRule hourly(int hours);         // "Hourly N"
+    static FrequencyRule once(int hours);           // "Once N": a reminder shown once
     static FrequencyRule everyMinutes(int minutes); // "Minute N"
 
     // The frequency text: the composed form for a readable rule, the text as read otherwise.

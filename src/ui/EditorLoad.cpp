@@ -3,13 +3,14 @@
 
 #include "core/AppState.h"
 #include "core/DateText.h"
-#include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
+#include "store/TaskLabels.h"
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
+#include "ui/FrequencyRules.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -49,8 +50,7 @@ void loadOption(QCheckBox* box, const QString& flag, std::initializer_list<std::
 
 void TaskEditor::setStartDate(const QDate& date)
 {
-    const QSignalBlocker block(startDTP);
-    startDTP->setDate(date);
+    frequencyrules::setStartDate(frequencyWidgets(), date);
 }
 
 QDate TaskEditor::startDate() const
@@ -97,53 +97,7 @@ void TaskEditor::loadSettingsForm(int n)
     statusCK->setChecked(field(Field::status) != statustext::inactive);
 
     // Frequency.
-    const FrequencyRule rule = FrequencyRule::parse(field(Field::frequency));
-    using Kind = FrequencyRule::Kind;
-    if (rule.isWeekdayRule()) {
-        (rule.kind() == Kind::Daily ? dailyOP : weeklyOP)->setChecked(true);
-        hourCBO->setEnabled(false);
-        minuteCBO->setEnabled(false);
-        dayOfMonthCBO->setEnabled(false);
-        for (int d = 0; d < kWeekdayCount; ++d) {
-            weekdays[d]->setEnabled(true);
-            weekdays[d]->setChecked(rule.namesDay(d));
-        }
-    } else {
-        for (QCheckBox* box : weekdays) {
-            box->setChecked(false);
-            box->setEnabled(false);
-        }
-    }
-    if (rule.kind() == Kind::Monthly || rule.kind() == Kind::MonthEnd) {
-        monthlyOP->setChecked(true);
-        dayOfMonthCBO->setEnabled(true);
-        if (rule.kind() == Kind::Monthly)
-            selectPosition(dayOfMonthCBO, rule.dayOfMonth() - 1);
-        else
-            dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
-        hourCBO->setEnabled(false);
-        minuteCBO->setEnabled(false);
-    } else {
-        dayOfMonthCBO->setCurrentText(QStringLiteral("1"));
-    }
-    if (rule.kind() == Kind::Hourly || rule.kind() == Kind::Once) {
-        hourlyOP->setChecked(true);
-        hourCBO->setEnabled(true);
-        selectPosition(hourCBO, rule.interval() - 1);
-        minuteCBO->setEnabled(false);
-        dayOfMonthCBO->setEnabled(false);
-    } else {
-        hourCBO->setCurrentText(QStringLiteral("1"));
-    }
-    if (rule.kind() == Kind::Minute) {
-        minuteOP->setChecked(true);
-        selectPosition(minuteCBO, rule.interval() - 1);
-        minuteCBO->setEnabled(true);
-        hourCBO->setEnabled(false);
-        dayOfMonthCBO->setEnabled(false);
-    } else {
-        minuteCBO->setCurrentText(QStringLiteral("1"));
-    }
+    frequencyrules::load(frequencyWidgets(), field(Field::frequency));
 
     // Conditions.
     loadOption(fileCK, field(Field::fileCheck), {{fileexistTXT, field(Field::requiredFiles)}});
@@ -227,7 +181,7 @@ void TaskEditor::refillTaskChoosers()
     const int count = std::min(table.taskCount, kMaxTasks);
     entries.reserve(count);
     for (int r = 1; r <= count; ++r)
-        entries << table.at(r, Field::number) + QLatin1Char(' ') + table.at(r, Field::task);
+        entries << taskLabel(r); // the chooser entry: number, one blank, the task text
     for (QComboBox* list : {static_cast<QComboBox*>(cboTaskNum), static_cast<QComboBox*>(cboTaskNumTab2)}) {
         const QSignalBlocker block(list);
         list->clear();

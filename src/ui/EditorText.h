@@ -1,4 +1,4 @@
-// Small text rules of the editor: the chooser entries, the running states.
+// Small text rules of the editor: the chooser entries, the address and path rules.
 #pragma once
 
 #include <QString>
@@ -11,5 +11,13 @@ int taskNumberOf(const QString& entry);
 QString chooserEntry(int number, const QString& task);
 // The text after the first space of a chooser entry (empty when it holds none).
 QString taskOfEntry(const QString& entry);
+
+// The e-mail and file-condition rules that the editor and the wizard share.
+// No "@", or a ";" after the first character.
+bool badAddressSyntax(const QString& addresses);
+// Some name of the list is a full path: it begins with a slash.
+bool holdsFullPath(const QString& files);
+// The address syntax message up to its ending ("task is started." and the like).
+QString addressSyntaxText();
 
 } // namespace skedo::editortext

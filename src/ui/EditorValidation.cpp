@@ -6,13 +6,13 @@
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "ui/DropDownList.h"
+#include "ui/EditorText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -25,27 +25,9 @@ const QString kRetryEmailMessage = QStringLiteral(
 const QString kRetryAddress = QStringLiteral(
     "field cannot be blank. Please select the RETRY button below to enter in a valid email address or select the "
     "CANCEL button to NOT send an email message when the ");
-const QString kSyntaxStart = QStringLiteral(
-    "The proper syntax for the \"to email\" address would be someone@example.com (e.g. jane.doe@example.org). If "
-    "you want to send the message to multiple email addresses, separate each email address by a space and NOT a "
-    "semicolon. Please select the RETRY button below to enter in a valid email address or select the CANCEL button "
-    "to NOT send an email message when the ");
 const QString kWhenStarted = QStringLiteral("task is started.");
 const QString kWhenDisplayed = QStringLiteral("reminder message is displayed.");
 const QString kWhenComplete = QStringLiteral("task is complete.");
-
-// No "@", or a ";" after the first character.
-bool badAddressSyntax(const QString& addresses)
-{
-    return !addresses.contains(QLatin1Char('@')) || addresses.indexOf(QLatin1Char(';'), 1) >= 1;
-}
-
-// Some name of the list is a full path: it begins with a slash.
-bool holdsFullPath(const QString& files)
-{
-    static const QRegularExpression fullPath(QStringLiteral("(^|\\s)/"));
-    return files.contains(fullPath);
-}
 
 } // namespace
 
@@ -123,7 +105,7 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (!fileCK->isChecked())
             return true;
         const QString files = fileexistTXT->text().trimmed();
-        if (files.isEmpty() || !holdsFullPath(fileexistTXT->text()))
+        if (files.isEmpty() || !editortext::holdsFullPath(fileexistTXT->text()))
             return failRetryCancel(
                 fileCK, fileexistTXT,
                 QStringLiteral("Since you have selected \"Execute If File Exists\", you must enter in the FULL PATH "
@@ -165,8 +147,8 @@ bool TaskEditor::validateSettingsField(const QString& name)
                 (reminder ? QStringLiteral("The \"Email Address\" ") : QStringLiteral("The \"To Email Address\" ")) +
                     kRetryAddress + when,
                 true);
-        if (badAddressSyntax(toemailTXT->text()))
-            return failRetryCancel(chkEmailWhenLaunched, toemailTXT, kSyntaxStart + when, true);
+        if (editortext::badAddressSyntax(toemailTXT->text()))
+            return failRetryCancel(chkEmailWhenLaunched, toemailTXT, editortext::addressSyntaxText() + when, true);
         return true;
     }
     if (name == QLatin1String("txtTaskCompleteEmailMsg")) {
@@ -178,8 +160,8 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (txtTaskCompleteEmailAdd->text().trimmed().isEmpty())
             return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
                                    QStringLiteral("The \"To Email Address\" ") + kRetryAddress + kWhenComplete, true);
-        if (badAddressSyntax(txtTaskCompleteEmailAdd->text()))
-            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd, kSyntaxStart + kWhenComplete, true);
+        if (editortext::badAddressSyntax(txtTaskCompleteEmailAdd->text()))
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd, editortext::addressSyntaxText() + kWhenComplete, true);
         return true;
     }
     return true;

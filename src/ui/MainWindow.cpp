@@ -10,13 +10,16 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
+#include "ui/EditorAccessibility.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,7 +40,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray_ = new TrayIcon(this);
     fillHooks();
     fillShutdownCommands();
-    resize(1100, 760);
+    placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
     // The markers and the clock run from the window's creation, before start-up has finished.
     tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
@@ -59,8 +62,10 @@ frmMain::~frmMain()
     h.showTaskInEditor = nullptr;
     h.showSelectedTask = nullptr;
     h.reloadEditor = nullptr;
+    removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
+    h.notifyTaskFailed = nullptr;
     h.shutdownProgram = nullptr;
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
@@ -99,6 +104,7 @@ void frmMain::buildTabs()
     msgTXT->setObjectName(QStringLiteral("msgTXT"));
     msgTXT->setReadOnly(true);
     msgTXT->setLineWrapMode(QPlainTextEdit::NoWrap);
+    msgTXT->setAccessibleName(tr("Messages"));
     auto* frame2Box = new QVBoxLayout(Frame2);
     frame2Box->addWidget(msgTXT);
 
@@ -109,6 +115,7 @@ void frmMain::buildTabs()
 
     editor_ = new TaskEditor(
         SSTab1, [this] { return selectedTaskNumber(); }, this);
+    nameEditorControls(SSTab1);
     setCentralWidget(SSTab1);
 
     connect(lstTasks, &QAbstractItemView::doubleClicked, this, &frmMain::gridDoubleClicked);
@@ -123,7 +130,7 @@ void frmMain::buildTabs()
 void frmMain::fillHooks()
 {
     WindowHooks& h = hooks();
-    h.redrawTaskGrid = [this] { redrawTaskGrid(); };
+    h.redrawTaskGrid = [this] { requestGridRedraw(); };
     h.setBusyCursor = [this](bool busy) { setBusyCursor(busy); };
     h.showPaneText = [this](const QString& text) { showPaneText(text); };
     h.showMainWindow = [this](bool minimised) { showMainWindow(minimised); };
@@ -132,8 +139,10 @@ void frmMain::fillHooks()
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
     h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };
     h.shutdownProgram = [this] { close(); };
 
     // The windows this one opens belong to it.
@@ -146,8 +155,35 @@ void frmMain::fillHooks()
     c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
+void frmMain::requestGridRedraw()
+{
+    if (gridRedrawPending_)
+        return;
+    gridRedrawPending_ = true;
+    QMetaObject::invokeMethod(this, &frmMain::flushGridRedraw, Qt::QueuedConnection);
+}
+
+void frmMain::flushGridRedraw()
+{
+    if (gridRedrawPending_)
+        redrawTaskGrid();
+}
+
+TaskGridView* frmMain::grid()
+{
+    flushGridRedraw();
+    return lstTasks;
+}
+
+TaskGridModel* frmMain::gridModel()
+{
+    flushGridRedraw();
+    return model_;
+}
+
 void frmMain::redrawTaskGrid()
 {
+    gridRedrawPending_ = false;
     const int selected = lstTasks->selectedRow();
     setCursor(Qt::WaitCursor);
     model_->rebuild();
@@ -196,8 +232,9 @@ void frmMain::showMainWindow(bool minimised)
     SSTab1->setCurrentIndex(0);
 }
 
-int frmMain::selectedTaskNumber() const
+int frmMain::selectedTaskNumber()
 {
+    flushGridRedraw();
     const int row = lstTasks->selectedRow();
     if (row < 0)
         return 0;
@@ -213,6 +250,7 @@ void frmMain::showNoTaskToEdit()
 
 void frmMain::gridDoubleClicked()
 {
+    flushGridRedraw();
     if (model_->rowCount() == 0) {
         askForFirstTask();
         return;
@@ -229,6 +267,7 @@ void frmMain::gridDoubleClicked()
 
 void frmMain::gridDeletePressed()
 {
+    flushGridRedraw();
     if (model_->rowCount() == 0)
         return;
     const int row = lstTasks->selectedRow();

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -61,6 +62,17 @@ void fillNumbers(QComboBox* list, int last)
     list->setCurrentIndex(0);
 }
 
+// A tab page that scrolls rather than pushing the window past a small or high-DPI screen.
+QScrollArea* scrollable(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
 } // namespace
 
 void switchTextBox(QWidget* box, bool on)
@@ -85,8 +97,8 @@ TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, 
     auto* conditionsPage = named(new QWidget, "tabConditions");
     buildSettingsTab(settingsPage);
     buildConditionsTab(conditionsPage);
-    tabs->addTab(settingsPage, QStringLiteral("Settings"));
-    tabs->addTab(conditionsPage, QStringLiteral("Conditions/Options"));
+    tabs->addTab(scrollable(settingsPage), QStringLiteral("Settings"));
+    tabs->addTab(scrollable(conditionsPage), QStringLiteral("Conditions/Options"));
     fillLists();
     applyMode(false);
     connectEvents();

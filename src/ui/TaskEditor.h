@@ -23,6 +23,7 @@ class QWidget;
 namespace skedo {
 
 class DropDownList;
+struct FrequencyWidgets;
 
 class TaskEditor final : public QObject {
     Q_OBJECT
@@ -110,7 +111,7 @@ private:
     void setStartDate(const QDate& date);
     QDate startDate() const;
     void followDayOfMonth();
-    bool allWeekdaysDisabled() const;
+    FrequencyWidgets frequencyWidgets() const;
     void focusChangeButton(int tab);
     void showSavedForTask();
     bool ensureMailServer();

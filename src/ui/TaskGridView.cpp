@@ -28,6 +28,9 @@ TaskGridView::TaskGridView(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(true);
+    // Tab moves on to the next control; the arrow keys move within the grid.
+    setTabKeyNavigation(false);
+    setAccessibleName(tr("Scheduled tasks"));
 }
 
 int TaskGridView::selectedRow() const

@@ -88,7 +88,8 @@ void TaskEditor::composeTaskRow(int n)
                    : FrequencyRule::monthly(dayOfMonthCBO->currentText().toInt());
     } else if (hourlyOP->isChecked()) {
         const int hours = hourCBO->currentText().toInt();
-        rule = isReminder(table.rows[static_cast<size_t>(n)]) ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours);
+        rule =
+            isReminder(table.rows[static_cast<size_t>(n)]) ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours);
     } else if (minuteOP->isChecked()) {
         rule = FrequencyRule::everyMinutes(minuteCBO->currentText().toInt());
     }
@@ -105,9 +106,10 @@ void TaskEditor::composeTaskRow(int n)
     option(fileCK, Field::fileCheck, {{Field::requiredFiles, fileexistTXT}});
     option(taskcmdlineCK, Field::argsCheck, {{Field::arguments, taskcmdlineTXT}});
 
-    const StopAfter limit = !chkStopTask->isChecked()      ? StopAfter::none()
-                            : optStopTaskHours->isChecked() ? StopAfter::hours(cboStopTaskHours->currentText().toInt())
-                                                            : StopAfter::minutes(cboStopTaskMinutes->currentText().toInt());
+    const StopAfter limit = !chkStopTask->isChecked() ? StopAfter::none()
+                            : optStopTaskHours->isChecked()
+                                ? StopAfter::hours(cboStopTaskHours->currentText().toInt())
+                                : StopAfter::minutes(cboStopTaskMinutes->currentText().toInt());
     set(Field::stopAfter, limit.text());
 
     option(chkEmailWhenLaunched, Field::emailOnLaunch,

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "store/TaskOperations.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 namespace skedo {
 
@@ -15,7 +16,9 @@ UiCommands& uiCommands()
 
 void startWizard()
 {
-    if (hooks().showNewTaskWizard)
+    // A second start while a page is hidden (a remote check, the holiday editor) would empty the
+    // record of the wizard that is still open.
+    if (hooks().showNewTaskWizard && !newTaskWizardOpen())
         startNewTaskWizard();
 }
 

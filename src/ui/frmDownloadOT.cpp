@@ -2,6 +2,7 @@
 #include "ui/frmDownloadOT.h"
 
 #include "remote/RemoteCheck.h"
+#include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
 
 #include <QDesktopServices>
@@ -44,7 +45,11 @@ QUrl frmDownloadOT::downloadPageAddress()
 std::function<bool(const QUrl&)>& frmDownloadOT::addressOpener()
 {
     static std::function<bool(const QUrl&)> opener = [](const QUrl& address) {
-        return QDesktopServices::openUrl(address);
+        if (QDesktopServices::openUrl(address))
+            return true;
+        // No desktop opener: the page in Skedo's own viewer, like the help command.
+        openDocument(address.toLocalFile());
+        return true;
     };
     return opener;
 }

@@ -99,6 +99,10 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     CancelButton_->setAutoDefault(false);
 
     auto* fields = new QGridLayout;
+    // The labels name their boxes for screen readers.
+    lblServer->setBuddy(txtEmailServer_);
+    lblUserId->setBuddy(txtUserId_);
+    lblPassword->setBuddy(txtEmailPass_);
     fields->addWidget(lblServer, 0, 0);
     fields->addWidget(txtEmailServer_, 0, 1);
     fields->addWidget(chkAuthenticate_, 1, 0, 1, 2);

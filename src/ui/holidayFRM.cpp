@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "engine/HolidaySave.h"
 #include "engine/Holidays.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -118,7 +119,7 @@ holidayFRM::holidayFRM(QWidget* owner) : QWidget(owner, Qt::Window)
 
     hooks().showHolidayList = [this](const QStringList& texts) { showHolidayList(texts); };
     opening();
-    resize(sizeHint().expandedTo(QSize(460, 340)));
+    placeWindow(this, QStringLiteral("holidayFRM"), sizeHint().expandedTo(QSize(460, 340)));
 }
 
 holidayFRM::~holidayFRM()

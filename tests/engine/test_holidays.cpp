@@ -197,6 +197,14 @@ private Q_SLOTS:
         QCOMPARE(loaded.shown, QStringList({QStringLiteral("12/25/2026\tChristmas Day"),
                                             QStringLiteral("01/01/2027\tNew Year's Day")}));
         QCOMPARE(keys(), QStringList({QStringLiteral("20261225"), QStringLiteral("20270101")}));
+        // The user's lines are kept beside the file, and the log says where.
+        const QString kept = QStringLiteral("holiday.inf.invalid-20260615-090000");
+        QCOMPARE(folder.read(kept), content);
+        QVERIFY(folder.read(QStringLiteral("sktab.log"))
+                    .contains(("- holiday.inf is invalid; it was kept as " + folder.file(kept) +
+                               " and the default holidays "
+                               "replace it.")
+                                  .toUtf8()));
     }
 
     void largeFileIsSorted()

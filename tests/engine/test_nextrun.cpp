@@ -94,16 +94,16 @@ private Q_SLOTS:
             row("monthly across the year")
                 << l << true << "Monthly 5" << QDate(2026, 12, 5) << ten << false << none << QDate(2027, 1, 5) << ten;
             // Day N of every month, or the last day of a shorter one: the rule's N, not the start's day.
-            row("monthly 31 from jan 31") << l << true << "Monthly 31" << QDate(2027, 1, 31) << ten << false << none
-                                          << QDate(2027, 2, 28) << ten;
-            row("monthly 31 back from feb 28") << l << true << "Monthly 31" << QDate(2027, 2, 28) << ten << false
-                                               << none << QDate(2027, 3, 31) << ten;
-            row("monthly 30 from leap feb 29") << l << true << "Monthly 30" << QDate(2028, 2, 29) << ten << false
-                                               << none << QDate(2028, 3, 30) << ten;
-            row("monthly 29 from jan 29") << l << true << "Monthly 29" << QDate(2027, 1, 29) << ten << false << none
-                                          << QDate(2027, 2, 28) << ten;
-            row("monthly 31 to a 30-day month") << l << true << "Monthly 31" << QDate(2027, 3, 31) << ten << false
-                                                << none << QDate(2027, 4, 30) << ten;
+            row("monthly 31 from jan 31")
+                << l << true << "Monthly 31" << QDate(2027, 1, 31) << ten << false << none << QDate(2027, 2, 28) << ten;
+            row("monthly 31 back from feb 28")
+                << l << true << "Monthly 31" << QDate(2027, 2, 28) << ten << false << none << QDate(2027, 3, 31) << ten;
+            row("monthly 30 from leap feb 29")
+                << l << true << "Monthly 30" << QDate(2028, 2, 29) << ten << false << none << QDate(2028, 3, 30) << ten;
+            row("monthly 29 from jan 29")
+                << l << true << "Monthly 29" << QDate(2027, 1, 29) << ten << false << none << QDate(2027, 2, 28) << ten;
+            row("monthly 31 to a 30-day month")
+                << l << true << "Monthly 31" << QDate(2027, 3, 31) << ten << false << none << QDate(2027, 4, 30) << ten;
             row("month end jan to leap feb") << l << true << "Monthly Month End" << QDate(2028, 1, 31) << ten << false
                                              << none << QDate(2028, 2, 29) << ten;
             row("month end leap feb to mar") << l << true << "Monthly Month End" << QDate(2028, 2, 29) << ten << false
@@ -227,8 +227,8 @@ private Q_SLOTS:
         useHolidays(folder, {});
         setRow(1, QStringLiteral("Monthly 31"), datetext::defaultText(QDate(2027, 1, 31)), QStringLiteral("10:00"),
                false);
-        const DateList expected = {QDate(2027, 2, 28), QDate(2027, 3, 31), QDate(2027, 4, 30), QDate(2027, 5, 31),
-                                   QDate(2027, 6, 30), QDate(2027, 7, 31)};
+        const DateList expected = {QDate(2027, 2, 28), QDate(2027, 3, 31), QDate(2027, 4, 30),
+                                   QDate(2027, 5, 31), QDate(2027, 6, 30), QDate(2027, 7, 31)};
         for (const QDate& want : expected) {
             advanceTask(1);
             QCOMPARE(datetext::parseDate(taskTable().at(1, Field::startDate)), std::optional<QDate>(want));

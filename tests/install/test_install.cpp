@@ -85,6 +85,11 @@ private Q_SLOTS:
             QTest::newRow(size) << QStringLiteral("share/icons/hicolor/%1/apps/skedo.png").arg(QLatin1String(size))
                                 << false;
         QTest::newRow("manual page") << "share/man/man1/skedo.1.gz" << false;
+        QTest::newRow("agent's manual page") << "share/man/man1/ostrel.1.gz" << false;
+        QTest::newRow("agent's socket unit") << "lib/systemd/system/ostrel.socket" << false;
+        QTest::newRow("agent's service unit") << "lib/systemd/system/ostrel.service" << false;
+        QTest::newRow("agent's account") << "lib/sysusers.d/ostrel.conf" << false;
+        QTest::newRow("agent's settings example") << "share/doc/skedo/examples/ostrel.conf" << false;
         QTest::newRow("help page") << "share/doc/skedo/help/index.html" << false;
         QTest::newRow("copyright") << "share/doc/skedo/copyright" << false;
         QTest::newRow("changelog") << "share/doc/skedo/changelog.gz" << false;
@@ -112,7 +117,8 @@ private Q_SLOTS:
                                        << QStringList{prefix() + QStringLiteral("/share/applications/skedo.desktop")};
         QTest::newRow("metainfo") << "appstreamcli"
                                   << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                                 prefix() + QStringLiteral("/share/metainfo/org.skedo.skedo.metainfo.xml")};
+                                                 prefix() +
+                                                     QStringLiteral("/share/metainfo/org.skedo.skedo.metainfo.xml")};
     }
     void desktopFilesValidate()
     {
@@ -195,16 +201,19 @@ private Q_SLOTS:
         QTemporaryDir out;
         QProcess cpack;
         cpack.setProcessChannelMode(QProcess::MergedChannels);
-        const QString cpackProgram = QFileInfo(QStringLiteral(SKEDO_CMAKE_COMMAND)).absolutePath() + QStringLiteral("/cpack");
-        cpack.start(cpackProgram, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                                   QStringLiteral(SKEDO_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
+        const QString cpackProgram =
+            QFileInfo(QStringLiteral(SKEDO_CMAKE_COMMAND)).absolutePath() + QStringLiteral("/cpack");
+        cpack.start(cpackProgram,
+                    {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                     QStringLiteral(SKEDO_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
         QVERIFY(cpack.waitForFinished(300000));
         QVERIFY2(cpack.exitCode() == 0, cpack.readAll().constData());
         const QStringList debs = QDir(out.path()).entryList({QStringLiteral("skedo_2.0.0_*.deb")});
         QCOMPARE(debs.size(), 1);
         const QString deb = out.filePath(debs.first());
 
-        const Run contents = run(dpkgDeb, {QStringLiteral("--contents"), deb}, QProcessEnvironment::systemEnvironment());
+        const Run contents =
+            run(dpkgDeb, {QStringLiteral("--contents"), deb}, QProcessEnvironment::systemEnvironment());
         QCOMPARE(contents.exitCode, 0);
         for (const char* path : {"./usr/bin/skedo", "./usr/bin/ostrel", "./usr/libexec/skedo/skremind",
                                  "./usr/share/applications/skedo.desktop", "./usr/share/doc/skedo/copyright",

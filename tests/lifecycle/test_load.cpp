@@ -1,11 +1,13 @@
-// The whole skedo program under load on a fast clock: many minute tasks keep their schedule, and
-// limits that pass together for tasks of every shape neither hang the program nor leave a process.
+// The whole skedo program under load on a fast clock: many minute tasks keep their schedule, rules
+// that cannot move hold no row up, and limits that pass together for tasks of every shape neither
+// hang the program nor leave a process.
 #include "FastClockRun.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 
 using namespace skedo;
@@ -81,6 +83,46 @@ private Q_SLOTS:
         QVERIFY(run.logCount(QStringLiteral("- Completed task ")) >= run.logCount(QStringLiteral("- Began task ")) - kTasks);
     }
 
+    // Rules whose next start cannot move, ahead of ordinary minute tasks: each runs at most once and
+    // is made inactive with a line that says why, and the rows behind them keep their schedule.
+    void rulesThatCannotMoveHoldNothingUp()
+    {
+        const QStringList stuck = {QStringLiteral("Weekly"), QStringLiteral("Minute 0"), QStringLiteral("Hourly x")};
+        constexpr int kBehind = 10;
+        constexpr int kRealSeconds = 10;
+        FastClockRun run;
+        QList<QStringList> rows;
+        for (const QString& rule : stuck)
+            rows.append(programTaskFields(int(rows.size()) + 1, QStringLiteral("/bin/true"),
+                                          QDateTime(monday, QTime(10, 0)), rule));
+        for (int n = 0; n < kBehind; ++n)
+            rows.append(programTaskFields(int(rows.size()) + 1, QStringLiteral("/bin/true"),
+                                          QDateTime(monday, QTime(10, 0)), QStringLiteral("Minute 1")));
+        run.writeTasks(rows);
+        QVERIFY(run.start(QDateTime(monday, QTime(9, 59, 0)), 60));
+        QTest::qWait(kRealSeconds * 1000);
+        QVERIFY(run.running());
+        QVERIFY(run.stop());
+
+        int fewest = INT_MAX;
+        for (int n = int(stuck.size()) + 1; n <= int(stuck.size()) + kBehind; ++n)
+            fewest = std::min(fewest, run.logCount(QStringLiteral("- Began task %1 /bin/true.").arg(n)));
+        qInfo("rows behind the stuck rules: fewest %d launches in about %d fast minutes", fewest, kRealSeconds);
+        QVERIFY2(fewest >= kRealSeconds / 2, "a row behind a rule that cannot move was held up");
+        for (int n = 1; n <= stuck.size(); ++n) {
+            QVERIFY2(run.logCount(QStringLiteral("- Began task %1 /bin/true.").arg(n)) <= 1,
+                     qPrintable(stuck[n - 1]));
+            QCOMPARE(run.logCount(QStringLiteral("- Task %1 /bin/true was made inactive: its frequency \"%2\"")
+                                      .arg(n)
+                                      .arg(stuck[n - 1])),
+                     1);
+        }
+        const QList<QByteArray> saved = run.read(QStringLiteral("sktab.dat")).split('\n');
+        for (int n = 1; n <= stuck.size(); ++n)
+            QVERIFY2(saved.value(n).contains("-!-Inactive-!-"),
+                     saved.value(n).constData());
+    }
+
     // Five tasks whose stop-after limits pass in the same tick, in shapes that leave children,
     // ignore SIGTERM or leave their group; a few rounds, since the hang did not come every time.
     void stopsThatPassTogether()
@@ -94,6 +136,21 @@ private Q_SLOTS:
         };
         for (int round = 1; round <= 2; ++round) {
             FastClockRun run;
+            // Whatever happens, no sleep outlives the round: they would hold the test's output open.
+            struct KillLeftovers {
+                const FastClockRun& run;
+                qsizetype count;
+                ~KillLeftovers()
+                {
+                    for (qsizetype n = 1; n <= count; ++n) {
+                        const QString name = QStringLiteral("shape%1/").arg(n);
+                        if (const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt(); escaped > 0)
+                            ::kill(escaped, SIGKILL);
+                        if (const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt(); group > 0)
+                            ::kill(-group, SIGKILL);
+                    }
+                }
+            } killLeftovers{run, shapes.size()};
             QList<QStringList> rows;
             for (int n = 1; n <= shapes.size(); ++n) {
                 const QString name = QStringLiteral("shape%1").arg(n);
@@ -119,12 +176,13 @@ private Q_SLOTS:
             QVERIFY2(run.stop(10000), "skedo did not end on SIGTERM");
             QCOMPARE(completed, shapes.size());
             QCOMPARE(run.logCount(QStringLiteral("- Began task ")), shapes.size());
+            for (int n = 1; n <= shapes.size(); ++n)
+                QVERIFY(run.logCount(QStringLiteral("- Terminated task %1 ").arg(n)) <= 1);
 
+            // The group of each task is gone (the sleeps that left it on purpose are killed above,
+            // at the end of the round: no group stop reaches them).
             for (int n = 1; n <= shapes.size(); ++n) {
                 const QString name = QStringLiteral("shape%1/").arg(n);
-                const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt();
-                if (escaped > 0)
-                    ::kill(escaped, SIGKILL); // left its group on purpose: no group stop reaches it
                 const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt();
                 QVERIFY(group > 0);
                 QTRY_VERIFY_WITH_TIMEOUT(!groupAlive(group), 5000);

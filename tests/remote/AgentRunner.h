@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
+#include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
@@ -48,6 +50,26 @@ inline int terminateAndWait(QProcess& process)
         }
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The descriptors a process holds, by number, each with what it refers to.
+inline QMap<int, QString> descriptors(qint64 pid)
+{
+    QMap<int, QString> out;
+    const QString dir = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& name : QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        out.insert(name.toInt(), QFile::symLinkTarget(dir + QLatin1Char('/') + name));
+    return out;
+}
+
+// The descriptors of a program once it has settled: while it starts, the loader and the locale
+// open files of their own for a moment. Two looks 200 ms apart that agree, else nothing.
+inline QMap<int, QString> settledDescriptors(qint64 pid)
+{
+    const QMap<int, QString> first = descriptors(pid);
+    QTest::qWait(200);
+    const QMap<int, QString> second = descriptors(pid);
+    return first == second ? second : QMap<int, QString>{};
 }
 
 class AgentRunner {

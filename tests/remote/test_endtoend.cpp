@@ -41,6 +41,8 @@ private slots:
         setClock(&clock);
     }
     void launcherRunsItThere();
+    void twoTasksDueTogether_data();
+    void twoTasksDueTogether();
     void stopAfterLimitStopsIt();
     void userStopsIt();
 };
@@ -59,6 +61,53 @@ void TestEndToEnd::launcherRunsItThere()
     QVERIFY(logText().contains(QStringLiteral("- Began task 1 /bin/sleep on 127.0.0.1 .")));
     QCOMPARE(fx.status(1), statustext::active);
     QVERIFY(agent.log.contains("run \"/bin/sleep 0.2\""));
+}
+
+void TestEndToEnd::twoTasksDueTogether_data()
+{
+    QTest::addColumn<QString>("second"); // the machine of task 2; task 1 runs on 127.0.0.1
+    QTest::newRow("on two machines") << QStringLiteral("127.0.0.2");
+    QTest::newRow("on one machine") << QStringLiteral("127.0.0.1");
+}
+
+// Two agents on two loopback addresses stand for two machines: the launcher sends both tasks in
+// one tick, and each answer finds its own task.
+void TestEndToEnd::twoTasksDueTogether()
+{
+    QFETCH(QString, second);
+    RemoteFixture fx;
+    setClock(&clock);
+    clock.set(QDateTime(today, QTime(10, 0, 30)));
+    const quint16 port = freeUdpPort(QHostAddress::AnyIPv4);
+    QVERIFY(port != 0);
+    const QString portText = QString::number(port);
+    AgentRunner first;
+    QVERIFY2(first.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), portText}),
+             first.log.constData());
+    AgentRunner other;
+    QVERIFY2(other.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.2"), QStringLiteral("--port"), portText}),
+             other.log.constData());
+    putTask(fx, QString(), port);
+    fx.addTask(2, QStringLiteral("/bin/true"), second);
+    TaskTable& t = taskTable();
+    for (const Field f : {Field::frequency, Field::startDate, Field::startTime})
+        t.at(2, f) = t.at(1, f);
+    t.at(2, Field::status) = statustext::active;
+
+    QString line1 = QStringLiteral("/bin/sleep 0.5");
+    QString line2 = QStringLiteral("/bin/true");
+    launchTask(QStringLiteral("1"), line1);
+    launchTask(QStringLiteral("2"), line2);
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task 2 /bin/true on %1.").arg(second)), 15000);
+    QVERIFY(reported(QStringLiteral("- Began task 1 /bin/sleep on 127.0.0.1 .")));
+    QVERIFY(reported(QStringLiteral("- Began task 2 /bin/true on %1 .").arg(second)));
+    QCOMPARE(fx.status(1), statustext::active);
+    QCOMPARE(fx.status(2), statustext::active);
+    QCOMPARE(droppedDatagramCount(), 0);
+    QCOMPARE(first.stop(), 0);
+    QCOMPARE(other.stop(), 0);
+    QCOMPARE(other.log.contains("run \"/bin/true\" -> s"), second == QLatin1String("127.0.0.2"));
 }
 
 void TestEndToEnd::stopAfterLimitStopsIt()

@@ -32,8 +32,8 @@ private slots:
         QTest::newRow("minutes 1") << "Minutes 1" << Unit::Minutes << 1.0 << true << "1" << 1;
         QTest::newRow("minutes 59") << "Minutes 59" << Unit::Minutes << 59.0 << true << "59" << 59;
         QTest::newRow("lower case") << "minutes 5" << Unit::Minutes << 5.0 << true << "5" << 5;
-        QTest::newRow("hours win over minutes") << "Hours 2 minutes" << Unit::Hours << 2.0 << false
-                                                << "2 minutes" << 120;
+        QTest::newRow("hours win over minutes")
+            << "Hours 2 minutes" << Unit::Hours << 2.0 << false << "2 minutes" << 120;
         QTest::newRow("decimal hours") << "Hours 1.5" << Unit::Hours << 1.5 << false << "1.5" << 90;
         QTest::newRow("hours 24") << "Hours 24" << Unit::Hours << 24.0 << false << "24" << 1440;
         QTest::newRow("minutes 60") << "Minutes 60" << Unit::Minutes << 60.0 << false << "60" << 60;
@@ -55,10 +55,8 @@ private slots:
         QCOMPARE(limit.amount(), amount);
         QCOMPARE(limit.isReadable(), readable);
         QCOMPARE(limit.amountText(), amountText);
-        if (readable && text == text.left(1).toUpper() + text.mid(1))
-            QCOMPARE(limit.text(), text);
-        if (!readable)
-            QCOMPARE(limit.text(), text); // kept as read
+        // A readable limit is written back in its composed form, any other text as it was read.
+        QCOMPARE(limit.text(), text == QLatin1String("minutes 5") ? QStringLiteral("Minutes 5") : text);
         if (reachedAt < 0) {
             QVERIFY(!limit.reached(1'000'000));
         } else {
@@ -70,6 +68,17 @@ private slots:
 
     void stopAfterComposers()
     {
+        for (int n = 1; n <= 23; ++n) {
+            const StopAfter limit = StopAfter::parse(QStringLiteral("Hours %1").arg(n));
+            QVERIFY(limit.isReadable());
+            QCOMPARE(limit.text(), StopAfter::hours(n).text());
+            QCOMPARE(limit.amountText(), QString::number(n));
+        }
+        for (int n = 1; n <= 59; ++n) {
+            const StopAfter limit = StopAfter::parse(QStringLiteral("Minutes %1").arg(n));
+            QVERIFY(limit.isReadable());
+            QCOMPARE(limit.text(), StopAfter::minutes(n).text());
+        }
         QCOMPARE(StopAfter::hours(3).text(), QStringLiteral("Hours 3"));
         QCOMPARE(StopAfter::minutes(45).text(), QStringLiteral("Minutes 45"));
         QCOMPARE(StopAfter::none().text(), QString());

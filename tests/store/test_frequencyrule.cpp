@@ -58,6 +58,35 @@ private slots:
         QCOMPARE(FrequencyRule::parse(rule.text()), rule);
     }
 
+    // Every value the editor's and the wizard's lists offer, and every set of ticked weekdays.
+    void everyListValueRoundTrips()
+    {
+        const auto roundTrips = [](const FrequencyRule& rule, const QString& text) {
+            const FrequencyRule read = FrequencyRule::parse(text);
+            return rule.text() == text && read == rule && read.isReadable();
+        };
+        for (int n = 1; n <= 27; ++n)
+            QVERIFY(roundTrips(FrequencyRule::monthly(n), QStringLiteral("Monthly %1").arg(n)));
+        for (int n = 1; n <= 23; ++n) {
+            QVERIFY(roundTrips(FrequencyRule::hourly(n), QStringLiteral("Hourly %1").arg(n)));
+            QVERIFY(roundTrips(FrequencyRule::once(n), QStringLiteral("Once %1").arg(n)));
+        }
+        for (int n = 1; n <= 59; ++n)
+            QVERIFY(roundTrips(FrequencyRule::everyMinutes(n), QStringLiteral("Minute %1").arg(n)));
+        for (int bits = 1; bits < (1 << kWeekdayCount); ++bits) {
+            WeekdaySet ticked{};
+            int count = 0;
+            for (int d = 0; d < kWeekdayCount; ++d) {
+                ticked[static_cast<size_t>(d)] = (bits >> d) & 1;
+                count += (bits >> d) & 1;
+            }
+            const FrequencyRule rule = FrequencyRule::onWeekdays(ticked);
+            QCOMPARE(rule.kind(), count == 1 ? Kind::Weekly : Kind::Daily);
+            QCOMPARE(rule.days(), ticked);
+            QVERIFY(roundTrips(rule, rule.text()));
+        }
+    }
+
     // Texts that are not the composed forms: what they read as, and what text() gives back.
     void otherTexts_data()
     {
@@ -72,8 +101,8 @@ private slots:
         QTest::newRow("blanks around the number") << "Hourly  3 " << Kind::Hourly << true << 3 << "Hourly 3";
         QTest::newRow("a long interval") << "Minute 600" << Kind::Minute << true << 600 << "Minute 600";
         QTest::newRow("monthly 31") << "Monthly 31" << Kind::Monthly << true << 31 << "Monthly 31";
-        QTest::newRow("month end, two blanks") << "Monthly  Month End" << Kind::MonthEnd << true << 0
-                                               << "Monthly Month End";
+        QTest::newRow("month end, two blanks")
+            << "Monthly  Month End" << Kind::MonthEnd << true << 0 << "Monthly Month End";
         // Unreadable: kept as read.
         QTest::newRow("weekly without a day") << "Weekly" << Kind::Weekly << false << 0 << "Weekly";
         QTest::newRow("daily without a day") << "Daily " << Kind::Daily << false << 0 << "Daily ";
@@ -88,8 +117,8 @@ private slots:
         QTest::newRow("monthly 32") << "Monthly 32" << Kind::Monthly << false << 0 << "Monthly 32";
         QTest::newRow("monthly 0") << "Monthly 0" << Kind::Monthly << false << 0 << "Monthly 0";
         QTest::newRow("monthly alone") << "Monthly" << Kind::Monthly << false << 0 << "Monthly";
-        QTest::newRow("month end in lower case") << "Monthly month end" << Kind::Monthly << false << 0
-                                                 << "Monthly month end";
+        QTest::newRow("month end in lower case")
+            << "Monthly month end" << Kind::Monthly << false << 0 << "Monthly month end";
         QTest::newRow("lower-case word") << "weekly fri" << Kind::Unreadable << false << 0 << "weekly fri";
         QTest::newRow("word run on") << "Oncely 3" << Kind::Unreadable << false << 0 << "Oncely 3";
         QTest::newRow("unknown word") << "Yearly" << Kind::Unreadable << false << 0 << "Yearly";

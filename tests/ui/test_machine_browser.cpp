@@ -1,6 +1,7 @@
 // Choosing a remote machine as a user does: the editor's network frame, the browser over a stand-in
 // avahi-browse, the real agent on loopback, the agent prompt in its forms, and the check's time limit.
 #include "RemoteUiFixture.h"
+#include "WizardDriver.h"
 
 #include "engine/Launcher.h"
 #include "notify/ActivityLog.h"
@@ -73,6 +74,8 @@ private slots:
     void editorProgramCheck();
     void searchKeepsTimersRunningAndCancels();
     void agentPromptFromTheLink();
+    void fromTheWizardsPageTwo_data();
+    void fromTheWizardsPageTwo();
     void pictures();
 };
 
@@ -110,6 +113,7 @@ void TestMachineBrowser::pickedMachinePassesAndRunsTheTask()
     QCOMPARE(e.txtRemoteHost->text(), QStringLiteral("127.0.0.1"));
     QVERIFY(e.chkRemoteTask->isChecked());
     QVERIFY(e.txtRemoteHost->isEnabled());
+    QCOMPARE(e.txtRemoteHost->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
     QCOMPARE(e.cmdBroweNet->text(), QStringLiteral("Change"));
     QVERIFY(e.cmdBroweNet->isEnabled());
     QVERIFY(editorState().settingsChanged);
@@ -193,6 +197,8 @@ void TestMachineBrowser::cancelRestoresTheEditor()
     QCOMPARE(e.txtRemoteHost->text(), machine);
     QCOMPARE(e.cmdBroweNet->text(), machine.isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
     QCOMPARE(e.cmdBroweNet->isEnabled(), !machine.isEmpty());
+    QCOMPARE(e.txtRemoteHost->palette().color(QPalette::Base),
+             machine.isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xFF, 0xFF, 0xFF));
     QCOMPARE(editorState().settingsChanged, editedBefore);
     QVERIFY(machineChoice().chosenHost.isEmpty());
     QVERIFY(!remoteState().validatingRemote);
@@ -376,6 +382,19 @@ void TestMachineBrowser::checkWithoutAnswerEndsAfterTheLimit()
     QVERIFY(!compact);
     QVERIFY(silent.hasPendingDatagrams());
     QCOMPARE(silent.receiveDatagram().data(), QByteArray("connectTest"));
+
+    // A run goes to the same machine; the late answer of the ended check must not fail it.
+    taskTable().at(1, Field::runTaskOn) = QStringLiteral("127.0.0.1");
+    taskTable().at(1, Field::status) = statustext::starting;
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/sh"));
+    QTRY_VERIFY(silent.hasPendingDatagrams());
+    const QNetworkDatagram run = silent.receiveDatagram();
+    QCOMPARE(run.data(), QByteArray("/bin/sh"));
+    silent.writeDatagram("-p", run.senderAddress(), static_cast<quint16>(run.senderPort()));
+    QTest::qWait(500); // the receive retries of a short answer take 3 x 50 ms here
+    QCOMPARE(f.ui.field(1, Field::status), statustext::starting);
+    QVERIFY(!paneText().contains(QStringLiteral("did not execute")));
+    QVERIFY(droppedDatagramCount() >= 1);
 }
 
 void TestMachineBrowser::editorProgramCheck_data()
@@ -508,6 +527,76 @@ void TestMachineBrowser::agentPromptFromTheLink()
     QFile page(qEnvironmentVariable("SKEDO_SOURCE_DIR") + QStringLiteral("/docs/help/index.html"));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("id=\"ostrel\""));
+}
+
+void TestMachineBrowser::fromTheWizardsPageTwo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("outcome"); // "passed", "missing" or "cancelled"
+    QTest::newRow("passed") << QStringLiteral("/bin/sh") << QStringLiteral("passed");
+    QTest::newRow("missing there") << QStringLiteral("/no/such/program ") << QStringLiteral("missing");
+    QTest::newRow("cancelled") << QStringLiteral("/bin/sh") << QStringLiteral("cancelled");
+}
+
+void TestMachineBrowser::fromTheWizardsPageTwo()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, outcome);
+    FakeAvahi avahi(FakeAvahi::listing({"buildbox.local", "127.0.0.1"}));
+    RemoteUiFixture f(taskRow("/usr/bin/true"));
+    QVERIFY(f.agentStarted);
+    TaskEditor& e = f.editor();
+    bool tickedAfter = false, browserOpenAfterMissing = false;
+    QString hostAfter;
+    const int steps =
+        driveWizard([&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                    {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                     {"dlgTaskWizardTaskLocation",
+                      [&](WizardPage& page) {
+                          type(page, "wizardTaskTXT", program);
+                          click(page, "chkRemoteTaskWiz");
+                          tickedAfter = ticked(page, "chkRemoteTaskWiz");
+                          hostAfter = machineChoice().chosenHost;
+                          f.ui.boxes->answers = {PromptAnswer::Yes};
+                          cancel(page);
+                      }},
+                     onDialog("frmNetworkMachines",
+                              [&](QDialog& dialog) {
+                                  auto* b = browserOf(&dialog);
+                                  QVERIFY(searched(b));
+                                  if (outcome == QLatin1String("cancelled")) {
+                                      b->lstHosts->setCurrentRow(1);
+                                      b->cmdCancel->click();
+                                      return;
+                                  }
+                                  b->lstHosts->setCurrentItem(item(b->lstHosts, QStringLiteral("127.0.0.1")));
+                                  b->cmdOK->click();
+                                  if (outcome == QLatin1String("missing")) {
+                                      // "cannot find", then the page's Browse (its file dialog cancelled): the browser
+                                      // stays.
+                                      QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+                                      QTRY_VERIFY(b->cursor().shape() == Qt::ArrowCursor);
+                                      browserOpenAfterMissing = b->isVisible();
+                                      b->cmdCancel->click();
+                                  }
+                              })},
+                    20000);
+    QCOMPARE(steps, 3);
+    const bool passed = outcome == QLatin1String("passed");
+    QCOMPARE(tickedAfter, passed);
+    QCOMPARE(hostAfter, passed ? QStringLiteral("127.0.0.1") : QString());
+    // A check from the wizard never writes ot.dat.
+    QVERIFY(!QFile::exists(otMarkerPath()));
+    if (outcome == QLatin1String("missing")) {
+        QVERIFY(browserOpenAfterMissing);
+        QVERIFY(f.ui.boxes->shown.size() >= 2);
+        QCOMPARE(f.ui.boxes->shown.at(0).text, QStringLiteral("127.0.0.1 cannot find ") + program + accessText());
+        QCOMPARE(f.ui.boxes->shown.at(1).kind, QStringLiteral("file"));
+    }
+    // The editor's frame is left as it was.
+    QVERIFY(!e.chkRemoteTask->isChecked());
+    QVERIFY(e.txtRemoteHost->text().isEmpty());
+    QVERIFY(!remoteState().validatingRemote);
 }
 
 void TestMachineBrowser::pictures()

@@ -4,12 +4,15 @@
 #include "AgentOptions.h"
 #include "AgentRequest.h"
 
+#include "core/LogThrottle.h"
+
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QUdpSocket>
+#include <sys/types.h>
 
-class QProcess;
 class QTimer;
 
 namespace ostrel {
@@ -20,12 +23,15 @@ public:
     explicit Agent(AgentOptions options);
     ~Agent() override;
 
-    // Binds the port; false (after logging why) when it cannot.
+    // Takes the sockets passed by the service manager, or binds the listen addresses; false
+    // (after logging why) when it can do neither.
     bool start();
     // Stops taking requests, stops every run and ends the event loop when the last has ended.
     void shutDown();
+    // Collects every ended run (on SIGCHLD) and answers "c" for each.
+    void reapRuns();
 
-    quint16 port() const { return socket_.localPort(); }
+    quint16 port() const;
 
 private:
     struct Run {
@@ -33,24 +39,32 @@ private:
         QString stopKey;
         QHostAddress sender;
         quint16 senderPort = 0;
-        QProcess* process = nullptr;
+        QUdpSocket* socket = nullptr; // the one the request came in on; the answers go out on it
         QTimer* killTimer = nullptr;
         QString program;
-        qint64 pid = 0; // also the process group
+        pid_t pid = 0; // also the process group
     };
 
-    void readRequests();
-    void handle(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
-    void startRun(const AgentRequest& request, const QHostAddress& sender, quint16 senderPort);
+    bool adoptActivatedSockets();
+    QList<QHostAddress> addressesToBind() const;
+    bool bindListenAddresses();
+    void readRequests(QUdpSocket* socket);
+    void handle(QUdpSocket* socket, const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
+    void startRun(QUdpSocket* socket, const AgentRequest& request, const QHostAddress& sender, quint16 senderPort);
+    void refuseRun(QUdpSocket* socket, const QString& from, const QString& request, const QString& reason,
+                   const QHostAddress& sender, quint16 senderPort);
     void stopRun(const QString& stopKey, const QString& from);
     void terminate(Run& run);
-    void runEnded(QProcess* process);
-    void answer(const QString& text, const QHostAddress& to, quint16 port);
+    void runEnded(pid_t pid, int status);
+    void answer(QUdpSocket* socket, const QString& text, const QHostAddress& to, quint16 port);
     void finishShutDownIfIdle();
+    // A line that a flood could repeat: at most one per sender and kind a minute.
+    void throttledLine(const QString& kind, const QHostAddress& sender, const QString& text);
 
     AgentOptions options_;
-    QUdpSocket socket_;
-    QHash<QProcess*, Run> runs_;
+    QList<QUdpSocket*> sockets_;
+    QHash<pid_t, Run> runs_;
+    skedo::LogThrottle throttle_;
     bool shuttingDown_ = false;
 };
 

@@ -1,7 +1,8 @@
-// The agent's command line and settings.
+// The agent's options from its configuration file and its command line, the latter winning.
 #include "AgentOptions.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cstdio>
@@ -10,33 +11,158 @@
 namespace ostrel {
 namespace {
 
+constexpr char kSystemConfigFile[] = "/etc/ostrel/ostrel.conf";
+
 std::optional<QList<Subnet>> parseAllowList(const QStringList& items)
 {
     QList<Subnet> list;
-    for (const QString& raw : items) {
-        for (const QString& item : raw.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString text = item.trimmed();
-            Subnet subnet = QHostAddress::parseSubnet(text);
-            if (subnet.first.isNull()) {
-                const QHostAddress single(text);
-                if (single.isNull())
-                    return std::nullopt;
-                subnet = {single, single.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32};
-            }
-            list.append(subnet);
+    for (const QString& item : items) {
+        Subnet subnet = QHostAddress::parseSubnet(item);
+        if (subnet.first.isNull()) {
+            const QHostAddress single(item);
+            if (single.isNull())
+                return std::nullopt;
+            subnet = {single, single.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32};
         }
+        list.append(subnet);
     }
     return list;
 }
 
-// Port 0 takes any free port; the log line "listening on UDP port N" names it.
-std::optional<quint16> parsePort(const QString& text)
+std::optional<QList<QHostAddress>> parseAddresses(const QStringList& items)
+{
+    QList<QHostAddress> list;
+    for (const QString& item : items) {
+        const QHostAddress address(item);
+        if (address.isNull())
+            return std::nullopt;
+        list.append(address);
+    }
+    return list;
+}
+
+std::optional<int> parseNumber(const QString& text, int low, int high)
 {
     bool ok = false;
-    const int port = text.toInt(&ok);
-    if (!ok || port < 0 || port > 65535)
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
         return std::nullopt;
-    return static_cast<quint16>(port);
+    return n;
+}
+
+// Comma-separated items, however many times the option was given; blanks around each dropped.
+QStringList items(const QStringList& values)
+{
+    QStringList out;
+    for (const QString& value : values) {
+        for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!item.trimmed().isEmpty())
+                out.append(item.trimmed());
+        }
+    }
+    return out;
+}
+
+// The settings that both the file (under its key) and the command line (under its option) carry.
+struct Setting {
+    const char* option;
+    const char* key;
+    const char* valueName;
+    const char* help;
+};
+
+constexpr Setting kSettings[] = {
+    {"port", "Port", "port", "UDP port to listen on (1002; 0 takes any free port)."},
+    {"listen", "Listen", "addresses",
+     "Addresses to listen on, comma-separated (default: the loopback addresses while the allow-list "
+     "names only those, else every address)."},
+    {"allow", "Allow", "list",
+     "Addresses or subnets (a.b.c.d/n) whose requests are served, comma-separated; replaces the "
+     "default, the loopback addresses."},
+    {"max-runs", "MaxRuns", "n", "Runs at once; more are refused (64)."},
+    {"grace-ms", "GraceMs", "ms", "Wait between SIGTERM and SIGKILL on a stop (3000)."},
+    {"allow-program", "AllowProgram", "pattern",
+     "A program this agent may run: an absolute path, a path with * and ? wildcards, or a folder "
+     "ending in /. May be repeated; when given, every other program is refused."},
+};
+
+// Applies one setting's values; false, with the reason in error, when they are not valid.
+bool apply(AgentOptions& options, const Setting& setting, const QStringList& values, QString& error)
+{
+    const QString option = QString::fromLatin1(setting.option);
+    const QStringList list = items(values);
+    auto fail = [&](const char* what) {
+        error = QString::fromLatin1(what);
+        return false;
+    };
+    if (option == QLatin1String("port")) {
+        const auto port = parseNumber(values.value(values.size() - 1), 0, 65535);
+        if (!port)
+            return fail("needs a number from 0 to 65535");
+        options.port = static_cast<quint16>(*port);
+    } else if (option == QLatin1String("listen")) {
+        const auto addresses = parseAddresses(list);
+        if (!addresses || addresses->isEmpty())
+            return fail("needs IP addresses, comma-separated");
+        options.listen = *addresses;
+    } else if (option == QLatin1String("allow")) {
+        const auto allowed = parseAllowList(list);
+        if (!allowed)
+            return fail("needs addresses or subnets, comma-separated");
+        options.allowed = *allowed;
+    } else if (option == QLatin1String("max-runs")) {
+        const auto n = parseNumber(values.value(values.size() - 1), 1, 100000);
+        if (!n)
+            return fail("needs a number from 1 to 100000");
+        options.maxRuns = *n;
+    } else if (option == QLatin1String("grace-ms")) {
+        const auto ms = parseNumber(values.value(values.size() - 1), 0, 3'600'000);
+        if (!ms)
+            return fail("needs a number of milliseconds");
+        options.graceMs = *ms;
+    } else if (option == QLatin1String("allow-program")) {
+        for (const QString& pattern : list) {
+            if (!pattern.startsWith(QLatin1Char('/')))
+                return fail("needs absolute paths, wildcard paths or folders ending in /");
+        }
+        options.programPatterns = list;
+    }
+    return true;
+}
+
+// The file's values as text, a list written with commas (which QSettings splits) joined again.
+QStringList fileValues(const QSettings& file, const QString& key)
+{
+    const QVariant value = file.value(key);
+    return {value.toStringList().join(QLatin1Char(','))};
+}
+
+bool readFile(AgentOptions& options, QSettings& file)
+{
+    const QString name = file.fileName();
+    for (const QString& key : file.allKeys()) {
+        bool known = false;
+        for (const Setting& s : kSettings)
+            known = known || key.compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0;
+        if (!known) {
+            std::fprintf(stderr, "ostrel: %s: unknown setting %s\n", qPrintable(name), qPrintable(key));
+            return false;
+        }
+    }
+    for (const Setting& s : kSettings) {
+        QString present;
+        for (const QString& key : file.allKeys())
+            if (key.compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0)
+                present = key;
+        if (present.isEmpty())
+            continue;
+        QString error;
+        if (!apply(options, s, fileValues(file, present), error)) {
+            std::fprintf(stderr, "ostrel: %s: %s %s\n", qPrintable(name), s.key, qPrintable(error));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -63,45 +189,45 @@ bool isAllowed(const QList<Subnet>& allowed, const QHostAddress& address)
     return false;
 }
 
+QList<QHostAddress> listenAddresses(const AgentOptions& options)
+{
+    if (!options.listen.isEmpty())
+        return options.listen;
+    const QList<Subnet> loopback = loopbackOnly();
+    bool onlyLoopback = true;
+    for (const Subnet& subnet : options.allowed) {
+        const QHostAddress first = unmapped(subnet.first);
+        const bool inside = std::any_of(loopback.cbegin(), loopback.cend(), [&](const Subnet& l) {
+            return first.isInSubnet(l) && subnet.second >= l.second;
+        });
+        onlyLoopback = onlyLoopback && inside;
+    }
+    if (onlyLoopback)
+        return {QHostAddress::LocalHost, QHostAddress::LocalHostIPv6};
+    return {QHostAddress::Any};
+}
+
 std::optional<AgentOptions> readOptions(const QStringList& arguments)
 {
-    AgentOptions options;
-    options.allowed = loopbackOnly();
-
-    QSettings stored(QStringLiteral("Skedo"), QStringLiteral("Ostrel"));
-    if (stored.contains(QStringLiteral("Port"))) {
-        const auto port = parsePort(stored.value(QStringLiteral("Port")).toString());
-        if (!port) {
-            std::fprintf(stderr, "ostrel: the stored Port setting is not a port number\n");
-            return std::nullopt;
-        }
-        options.port = *port;
-    }
-    if (stored.contains(QStringLiteral("Allow"))) {
-        const auto list = parseAllowList({stored.value(QStringLiteral("Allow")).toString()});
-        if (!list) {
-            std::fprintf(stderr, "ostrel: the stored Allow setting is not a list of addresses\n");
-            return std::nullopt;
-        }
-        options.allowed = *list;
-    }
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs the scheduler's remote tasks on this machine."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs the scheduler's remote tasks on this machine. Settings come from the configuration file "
+                       "(--config, else the user's Skedo/Ostrel.conf, else /etc/ostrel/ostrel.conf) under the names "
+                       "Port, Listen, Allow, MaxRuns, "
+                       "GraceMs and AllowProgram; the command line overrides them. Under systemd socket activation "
+                       "the socket passed in is used and Port and Listen are not."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("UDP port to listen on (1002)."),
-                                        QStringLiteral("port"));
-    const QCommandLineOption allowOption(
-        QStringLiteral("allow"),
-        QStringLiteral("Addresses or subnets (a.b.c.d/n) whose requests are served, comma-separated; "
-                       "replaces the default, the loopback addresses."),
-        QStringLiteral("list"));
+    const QCommandLineOption configOption(
+        QStringLiteral("config"), QStringLiteral("The configuration file to read (INI form)."), QStringLiteral("file"));
     const QCommandLineOption rootOption(QStringLiteral("allow-root"),
                                         QStringLiteral("Run even as root (every task then runs as root)."));
-    const QCommandLineOption graceOption(QStringLiteral("grace-ms"),
-                                         QStringLiteral("Wait between SIGTERM and SIGKILL on a stop (3000)."),
-                                         QStringLiteral("ms"));
-    parser.addOptions({portOption, allowOption, rootOption, graceOption});
+    parser.addOptions({configOption, rootOption});
+    QList<QCommandLineOption> settingOptions;
+    for (const Setting& s : kSettings) {
+        settingOptions.append(QCommandLineOption(QString::fromLatin1(s.option), QString::fromLatin1(s.help),
+                                                 QString::fromLatin1(s.valueName)));
+        parser.addOption(settingOptions.last());
+    }
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -114,30 +240,47 @@ std::optional<AgentOptions> readOptions(const QStringList& arguments)
         std::fprintf(stderr, "ostrel: unexpected argument %s\n", qPrintable(parser.positionalArguments().first()));
         return std::nullopt;
     }
-    if (parser.isSet(portOption)) {
-        const auto port = parsePort(parser.value(portOption));
-        if (!port) {
-            std::fprintf(stderr, "ostrel: --port needs a number from 0 to 65535\n");
+
+    AgentOptions options;
+    options.allowed = loopbackOnly();
+    if (parser.isSet(configOption)) {
+        const QString path = parser.value(configOption);
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            std::fprintf(stderr, "ostrel: cannot read the configuration file %s\n", qPrintable(path));
             return std::nullopt;
         }
-        options.port = *port;
+        QSettings file(path, QSettings::IniFormat);
+        if (file.status() != QSettings::NoError) {
+            std::fprintf(stderr, "ostrel: %s is not a valid configuration file\n", qPrintable(path));
+            return std::nullopt;
+        }
+        if (!readFile(options, file))
+            return std::nullopt;
+        options.configFile = path;
+    } else {
+        QSettings stored(QStringLiteral("Skedo"), QStringLiteral("Ostrel"));
+        if (!stored.allKeys().isEmpty()) {
+            if (!readFile(options, stored))
+                return std::nullopt;
+            options.configFile = stored.fileName();
+        } else if (QFileInfo(QLatin1String(kSystemConfigFile)).isFile()) {
+            // The system service's settings; its account has no settings of its own.
+            QSettings file(QLatin1String(kSystemConfigFile), QSettings::IniFormat);
+            if (file.status() != QSettings::NoError || !readFile(options, file))
+                return std::nullopt;
+            options.configFile = QLatin1String(kSystemConfigFile);
+        }
     }
-    if (parser.isSet(allowOption)) {
-        const auto list = parseAllowList(parser.values(allowOption));
-        if (!list) {
-            std::fprintf(stderr, "ostrel: --allow needs addresses or subnets, comma-separated\n");
+
+    for (qsizetype i = 0; i < settingOptions.size(); ++i) {
+        if (!parser.isSet(settingOptions.at(i)))
+            continue;
+        QString error;
+        if (!apply(options, kSettings[i], parser.values(settingOptions.at(i)), error)) {
+            std::fprintf(stderr, "ostrel: --%s %s\n", kSettings[i].option, qPrintable(error));
             return std::nullopt;
         }
-        options.allowed = *list;
-    }
-    if (parser.isSet(graceOption)) {
-        bool ok = false;
-        const int grace = parser.value(graceOption).toInt(&ok);
-        if (!ok || grace < 0) {
-            std::fprintf(stderr, "ostrel: --grace-ms needs a number of milliseconds\n");
-            return std::nullopt;
-        }
-        options.graceMs = grace;
     }
     options.allowRoot = parser.isSet(rootOption);
     return options;

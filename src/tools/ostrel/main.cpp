@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -14,11 +15,14 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-// Only writes a byte: the event loop does the work.
+// Only writes a byte: the event loop does the work. A full pipe drops it, which costs nothing:
+// every byte of a kind means the same, and one of each kind is already waiting.
 void onSignal(int signal)
 {
+    const int savedErrno = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -38,7 +42,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
         std::perror("ostrel: socketpair");
         return 1;
     }
@@ -48,6 +52,8 @@ int main(int argc, char* argv[])
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    ::sigaction(SIGCHLD, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
     ostrel::Agent agent(*options);
@@ -56,10 +62,24 @@ int main(int argc, char* argv[])
 
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &agent, [&agent] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-        ostrel::logLine(QStringLiteral("signal %1 received").arg(static_cast<int>(byte)));
-        agent.shutDown();
+        bool childEnded = false;
+        int stopSignal = 0;
+        char bytes[64];
+        ssize_t got = 0;
+        while ((got = ::read(signalPipe[0], bytes, sizeof bytes)) > 0) {
+            for (ssize_t i = 0; i < got; ++i) {
+                if (bytes[i] == SIGCHLD)
+                    childEnded = true;
+                else
+                    stopSignal = bytes[i];
+            }
+        }
+        if (childEnded)
+            agent.reapRuns();
+        if (stopSignal != 0) {
+            ostrel::logLine(QStringLiteral("signal %1 received").arg(stopSignal));
+            agent.shutDown();
+        }
     });
 
     const int code = QCoreApplication::exec();

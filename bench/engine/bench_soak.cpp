@@ -1,0 +1,80 @@
+// Soak of the whole program: 500 "Minute 1" tasks for 10 minutes of a fast clock; prints the
+// launches of each minute, which stay at 500 while no task drops out of its schedule.
+#include "BenchSupport.h"
+#include "FastClockRun.h"
+
+#include "store/TaskFile.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace skedo;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The clock's pace: argument 1 (default 6, so that ten minutes take 100 s).
+    const int speed = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 6;
+    constexpr int kMinutes = 10;
+    if (test::fakeTimeLibrary().isEmpty()) {
+        std::printf("soak: libfaketime is not installed (package faketime); nothing measured\n");
+        return 0;
+    }
+    datetext::setLocale(QLocale(QStringLiteral("en_US")));
+    test::FastClockRun run;
+    qputenv("SKEDO_DIR", QFile::encodeName(run.folder()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(run.file(QStringLiteral("config"))));
+    const QDate monday(2027, 1, 4);
+    writeDefaultTaskFile();
+    loadTaskFile();
+    for (int row = 1; row <= kMaxTasks; ++row)
+        bench::putTask(row, QStringLiteral("/bin/true"), QDateTime(monday, QTime(10, 0)), QStringLiteral("Minute 1"));
+    saveTaskFile();
+
+    // Start-up has a minute of the fast clock before the first start, so nothing is overdue.
+    if (!run.start(QDateTime(monday, QTime(9, 59, 0)), speed)) {
+        std::printf("soak: skedo did not start\n");
+        return 1;
+    }
+    const int realMs = (kMinutes + 1) * 60 * 1000 / speed + 1000;
+    QThread::msleep(static_cast<unsigned long>(realMs));
+    const bool alive = run.running();
+    const bool clean = run.stop(30000);
+
+    // "1/4/2027 10:03:00 AM - Began task 17 /bin/true.": launches by the minute of their line.
+    QMap<QString, int> perMinute;
+    QList<int> perTask(kMaxTasks + 1, 0);
+    for (const QByteArray& line : run.read(QStringLiteral("sktab.log")).split('\n')) {
+        const qsizetype began = line.indexOf(" - Began task ");
+        if (began < 0)
+            continue;
+        const QList<QByteArray> stamp = line.left(began).split(' ');
+        if (stamp.size() < 3)
+            continue;
+        const QByteArray time = stamp[1];
+        perMinute[QString::fromLatin1(time.left(time.lastIndexOf(':')) + ' ' + stamp[2])] += 1;
+        const int task = line.mid(began + 14).split(' ').value(0).toInt();
+        if (task >= 1 && task <= kMaxTasks)
+            ++perTask[task];
+    }
+    std::printf("soak: %d \"Minute 1\" tasks, clock x%d, %d minutes (%d ms real); skedo %s, %s on SIGTERM\n",
+                kMaxTasks, speed, kMinutes, realMs, alive ? "running at the end" : "ENDED EARLY",
+                clean ? "ended cleanly" : "DID NOT END CLEANLY");
+    std::vector<int> counts;
+    for (auto it = perMinute.cbegin(); it != perMinute.cend(); ++it) {
+        std::printf("  %s  %d launches\n", qPrintable(it.key()), it.value());
+        counts.push_back(it.value());
+    }
+    // The last minute is cut short by the stop; the first and the full ones count.
+    if (counts.size() > 1)
+        counts.pop_back();
+    const int fewestTask = *std::min_element(perTask.begin() + 1, perTask.end());
+    const int mostTask = *std::max_element(perTask.begin() + 1, perTask.end());
+    std::printf("soak: launches per minute: median %d, fewest %d (target 500); launches per task: %d to %d\n",
+                bench::median(counts), counts.empty() ? 0 : *std::min_element(counts.begin(), counts.end()),
+                fewestTask, mostTask);
+    return 0;
+}

@@ -1,0 +1,222 @@
+// The page flow of the New Task wizard: one page at a time, built afresh from NewTaskRecord.
+#include "ui/wizard/NewTaskWizard.h"
+
+#include "core/AppState.h"
+#include "core/WindowHooks.h"
+#include "remote/RemoteCheck.h"
+#include "remote/RemoteProtocol.h"
+#include "store/TaskOperations.h"
+#include "ui/WaitWindow.h"
+#include "ui/wizard/WizardMachineBrowser.h"
+#include "ui/wizard/WizardPage.h"
+#include "ui/wizard/dlgTaskWizConditions.h"
+#include "ui/wizard/dlgTaskWizEmailOptions.h"
+#include "ui/wizard/dlgTaskWizardFreq.h"
+#include "ui/wizard/dlgTaskWizardMain.h"
+#include "ui/wizard/dlgTaskWizardTaskLocation.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+namespace skedo {
+namespace {
+
+struct WizardState {
+    QPointer<QWidget> mainWindow;
+    WizardPage* page = nullptr;
+    int pageNumber = 0;
+    bool open = false;
+};
+
+WizardState& state()
+{
+    static WizardState s;
+    return s;
+}
+
+std::unique_ptr<WizardPage> makePage(int number, QWidget* parent)
+{
+    switch (number) {
+    case 1:
+        return std::make_unique<dlgTaskWizardMain>(parent);
+    case 2:
+        return std::make_unique<dlgTaskWizardTaskLocation>(parent);
+    case 3:
+        return std::make_unique<dlgTaskWizardFreq>(parent);
+    case 4:
+        return std::make_unique<dlgTaskWizConditions>(parent);
+    case 5:
+        return std::make_unique<dlgTaskWizEmailOptions>(parent);
+    default:
+        return nullptr;
+    }
+}
+
+dlgTaskWizardTaskLocation* locationPage()
+{
+    return qobject_cast<dlgTaskWizardTaskLocation*>(state().page);
+}
+
+// A hidden page waits here until whatever hid it shows it again. A remote check that ends
+// without an answer about the path (the machine cannot be reached) shows the page again too,
+// so that the wizard never stays hidden with the editor's flags set.
+void waitWhileHidden(WizardPage& page)
+{
+    QEventLoop loop;
+    QObject::connect(&page, &WizardPage::shownAgain, &loop, &QEventLoop::quit);
+    QTimer watch;
+    watch.setInterval(250);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&page] {
+        RemoteCheckWindows& w = remoteCheckWindows();
+        if (w.wizardPageHidden && &page == locationPage() && !remoteState().validatingRemote) {
+            w.wizardPageHidden = false;
+            if (waitWindowVisible())
+                closeWaitWindow();
+            page.showAgain();
+        }
+    });
+    watch.start();
+    while (page.hiddenAway())
+        loop.exec();
+}
+
+// Shows the page modally until it closes for good; a page hidden meanwhile is shown again.
+WizardPage::Outcome runPage(WizardPage& page)
+{
+    page.openPage();
+    for (;;) {
+        const int hidden = page.timesHidden();
+        page.exec();
+        if (page.closed())
+            return page.outcome();
+        if (page.timesHidden() == hidden) {
+            // Neither closed nor hidden away: the event loops were told to end (the program quits).
+            // Showing the page again would spin, so the wizard ends and discards its record.
+            page.abandon();
+            return page.outcome();
+        }
+        // Hidden away (or hidden and already shown again): the same page is shown once more.
+        waitWhileHidden(page);
+    }
+}
+
+void fillRemoteCheckSide()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    w.wizardLocationPageVisible = [] {
+        dlgTaskWizardTaskLocation* page = locationPage();
+        return page && page->isVisible();
+    };
+    w.wizardTaskPath = [] {
+        dlgTaskWizardTaskLocation* page = locationPage();
+        return page ? page->taskPathText() : QString();
+    };
+    w.showWizardLocationPage = [] {
+        if (dlgTaskWizardTaskLocation* page = locationPage())
+            page->showAgain();
+    };
+    w.makeWizardPageVisible = [] {
+        if (WizardPage* page = state().page)
+            page->showAgain();
+    };
+    w.runWizardBrowse = [] {
+        if (dlgTaskWizardTaskLocation* page = locationPage())
+            page->browBTN_Click();
+    };
+}
+
+void emptyRemoteCheckSide()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    w.wizardLocationPageVisible = nullptr;
+    w.wizardTaskPath = nullptr;
+    w.showWizardLocationPage = nullptr;
+    w.makeWizardPageVisible = nullptr;
+    w.runWizardBrowse = nullptr;
+}
+
+} // namespace
+
+void installNewTaskWizard(QWidget* mainWindow)
+{
+    state().mainWindow = mainWindow;
+    hooks().showNewTaskWizard = [] { runNewTaskWizard(state().mainWindow); };
+    fillRemoteCheckSide();
+    plugMachineBrowserIntoWizard();
+}
+
+void removeNewTaskWizard()
+{
+    hooks().showNewTaskWizard = nullptr;
+    emptyRemoteCheckSide();
+    emptyWizardMachineBrowser();
+    state().mainWindow = nullptr;
+}
+
+void runNewTaskWizard(QWidget* parent)
+{
+    WizardState& s = state();
+    if (s.open)
+        return;
+    s.open = true;
+    int number = 1;
+    while (number >= 1 && number <= 5) {
+        std::unique_ptr<WizardPage> page = makePage(number, parent);
+        if (!page) {
+            cancelNewTaskWizard();
+            break;
+        }
+        s.page = page.get();
+        s.pageNumber = number;
+        const WizardPage::Outcome outcome = runPage(*page);
+        s.page = nullptr;
+        s.pageNumber = 0;
+        if (outcome == WizardPage::Outcome::Next)
+            number = number == 5 ? 0 : number + 1;
+        else if (outcome == WizardPage::Outcome::Back)
+            number -= 1;
+        else
+            number = 0;
+    }
+    s.open = false;
+}
+
+bool newTaskWizardOpen()
+{
+    return state().open;
+}
+
+WizardPage* currentWizardPage()
+{
+    return state().page;
+}
+
+void cancelNewTaskWizard()
+{
+    resetNewTaskRecord();
+    editorState().loadingSettings = false;
+    editorState().suppressEditorEvents = false;
+}
+
+void closeNewTaskWizard()
+{
+    if (WizardPage* page = state().page) {
+        page->abandon();
+        // A hidden page waits for a check or the holiday editor; it is closed all the same.
+        page->showAgain();
+    }
+}
+
+void holidayEditorClosed()
+{
+    RemoteCheckWindows& w = remoteCheckWindows();
+    if (!w.wizardPageHidden)
+        return;
+    w.wizardPageHidden = false;
+    if (WizardPage* page = state().page)
+        page->showAgain();
+}
+
+} // namespace skedo

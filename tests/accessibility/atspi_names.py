@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""What a screen reader hears: the running skedo window, read over AT-SPI under Xvfb.
+
+Run inside its own session bus (dbus-run-session). Exits 77 (skipped) when a piece of the
+accessibility stack is missing, 1 with the offending controls listed when a control has no name.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def main():
+    skedo = sys.argv[1]
+    try:
+        import pyatspi
+    except ImportError:
+        print("python3-pyatspi is not installed")
+        return SKIP
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    if not shutil.which("Xvfb") or not os.path.exists(launcher):
+        print("Xvfb or the AT-SPI bus launcher is not installed")
+        return SKIP
+
+    work = tempfile.mkdtemp(prefix="skedo-atspi-")
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = ":" + os.read(read_fd, 16).decode().strip()
+    os.close(read_fd)
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               SKEDO_DIR=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"),
+               LC_ALL="en_US.UTF-8")
+    env.pop("SKEDO_BIN_DIR", None)
+    bus = subprocess.Popen([launcher, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    program = subprocess.Popen([skedo], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        return check(pyatspi, display)
+    finally:
+        for p in (program, bus, xvfb):
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+INPUT_ROLES = {"combo box", "spin button", "text", "check box", "radio button", "push button", "table",
+               "list", "password text", "date editor", "entry"}
+# (role, name or label): a drop-down list is named by its choice on Linux and labelled by a relation.
+EXPECTED = [("table", "Scheduled tasks"), ("combo box", "Scheduled Task"), ("spin button", "Next Start Date"),
+            ("spin button", "Next Start Time"), ("text", "Messages"), ("combo box", "Execute Task With"),
+            ("combo box", "Day of Month"), ("text", "Command Line Arguments"),
+            ("check box", "Execute task on remote machine")]
+
+
+def labels_of(pyatspi, acc):
+    names = []
+    try:
+        for relation in acc.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    except Exception:
+        pass
+    return names
+
+
+def controls(pyatspi, acc, inside_combo=False):
+    try:
+        role, name, count = acc.getRoleName(), acc.name, acc.childCount
+        visible = acc.getState().contains(pyatspi.STATE_VISIBLE)
+    except Exception:
+        return
+    yield role, name, labels_of(pyatspi, acc), visible, inside_combo
+    for i in range(count):
+        try:
+            child = acc.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is not None:
+            yield from controls(pyatspi, child, inside_combo or role == "combo box")
+
+
+def check(pyatspi, display):
+    deadline = time.time() + 30
+    app = None
+    while time.time() < deadline and app is None:
+        for candidate in pyatspi.Registry.getDesktop(0):
+            if candidate is not None and (candidate.name or "").lower() == "skedo" and candidate.childCount:
+                app = candidate
+        time.sleep(0.5)
+    if app is None:
+        print("skedo never appeared on the accessibility bus of", display)
+        return 1
+    time.sleep(1)
+    found = list(controls(pyatspi, app))
+    failures = []
+    for role, name in EXPECTED:
+        if not any(r == role and (n == name or name in labels) for r, n, labels, _, _ in found):
+            failures.append("missing %s named or labelled %r" % (role, name))
+    for role, name, labels, visible, inside_combo in found:
+        said = (name or "").strip() or any((label or "").strip() for label in labels)
+        if role in INPUT_ROLES and visible and not inside_combo and not said:
+            failures.append("a %s without a name" % role)
+    for line in failures:
+        print(line)
+    print("%d controls read, %d problems" % (len(found), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

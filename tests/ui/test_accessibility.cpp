@@ -1,0 +1,97 @@
+// Every input control of every window has a name a screen reader can say, the grid can be left
+// with Tab, and the grid's right-click commands are reachable from the keyboard.
+#include "AccessibleNames.h"
+#include "UiFixture.h"
+
+#include "core/DateText.h"
+#include "ui/frmDownloadOT.h"
+#include "ui/frmEmailSettings.h"
+#include "ui/frmShowDetails.h"
+#include "ui/frmNetworkMachines.h"
+#include "ui/holidayFRM.h"
+#include "ui/wizard/dlgTaskWizConditions.h"
+#include "ui/wizard/dlgTaskWizEmailOptions.h"
+#include "ui/wizard/dlgTaskWizardFreq.h"
+#include "ui/wizard/dlgTaskWizardMain.h"
+#include "ui/wizard/dlgTaskWizardTaskLocation.h"
+
+#include <QMenu>
+
+using namespace skedo;
+using namespace skedo::test;
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    static QByteArray oneTask()
+    {
+        return row(1, QStringLiteral("/usr/bin/true"), QStringLiteral("3/10/2026"), QStringLiteral("10:00 AM"), QString(),
+                   QStringLiteral("Active"), QStringLiteral("Daily mon"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        isolateSettings();
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    void everyInputIsNamed()
+    {
+        UiFixture f(oneTask());
+        QCOMPARE(unnamedInputs(f.window.get()), QStringList());
+        frmEmailSettings email(f.window.get());
+        QCOMPARE(unnamedInputs(&email), QStringList());
+        holidayFRM holidays(f.window.get());
+        QCOMPARE(unnamedInputs(&holidays), QStringList());
+        frmShowDetails details(1, f.window.get());
+        QCOMPARE(unnamedInputs(&details), QStringList());
+        frmDownloadOT prompt(f.window.get());
+        QCOMPARE(unnamedInputs(&prompt), QStringList());
+        frmNetworkMachines browser(f.window->editor(), f.window.get());
+        QCOMPARE(unnamedInputs(&browser), QStringList());
+    }
+
+    void everyWizardInputIsNamed()
+    {
+        UiFixture f(oneTask());
+        dlgTaskWizardMain page1(f.window.get());
+        QCOMPARE(unnamedInputs(&page1), QStringList());
+        dlgTaskWizardTaskLocation page2(f.window.get());
+        QCOMPARE(unnamedInputs(&page2), QStringList());
+        dlgTaskWizardFreq page3(f.window.get());
+        QCOMPARE(unnamedInputs(&page3), QStringList());
+        dlgTaskWizConditions page4(f.window.get());
+        QCOMPARE(unnamedInputs(&page4), QStringList());
+        dlgTaskWizEmailOptions page5(f.window.get());
+        QCOMPARE(unnamedInputs(&page5), QStringList());
+    }
+
+    void tabLeavesTheGrid()
+    {
+        UiFixture f(oneTask());
+        QVERIFY(!f.window->grid()->tabKeyNavigation());
+        QVERIFY(!f.window->grid()->accessibleName().isEmpty());
+    }
+
+    void contextMenuKeyOpensThePopUp()
+    {
+        UiFixture f(oneTask());
+        f.window->grid()->setFocus();
+        f.window->grid()->selectRow(0);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (QMenu* popUp = f.window->popUpMenu(); popUp && popUp->isVisible()) {
+                shown = true;
+                popUp->close();
+            }
+        });
+        // What the window system sends for the context-menu key (or Shift+F10).
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(f.window->grid()->viewport(), &key);
+        QTRY_VERIFY(shown);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
