@@ -1,5 +1,6 @@
 // The skedo program: the scheduler, in the tray or as a user service.
 #include "InformationSwitches.h"
+#include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/TerminationSignals.h"
@@ -51,7 +52,10 @@ int main(int argc, char* argv[])
 
     // The window fills its hooks; start-up then fills and shows it.
     skedo::frmMain window;
+    skedo::startRunHistory();
     if (!skedo::runStartup(skedo::commandLineText(QCoreApplication::arguments()), scheduler))
         return 0;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    skedo::flushRunHistory(); // the records of runs that ended just before
+    return code;
 }

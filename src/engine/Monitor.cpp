@@ -9,6 +9,7 @@
 #include "engine/EventWait.h"
 #include "engine/Launcher.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "store/FrequencyRule.h"
@@ -37,8 +38,12 @@ void enforceLimit(int row)
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
     const bool local = t.at(row, Field::runTaskOn).isEmpty();
+    recordStopRequest(row, RunOutcome::StoppedByLimit);
     if (local && rt.processId > 0) {
-        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick.
+        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick, and the
+        // ticks until the completion do not stop it again.
+        if (ChildProcesses::instance().stopSent(rt.processId))
+            return;
         if (KillProcess(rt.processId, 0)) {
             writeLog(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         } else {
@@ -78,6 +83,7 @@ void checkCompletion(int row)
     const ChildState state = ChildProcesses::instance().state(pid);
     if (state.kind == ChildState::Running)
         return;
+    recordLocalEnd(pid, state);
 
     t.at(row, Field::status) = statustext::active;
     rt.processId = 0;
@@ -157,6 +163,7 @@ void monitorTick()
         ~Release() { monitorRunning = false; }
     } release;
     ChildProcesses::instance().finishStops();
+    boundRunningOutputs();
     TaskTable& t = taskTable();
     const int count = t.taskCount;
     for (int row = 1; row <= count && row <= kMaxTasks; ++row) {
@@ -221,6 +228,7 @@ void stopTaskByUser(int row)
         return;
 
     TaskRuntime& rt = t.state(row);
+    recordStopRequest(row, RunOutcome::StoppedByUser);
     if (rt.waitLogged) {
         reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.'));
         rt.waitLogged = false;

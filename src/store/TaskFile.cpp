@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
+#include "store/CanonicalStarts.h"
 #include "store/DurableFile.h"
 #include "store/FileLocale.h"
 #include "store/KeptFile.h"
@@ -306,7 +307,13 @@ bool recoverInvalidTaskFile()
     return loadAfterDefault(QString());
 }
 
-bool saveTaskFile()
+namespace {
+
+// Open SaveBatch scopes, and whether a save was asked for inside them and not written yet.
+int batchDepth = 0;
+bool savePending = false;
+
+bool writeTaskFileNow()
 {
     const QString dat = taskFilePath();
     TaskTable& table = taskTable();
@@ -330,6 +337,45 @@ bool saveTaskFile()
     return true;
 }
 
+} // namespace
+
+bool saveTaskFile()
+{
+    if (batchDepth > 0) {
+        // Written once at the end of the handler; the table and the grid are as after a save now.
+        savePending = true;
+        refreshTaskList();
+        return true;
+    }
+    return writeTaskFileNow();
+}
+
+SaveBatch::SaveBatch()
+{
+    ++batchDepth;
+}
+
+SaveBatch::~SaveBatch()
+{
+    --batchDepth;
+    try {
+        writePendingSave();
+    } catch (...) {
+        // A handler never stops the program; the next save writes the table again.
+    }
+}
+
+void writePendingSave()
+{
+    if (!savePending)
+        return;
+    savePending = false;
+    const int depth = batchDepth;
+    batchDepth = 0;
+    writeTaskFileNow();
+    batchDepth = depth;
+}
+
 void writeDefaultTaskFile()
 {
     writeDefaultFile();
@@ -337,16 +383,7 @@ void writeDefaultTaskFile()
 
 void refreshTaskList()
 {
-    TaskTable& table = taskTable();
-    const int last = qBound(0, table.taskCount, kMaxTasks);
-    for (int r = 1; r <= last; ++r) {
-        QString& date = table.at(r, Field::startDate);
-        if (const auto parsed = datetext::parseDate(date))
-            date = datetext::shortDate(*parsed);
-        QString& time = table.at(r, Field::startTime);
-        if (const auto parsed = datetext::parseTime(time))
-            time = datetext::canonicalTime(*parsed, table.clock24);
-    }
+    canonicaliseStarts(taskTable());
     callHook(hooks().redrawTaskGrid);
 }
 

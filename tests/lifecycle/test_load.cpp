@@ -136,6 +136,21 @@ private Q_SLOTS:
         };
         for (int round = 1; round <= 2; ++round) {
             FastClockRun run;
+            // Whatever happens, no sleep outlives the round: they would hold the test's output open.
+            struct KillLeftovers {
+                const FastClockRun& run;
+                qsizetype count;
+                ~KillLeftovers()
+                {
+                    for (qsizetype n = 1; n <= count; ++n) {
+                        const QString name = QStringLiteral("shape%1/").arg(n);
+                        if (const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt(); escaped > 0)
+                            ::kill(escaped, SIGKILL);
+                        if (const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt(); group > 0)
+                            ::kill(-group, SIGKILL);
+                    }
+                }
+            } killLeftovers{run, shapes.size()};
             QList<QStringList> rows;
             for (int n = 1; n <= shapes.size(); ++n) {
                 const QString name = QStringLiteral("shape%1").arg(n);
@@ -161,12 +176,13 @@ private Q_SLOTS:
             QVERIFY2(run.stop(10000), "skedo did not end on SIGTERM");
             QCOMPARE(completed, shapes.size());
             QCOMPARE(run.logCount(QStringLiteral("- Began task ")), shapes.size());
+            for (int n = 1; n <= shapes.size(); ++n)
+                QVERIFY(run.logCount(QStringLiteral("- Terminated task %1 ").arg(n)) <= 1);
 
+            // The group of each task is gone (the sleeps that left it on purpose are killed above,
+            // at the end of the round: no group stop reaches them).
             for (int n = 1; n <= shapes.size(); ++n) {
                 const QString name = QStringLiteral("shape%1/").arg(n);
-                const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt();
-                if (escaped > 0)
-                    ::kill(escaped, SIGKILL); // left its group on purpose: no group stop reaches it
                 const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt();
                 QVERIFY(group > 0);
                 QTRY_VERIFY_WITH_TIMEOUT(!groupAlive(group), 5000);

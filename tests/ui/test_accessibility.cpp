@@ -8,6 +8,7 @@
 #include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
 #include "ui/frmShowDetails.h"
+#include "ui/frmNetworkMachines.h"
 #include "ui/holidayFRM.h"
 #include "ui/wizard/dlgTaskWizConditions.h"
 #include "ui/wizard/dlgTaskWizEmailOptions.h"
@@ -48,6 +49,23 @@ private Q_SLOTS:
         QCOMPARE(unnamedInputs(&details), QStringList());
         frmDownloadOT prompt(f.window.get());
         QCOMPARE(unnamedInputs(&prompt), QStringList());
+        frmNetworkMachines browser(f.window->editor(), f.window.get());
+        QCOMPARE(unnamedInputs(&browser), QStringList());
+    }
+
+    void everyWizardInputIsNamed()
+    {
+        UiFixture f(oneTask());
+        dlgTaskWizardMain page1(f.window.get());
+        QCOMPARE(unnamedInputs(&page1), QStringList());
+        dlgTaskWizardTaskLocation page2(f.window.get());
+        QCOMPARE(unnamedInputs(&page2), QStringList());
+        dlgTaskWizardFreq page3(f.window.get());
+        QCOMPARE(unnamedInputs(&page3), QStringList());
+        dlgTaskWizConditions page4(f.window.get());
+        QCOMPARE(unnamedInputs(&page4), QStringList());
+        dlgTaskWizEmailOptions page5(f.window.get());
+        QCOMPARE(unnamedInputs(&page5), QStringList());
     }
 
     void everyWizardInputIsNamed_data()
