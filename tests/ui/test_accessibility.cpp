@@ -53,21 +53,6 @@ private Q_SLOTS:
         QCOMPARE(unnamedInputs(&browser), QStringList());
     }
 
-    void everyWizardInputIsNamed()
-    {
-        UiFixture f(oneTask());
-        dlgTaskWizardMain page1(f.window.get());
-        QCOMPARE(unnamedInputs(&page1), QStringList());
-        dlgTaskWizardTaskLocation page2(f.window.get());
-        QCOMPARE(unnamedInputs(&page2), QStringList());
-        dlgTaskWizardFreq page3(f.window.get());
-        QCOMPARE(unnamedInputs(&page3), QStringList());
-        dlgTaskWizConditions page4(f.window.get());
-        QCOMPARE(unnamedInputs(&page4), QStringList());
-        dlgTaskWizEmailOptions page5(f.window.get());
-        QCOMPARE(unnamedInputs(&page5), QStringList());
-    }
-
     void everyWizardInputIsNamed_data()
     {
         QTest::addColumn<QString>("kind");
