@@ -86,7 +86,7 @@ void ChildProcesses::onSigchld()
     reap();
 }
 
-SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness)
+SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd)
 {
     SpawnResult result;
     if (argv.isEmpty() || argv.first().isEmpty()) {
@@ -126,6 +126,10 @@ SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workin
     const QByteArray folder = QFile::encodeName(workingFolder);
     if (!workingFolder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+    }
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     pid_t pid = 0;
@@ -228,8 +232,8 @@ bool ChildProcesses::terminateGroup(pid_t pid, int exitCode)
         return false;
     entry->stoppedByUs = true;
     entry->stopCode = exitCode;
-    // No wait here: several stops in one tick, each waiting with events running, nested inside one
-    // another and never came back. The grace runs on a timer instead.
+    // No wait here: a stop that waited with events running let other waits nest inside it, and
+    // several stops in one tick stacked their graces. The grace runs on a timer instead.
     if (signalled && !entry->stopping) {
         entry->stopping = true;
         entry->killed = false;
@@ -284,6 +288,11 @@ void ChildProcesses::armStopTimer()
     }
     // Also polls a group whose leader ended within the grace but whose members live on.
     stopTimer_->start(static_cast<int>(std::min<qint64>(soonest, 200)));
+}
+
+bool ChildProcesses::stopSent(pid_t pid) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [pid](const Entry& e) { return e.pid == pid && e.stoppedByUs; });
 }
 
 int ChildProcesses::pendingStops() const

@@ -65,10 +65,14 @@ frmMain::~frmMain()
     removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
+    h.notifyTaskFailed = nullptr;
     h.shutdownProgram = nullptr;
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
     commands.toggleWarnOnExit = nullptr;
+    commands.toggleRunAtLogon = nullptr;
+    commands.installService = nullptr;
+    commands.uninstallService = nullptr;
     UiCommands& c = uiCommands();
     c.showHolidayEditor = nullptr;
     c.showHolidayEditorFromWizard = nullptr;
@@ -138,6 +142,7 @@ void frmMain::fillHooks()
     installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };
     h.shutdownProgram = [this] { close(); };
 
     // The windows this one opens belong to it.
