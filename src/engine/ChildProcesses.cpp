@@ -191,8 +191,8 @@ bool ChildProcesses::terminateGroup(pid_t pid, int exitCode)
         return false;
     entry->stoppedByUs = true;
     entry->stopCode = exitCode;
-    // No wait here: several stops in one tick, each waiting with events running, nested inside one
-    // another and never came back. The grace runs on a timer instead.
+    // No wait here: a stop that waited with events running let other waits nest inside it, and
+    // several stops in one tick stacked their graces. The grace runs on a timer instead.
     if (signalled && !entry->stopping) {
         entry->stopping = true;
         entry->killed = false;
