@@ -1,7 +1,9 @@
 // The skedo program: the scheduler, in the tray or as a user service.
 #include "InformationSwitches.h"
+#include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
+#include "lifecycle/SystemdService.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
@@ -17,6 +19,7 @@
 
 int main(int argc, char* argv[])
 {
+    skedo::ignoreBrokenPipes();
     if (skedo::answerInformationSwitch(argc, argv))
         return 0;
 
@@ -38,6 +41,7 @@ int main(int argc, char* argv[])
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
+    skedo::installSystemdService();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         skedo::installMessageBoxPrompt();
     skedo::setFileOpener([](const QString& path) {
@@ -51,7 +55,10 @@ int main(int argc, char* argv[])
 
     // The window fills its hooks; start-up then fills and shows it.
     skedo::frmMain window;
+    skedo::startRunHistory();
     if (!skedo::runStartup(skedo::commandLineText(QCoreApplication::arguments()), scheduler))
         return 0;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    skedo::flushRunHistory(); // the records of runs that ended just before
+    return code;
 }

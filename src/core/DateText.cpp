@@ -148,11 +148,16 @@ std::unique_ptr<Forms>& formsSlot()
     return slot;
 }
 
+// Counts every change of the forms in use; see formsGeneration.
+quint64 generation = 1;
+
 const Forms& forms()
 {
     auto& slot = formsSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Forms>(QLocale::system(), systemTimeLocaleName());
+        ++generation;
+    }
     return *slot;
 }
 
@@ -306,6 +311,12 @@ std::optional<QDateTime> parseSplit(const QString& text)
 void setLocale(const QLocale& l)
 {
     formsSlot() = std::make_unique<Forms>(l, l.name());
+    ++generation;
+}
+
+quint64 formsGeneration()
+{
+    return generation;
 }
 
 QString localeName()
@@ -327,6 +338,7 @@ ScopedLocale::ScopedLocale(const QLocale& l) : saved_(std::make_unique<Saved>())
 ScopedLocale::~ScopedLocale()
 {
     formsSlot() = std::move(saved_->forms);
+    ++generation;
 }
 
 const QLocale& locale()
@@ -444,6 +456,7 @@ std::optional<QDateTime> parseDateTime(const QString& text)
 void setFastParsing(bool on)
 {
     fastParsing = on;
+    ++generation;
 }
 
 QString format(const QDate& date, const QString& pattern)

@@ -19,6 +19,10 @@ const QLocale& locale();
 // is the locale of its date and time forms: LC_ALL, else LC_TIME, else LANG.
 QString localeName();
 
+// A number that changes whenever the forms in use change (a new locale, a scoped one, the quick
+// parsing switched): a text found canonical under one generation stays canonical while it lasts.
+quint64 formsGeneration();
+
 // Uses another locale's forms while it lives: the reading of a text written under that locale.
 class ScopedLocale {
 public:

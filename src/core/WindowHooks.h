@@ -26,6 +26,8 @@ struct WindowHooks {
     std::function<void()> shutdownProgram;
     std::function<void(const QString& text)> remoteCheckAnswer;
     std::function<void(int compactHeight)> remoteCheckUnreachable;
+    // A desktop notice that a task's run failed (the tray icon's message).
+    std::function<void(const QString& title, const QString& text)> notifyTaskFailed;
 };
 
 WindowHooks& hooks();

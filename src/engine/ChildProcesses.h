@@ -36,7 +36,8 @@ public:
 
     // Starts argv[0] with the arguments, without a shell, in a new process group, with the given
     // working folder (empty: the scheduler's own) and niceness. PATH is searched for a bare name.
-    SpawnResult spawn(const QStringList& argv, const QString& workingFolder, int niceness);
+    // outputFd >= 0 becomes the child's standard output and standard error.
+    SpawnResult spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd = -1);
 
     // Collects the exit status of every ended child without blocking.
     void reap();
@@ -66,6 +67,8 @@ public:
     int liveCount() const;
     // Stops sent and not yet finished.
     int pendingStops() const;
+    // Whether a stop was sent to pid (finished or not).
+    bool stopSent(pid_t pid) const;
 
 private:
     ChildProcesses();

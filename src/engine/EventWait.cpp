@@ -1,6 +1,8 @@
 // Nested event loops for the launcher's retries and the termination grace.
 #include "engine/EventWait.h"
 
+#include "store/TaskFile.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -8,8 +10,10 @@
 
 namespace skedo {
 
+// Other handlers run inside a wait: the file must not lag behind the table while they do.
 void waitWithEvents(int ms)
 {
+    writePendingSave();
     if (ms <= 0) {
         processPendingEvents();
         return;
@@ -25,6 +29,7 @@ void waitWithEvents(int ms)
 
 void processPendingEvents()
 {
+    writePendingSave();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }

@@ -9,6 +9,7 @@
 #include "engine/EventWait.h"
 #include "engine/NextRun.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "store/TaskFile.h"
@@ -135,10 +136,11 @@ int nicenessOf(int code)
     return code == 4 ? -10 : code == 1 ? 10 : 0;
 }
 
-pid_t startWithPriority(const QString& commandLine, const QString& workingFolder, int code, bool* nicenessRefused)
+pid_t startWithPriority(const QString& commandLine, const QString& workingFolder, int code, bool* nicenessRefused,
+                        int outputFd)
 {
     const QStringList argv = QProcess::splitCommand(commandLine);
-    const SpawnResult started = ChildProcesses::instance().spawn(argv, workingFolder, nicenessOf(code));
+    const SpawnResult started = ChildProcesses::instance().spawn(argv, workingFolder, nicenessOf(code), outputFd);
     if (nicenessRefused)
         *nicenessRefused = started.nicenessRefused;
     return started.pid > 0 ? started.pid : 0;
@@ -162,6 +164,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     QString& status = t.at(row, Field::status);
     if (status == statustext::running || status == statustext::starting)
         return;
+    const QDateTime due = dueInstantOf(row, now()); // before the next start moves
     if (status != statustext::waiting)
         status = statustext::starting;
     callHook(hooks().setBusyCursor, true);
@@ -178,6 +181,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     if (!t.at(row, Field::runTaskOn).isEmpty()) {
         if (moveNextStart())
             advanceTask(row);
+        recordRemoteSent(row, due);
         callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
         refreshTaskList();
         callHook(hooks().setBusyCursor, false);
@@ -192,8 +196,9 @@ void launchTask(const QString& numberText, QString& commandLine)
     pid_t pid = 0;
     bool nicenessRefused = false;
     const int code = priorityCode(t.at(row, Field::priority));
+    LocalLaunch recorded = beginLocalLaunch(row, due, now());
     for (int attempt = 0;; ++attempt) {
-        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused);
+        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused, recorded.output.fd);
         if (pid > 0 || attempt == kRetries)
             break;
         // The wait lets other ticks, the monitor and the user's commands run.
@@ -203,6 +208,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     if (pid <= 0) {
+        recordFailedStart(recorded);
         if (isReminder(t.rows[static_cast<size_t>(row)]))
             showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
                         QStringLiteral(". This program is required for the automated reminder message."));
@@ -218,6 +224,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     }
 
     rt.processId = pid;
+    recordLocalStart(recorded, pid, now());
     reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
     if (nicenessRefused)
         writeLog(QStringLiteral("- Task ") + taskLabel(row) +

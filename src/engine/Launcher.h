@@ -22,8 +22,9 @@ int nicenessOf(int code);
 // Starts the command line (split like a shell splits words, no shell) in the given folder at the
 // priority of the code. Returns the process id, 0 when nothing started; nicenessRefused tells
 // that the process runs at normal priority because the requested one was refused.
+// outputFd >= 0 receives the program's standard output and standard error.
 pid_t startWithPriority(const QString& commandLine, const QString& workingFolder, int code,
-                        bool* nicenessRefused = nullptr);
+                        bool* nicenessRefused = nullptr, int outputFd = -1);
 
 // The wait before each of the four retries (2,000 ms); tests shorten it.
 void setLaunchRetryWaitMs(int ms);

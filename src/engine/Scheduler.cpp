@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "engine/Monitor.h"
 #include "engine/SchedulerTick.h"
+#include "store/TaskFile.h"
 
 #include <limits>
 
@@ -11,10 +12,13 @@ namespace skedo {
 namespace {
 
 // A timer handler never stops the program: a failing pass is dropped and the next one runs.
+// The saves of one pass are written once at its end (SaveBatch): a tick that launches 500 tasks
+// writes the file once, not once per launch.
 template <typename Work>
 void guarded(Work work)
 {
     try {
+        const SaveBatch batch;
         work();
     } catch (...) {
     }

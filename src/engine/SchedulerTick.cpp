@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <array>
 #include <glob.h>
@@ -110,6 +111,25 @@ bool anyMatch(const QString& pattern)
     return any;
 }
 
+// The required-file tests of the current tick: many tasks waiting for the same file test it once
+// per tick, not once per task.
+QHash<QString, bool>& fileTestsOfTick()
+{
+    static QHash<QString, bool> tests;
+    return tests;
+}
+
+bool requiredFileExistsThisTick(const QString& name)
+{
+    QHash<QString, bool>& tests = fileTestsOfTick();
+    const auto found = tests.constFind(name);
+    if (found != tests.cend())
+        return *found;
+    const bool exists = requiredFileExists(name);
+    tests.insert(name, exists);
+    return exists;
+}
+
 enum class RowOutcome { Continue, EndTick };
 
 // A row due by its start whose rule gives no later start would stay due at every tick: moving it
@@ -186,7 +206,7 @@ RowOutcome handleDueRow(int row, const DueRow& due)
         }
         qsizetype present = 0;
         for (const QString& name : names)
-            present += requiredFileExists(name.trimmed()) ? 1 : 0;
+            present += requiredFileExistsThisTick(name.trimmed()) ? 1 : 0;
         if (present == names.size()) {
             launchTask(numberText, commandLine);
             saveTaskFile();
@@ -249,6 +269,8 @@ QString waitingLine(int row)
 
 void schedulerTick()
 {
+    // A file that appears during this tick is seen by the next one, 400 ms later at most.
+    fileTestsOfTick().clear();
     TaskTable& t = taskTable();
     QDateTime moment = now();
     QDate today = moment.date();

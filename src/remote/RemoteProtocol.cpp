@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "remote/RemoteAnswer.h"
@@ -185,6 +186,7 @@ void reportRemoteFailure(int row)
 {
     if (!validRow(row))
         return;
+    recordRemoteEnd(row, RunOutcome::RemoteFailed);
     reportEvent(remoteFailureLine(row));
 }
 
@@ -350,6 +352,7 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
                     table.at(t, Field::runTaskOn) + QStringLiteral(" ."));
         table.at(t, Field::status) = statustext::running;
         rt.startedAt = datetext::defaultText(skedo::now());
+        recordRemoteStart(t);
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteStart);
         refreshTaskList();
         return;
@@ -363,6 +366,7 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         rt.startedAt.clear();
         rt.runNowRequested = false;
         rt.waitLogged = false;
+        recordRemoteEnd(t, RunOutcome::RemoteCompleted);
         reportEvent(QStringLiteral("- Completed task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral("."));
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);

@@ -23,6 +23,21 @@ bool loadTaskFile();
 // say why, once for each new cause, and again when a save succeeds after failing.
 bool saveTaskFile();
 
+// The saves asked for while a batch lives (one pass of a timer handler: a tick launching many tasks)
+// are written once, when the batch ends, with the same backup copy and durability; the table is
+// refreshed at each of them as after a save. A wait that lets the event loop run writes the pending
+// save first (writePendingSave), so that no other handler runs with the file behind the table.
+class SaveBatch {
+public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+};
+
+// Writes a save that an open batch holds back; nothing when none is pending.
+void writePendingSave();
+
 // Empties the table and writes a task file holding only the default settings row.
 void writeDefaultTaskFile();
 

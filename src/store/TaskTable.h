@@ -70,6 +70,8 @@ struct TaskRuntime {
     // The row was launched while its rule gave no later start; the next time it comes due it is
     // made inactive instead of running again (the scheduler tick).
     bool ranWithoutNextStart = false;
+    // The run history's key of the row's remote run in progress (0: none).
+    quint64 runId = 0;
 };
 
 struct TaskTable {

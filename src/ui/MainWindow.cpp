@@ -65,10 +65,14 @@ frmMain::~frmMain()
     removeNewTaskWizard();
     h.addTrayIcon = nullptr;
     h.removeTrayIcon = nullptr;
+    h.notifyTaskFailed = nullptr;
     h.shutdownProgram = nullptr;
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
     commands.toggleWarnOnExit = nullptr;
+    commands.toggleRunAtLogon = nullptr;
+    commands.installService = nullptr;
+    commands.uninstallService = nullptr;
     UiCommands& c = uiCommands();
     c.showHolidayEditor = nullptr;
     c.showHolidayEditorFromWizard = nullptr;
@@ -126,7 +130,7 @@ void frmMain::buildTabs()
 void frmMain::fillHooks()
 {
     WindowHooks& h = hooks();
-    h.redrawTaskGrid = [this] { redrawTaskGrid(); };
+    h.redrawTaskGrid = [this] { requestGridRedraw(); };
     h.setBusyCursor = [this](bool busy) { setBusyCursor(busy); };
     h.showPaneText = [this](const QString& text) { showPaneText(text); };
     h.showMainWindow = [this](bool minimised) { showMainWindow(minimised); };
@@ -138,6 +142,7 @@ void frmMain::fillHooks()
     installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
+    h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };
     h.shutdownProgram = [this] { close(); };
 
     // The windows this one opens belong to it.
@@ -150,8 +155,35 @@ void frmMain::fillHooks()
     c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
+void frmMain::requestGridRedraw()
+{
+    if (gridRedrawPending_)
+        return;
+    gridRedrawPending_ = true;
+    QMetaObject::invokeMethod(this, &frmMain::flushGridRedraw, Qt::QueuedConnection);
+}
+
+void frmMain::flushGridRedraw()
+{
+    if (gridRedrawPending_)
+        redrawTaskGrid();
+}
+
+TaskGridView* frmMain::grid()
+{
+    flushGridRedraw();
+    return lstTasks;
+}
+
+TaskGridModel* frmMain::gridModel()
+{
+    flushGridRedraw();
+    return model_;
+}
+
 void frmMain::redrawTaskGrid()
 {
+    gridRedrawPending_ = false;
     const int selected = lstTasks->selectedRow();
     setCursor(Qt::WaitCursor);
     model_->rebuild();
@@ -200,8 +232,9 @@ void frmMain::showMainWindow(bool minimised)
     SSTab1->setCurrentIndex(0);
 }
 
-int frmMain::selectedTaskNumber() const
+int frmMain::selectedTaskNumber()
 {
+    flushGridRedraw();
     const int row = lstTasks->selectedRow();
     if (row < 0)
         return 0;
@@ -217,6 +250,7 @@ void frmMain::showNoTaskToEdit()
 
 void frmMain::gridDoubleClicked()
 {
+    flushGridRedraw();
     if (model_->rowCount() == 0) {
         askForFirstTask();
         return;
@@ -233,6 +267,7 @@ void frmMain::gridDoubleClicked()
 
 void frmMain::gridDeletePressed()
 {
+    flushGridRedraw();
     if (model_->rowCount() == 0)
         return;
     const int row = lstTasks->selectedRow();

@@ -28,8 +28,12 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The operations of the window hooks.
+    // The operations of the window hooks. The hook asks for a redraw (requestGridRedraw); the
+    // grid is rebuilt once in the next pass of the event loop however many refreshes asked, or
+    // at once when something reads the grid before that.
     void redrawTaskGrid();
+    void requestGridRedraw();
+    void flushGridRedraw();
     void setBusyCursor(bool busy);
     void showPaneText(const QString& text);
     void showMainWindow(bool minimised);
@@ -63,12 +67,13 @@ public:
     TaskEditor* editor() const { return editor_; }
     TrayIcon* tray() const { return tray_; }
     QTimer tmrDisplayTime;
-    TaskGridView* grid() const { return lstTasks; }
-    TaskGridModel* gridModel() const { return model_; }
+    // The grid and its model, brought up to date with the table first.
+    TaskGridView* grid();
+    TaskGridModel* gridModel();
     QMenu* popUpMenu() const { return mnuPopUp; }
     QAction* action(const QString& name) const;
     // The number of the task selected in the grid; 0 when none.
-    int selectedTaskNumber() const;
+    int selectedTaskNumber();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +109,7 @@ private:
     QString helpFile_;
     TrayIcon* tray_ = nullptr;
     bool inDisplayTick_ = false;
+    bool gridRedrawPending_ = false;
 };
 
 // clsUtils: SetOnTop places a window into or out of the always-on-top band, keeping its geometry.

@@ -5,6 +5,7 @@
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "engine/Monitor.h"
+#include "engine/RunHistory.h"
 #include "lifecycle/ServiceSession.h"
 #include "notify/TestEmail.h"
 #include "notify/ViewLog.h"
@@ -103,6 +104,11 @@ void frmMain::buildMenus()
     QAction* warnOnExit = addItem(optMNU, "mnuWarnOnExit", QStringLiteral("Display Warning Message On Exit"));
     warnOnExit->setCheckable(true);
     connect(warnOnExit, &QAction::triggered, this, [] { runCommand(uiCommands().toggleWarnOnExit); });
+    QAction* notifyOnFailure = addItem(optMNU, "mnuNotifyOnFailure", tr("Notify On The Desktop When A Task Fails"));
+    notifyOnFailure->setCheckable(true);
+    connect(notifyOnFailure, &QAction::triggered, this, [](bool on) { setFailureNoticesEnabled(on); });
+    connect(optMNU, &QMenu::aboutToShow, this,
+            [notifyOnFailure] { notifyOnFailure->setChecked(failureNoticesEnabled()); });
     addSeparator(optMNU, "line2MNU");
     QMenu* advanced = optMNU->addMenu(QStringLiteral("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
@@ -212,6 +218,7 @@ void frmMain::buildPopUp()
 
 bool frmMain::preparePopUp()
 {
+    flushGridRedraw();
     const int row = lstTasks->selectedRow();
     if (model_->rowCount() == 0 || row < 0 || model_->text(row, 0).isEmpty())
         return false;

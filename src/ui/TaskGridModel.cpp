@@ -9,16 +9,34 @@ namespace skedo {
 
 void TaskGridModel::rebuild()
 {
-    beginResetModel();
     const TaskTable& table = taskTable();
     const int count = std::clamp(table.taskCount, 0, kMaxTasks);
-    rows_.assign(static_cast<size_t>(count), {});
+    std::vector<std::array<QString, gridtext::kColumnCount>> fresh(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
-        auto& cells = rows_[static_cast<size_t>(i - 1)];
+        auto& cells = fresh[static_cast<size_t>(i - 1)];
         for (int c = 0; c < gridtext::kColumnCount; ++c)
             cells[static_cast<size_t>(c)] = gridtext::cell(table.rows[static_cast<size_t>(i)], i, c);
     }
-    endResetModel();
+    if (fresh.size() != rows_.size()) {
+        beginResetModel();
+        rows_ = std::move(fresh);
+        endResetModel();
+        return;
+    }
+    // The same rows: only the span that changed is announced, so the view repaints just those
+    // (a launch changes one row's status and start) and keeps its selection and scroll position.
+    int first = -1;
+    int last = -1;
+    for (int r = 0; r < count; ++r) {
+        if (fresh[static_cast<size_t>(r)] == rows_[static_cast<size_t>(r)])
+            continue;
+        if (first < 0)
+            first = r;
+        last = r;
+    }
+    rows_ = std::move(fresh);
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, gridtext::kColumnCount - 1), {Qt::DisplayRole});
 }
 
 int TaskGridModel::rowCount(const QModelIndex& parent) const

@@ -1,4 +1,4 @@
-// The model behind the task grid lstTasks: one row per task of the table, rebuilt as a whole.
+// The model behind the task grid lstTasks: one row per task of the table, taken from it as a whole.
 #pragma once
 
 #include "ui/GridText.h"
@@ -15,7 +15,8 @@ class TaskGridModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Takes a fresh copy of the cell texts of rows 1 to taskCount in one reset.
+    // Takes a fresh copy of the cell texts of rows 1 to taskCount: one reset when the number of
+    // rows changed, otherwise a change notice for the rows whose texts differ.
     void rebuild();
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -54,6 +54,14 @@ void TrayIcon::tick()
     }
 }
 
+bool TrayIcon::showNotice(const QString& title, const QString& text)
+{
+    if (!trayIcon_.isVisible() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    trayIcon_.showMessage(title, text, QSystemTrayIcon::Warning);
+    return true;
+}
+
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 {
     // The right button; moves, the left button, the middle button and double clicks do nothing.

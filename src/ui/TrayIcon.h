@@ -25,6 +25,9 @@ public:
     void tick();
     // A notification of the icon; only the right button brings the window back.
     void activated(QSystemTrayIcon::ActivationReason reason);
+    // A balloon of the icon (the desktop's notification service where one runs); nothing while the
+    // icon is not shown. True when the message went out.
+    bool showNotice(const QString& title, const QString& text);
 
     bool lastAddSucceeded() const { return added_; }
     QSystemTrayIcon& icon() { return trayIcon_; }

@@ -5,10 +5,12 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DetailsText.h"
+#include "ui/RecentRuns.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -94,7 +96,11 @@ frmShowDetails::frmShowDetails(int row, QWidget* parent) : QDialog(parent)
     lblNextStarts->setAccessibleName(tr("Next starts"));
     nextBox->addWidget(lblNextStarts);
     layout->addSpacing(6);
-    layout->addWidget(nextStarts);
+    // Side by side: the window must still fit a small screen.
+    auto* whenRow = new QHBoxLayout;
+    whenRow->addWidget(nextStarts, 0, Qt::AlignTop);
+    whenRow->addWidget(new RecentRunsBox(row), 1);
+    layout->addLayout(whenRow);
 
     fill(row);
 }

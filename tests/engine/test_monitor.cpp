@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/WindowHooks.h"
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
 #include "engine/RemoteSeam.h"
@@ -202,6 +203,17 @@ private Q_SLOTS:
             "nohup /bin/sleep 600 >/dev/null 2>&1 & /bin/sleep 600",
             "(setsid /bin/sleep 600 & echo $! > escaped5); /bin/sleep 600",
         };
+        // The sleeps that leave their group on purpose are out of reach of a group stop; they must
+        // not outlive the case (they would hold the test's output open), pass or fail.
+        struct KillEscaped {
+            const TestFolder& folder;
+            ~KillEscaped()
+            {
+                for (const char* name : {"escaped1", "escaped5"})
+                    if (const pid_t pid = folder.read(QString::fromLatin1(name)).trimmed().toInt(); pid > 0)
+                        ::kill(pid, SIGKILL);
+            }
+        } killEscaped{folder};
         QList<pid_t> groups;
         for (int row = 1; row <= shapes.size(); ++row) {
             const QString script = writeScript(folder.file(QStringLiteral("shape%1.sh").arg(row)),
@@ -226,14 +238,48 @@ private Q_SLOTS:
         for (const pid_t group : groups)
             QVERIFY(!groupAlive(group));
         QCOMPARE(ChildProcesses::instance().pendingStops(), 0);
+        // One stop per task, however many ticks it took to finish.
+        for (int row = 1; row <= shapes.size(); ++row)
+            QVERIFY(logText(folder).count(QStringLiteral("- Terminated task %1 ").arg(row)) <= 1);
         QCOMPARE(logText(folder).count(QStringLiteral("- Completed task ")), shapes.size());
         QCOMPARE(zombieChildren(), 0);
-        // The sleeps that left their group on purpose are out of reach of a group stop.
-        for (const char* escaped : {"escaped1", "escaped5"}) {
-            const pid_t pid = folder.read(QString::fromLatin1(escaped)).trimmed().toInt();
-            if (pid > 0)
-                ::kill(pid, SIGKILL);
-        }
+    }
+
+    // "Running" belongs to a row with a process. Should the monitor see the end while the launch is
+    // still under way (a hook that the launch reaches lets it run), the row stays as the monitor
+    // left it; and a local row found "Running" without a process goes back to "Active".
+    void runningOnlyWithAProcess()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        pid_t pid = 0;
+        hooks().reloadEditor = [&pid](const QString&, const QString&) {
+            pid = taskTable().state(1).processId;
+            QVERIFY(waitChildEnd(pid));
+            monitorTick();
+        };
+        launchRow(1);
+        hooks().reloadEditor = nullptr;
+        QVERIFY(pid > 0);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QCOMPARE(logText(folder).count(QStringLiteral("- Completed task 1 /bin/true.")), 1);
+
+        putTask(2, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        putTask(3, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        putTask(4, QStringLiteral("/opt/job"), QDateTime(today, QTime(10, 0)));
+        taskTable().at(2, Field::status) = statustext::running; // local, no process
+        taskTable().at(2, Field::stopAfter) = QStringLiteral("Minutes 1");
+        taskTable().state(2).startedAt = datetext::defaultText(QDateTime(today, QTime(9, 0)));
+        taskTable().at(3, Field::status) = statustext::running; // remote: its run is on the machine
+        taskTable().at(3, Field::runTaskOn) = QStringLiteral("far");
+        taskTable().at(4, Field::status) = statustext::waiting; // waiting for files: no process yet
+        monitorTick();
+        QCOMPARE(taskTable().at(2, Field::status), statustext::active);
+        QVERIFY(taskTable().state(2).startedAt.isEmpty());
+        QCOMPARE(taskTable().at(3, Field::status), statustext::running);
+        QCOMPARE(taskTable().at(4, Field::status), statustext::waiting);
+        QVERIFY(!logText(folder).contains(QStringLiteral("Terminated task 2")));
     }
 
     void onceTaskIsDeletedAfterCompletion()

@@ -2,13 +2,16 @@
 #include "EngineFixture.h"
 #include "TestFolder.h"
 
+#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "engine/Holidays.h"
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
+#include "engine/Scheduler.h"
 #include "engine/SchedulerTick.h"
 #include "notify/ActivityLog.h"
+#include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
 #include <QTest>
@@ -299,6 +302,31 @@ private Q_SLOTS:
 
     // A weekday rule that names no day can never run: the row is made inactive at once, and the
     // rows behind it are handled in the same tick.
+    // A tick of the scheduler's timer that launches many tasks writes the task file once, at its
+    // end: the backup then holds the file as it was before the tick, and the file every new start.
+    void aTickOfManyLaunchesSavesOnce()
+    {
+        TestFolder folder;
+        constexpr int kTasks = 5;
+        for (int row = 1; row <= kTasks; ++row)
+            putTask(row, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        processFlags().formReady = true;
+        QVERIFY(saveTaskFile());
+        const QByteArray before = folder.read(QStringLiteral("sktab.dat"));
+        {
+            Scheduler scheduler;
+            scheduler.enableTimers();
+            QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(kTasks).processId > 0, 5000);
+            scheduler.disableTimers();
+        }
+        processFlags().formReady = false;
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), before);
+        const QByteArray saved = folder.read(QStringLiteral("sktab.dat"));
+        QCOMPARE(saved, composeTaskFile(taskTable()));
+        QCOMPARE(saved.count("-!-12/25/2026-!-10:00 AM-!-"), kTasks);
+        finishChildren();
+    }
+
     void ruleWithoutADayHoldsNoRowUp()
     {
         TestFolder folder;

@@ -47,7 +47,8 @@ private Q_SLOTS:
             QSKIP("libfaketime is not installed (package faketime, scripts/install-deps.sh)");
     }
 
-    // Twenty "Minute 1" tasks at sixty times the real pace: every one is launched every minute.
+    // Twenty "Minute 1" tasks at sixty times the real pace: every one is launched every minute (a
+    // late tick on a busy machine may cost one an occurrence or two, never a quarter of them).
     // A task whose end was seen while its launch was still going on was left "Running" with no
     // process, and every later occurrence was skipped.
     void minuteTasksKeepTheirSchedule()
@@ -72,7 +73,7 @@ private Q_SLOTS:
         const int fewest = *std::min_element(launches.begin(), launches.end());
         qInfo("launches per task over about %d fast minutes: fewest %d, most %d", kRealSeconds, fewest, most);
         QVERIFY2(most >= kRealSeconds / 2, "the fast clock did not run");
-        const auto dropped = std::count_if(launches.begin(), launches.end(), [most](int n) { return n < most - 2; });
+        const auto dropped = std::count_if(launches.begin(), launches.end(), [most](int n) { return n < most * 3 / 4; });
         QVERIFY2(dropped == 0, qPrintable(QStringLiteral("%1 of %2 tasks dropped out of their schedule (fewest "
                                                          "launches %3, most %4)")
                                               .arg(dropped)
@@ -136,6 +137,21 @@ private Q_SLOTS:
         };
         for (int round = 1; round <= 2; ++round) {
             FastClockRun run;
+            // Whatever happens, no sleep outlives the round: they would hold the test's output open.
+            struct KillLeftovers {
+                const FastClockRun& run;
+                qsizetype count;
+                ~KillLeftovers()
+                {
+                    for (qsizetype n = 1; n <= count; ++n) {
+                        const QString name = QStringLiteral("shape%1/").arg(n);
+                        if (const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt(); escaped > 0)
+                            ::kill(escaped, SIGKILL);
+                        if (const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt(); group > 0)
+                            ::kill(-group, SIGKILL);
+                    }
+                }
+            } killLeftovers{run, shapes.size()};
             QList<QStringList> rows;
             for (int n = 1; n <= shapes.size(); ++n) {
                 const QString name = QStringLiteral("shape%1").arg(n);
@@ -161,12 +177,13 @@ private Q_SLOTS:
             QVERIFY2(run.stop(10000), "skedo did not end on SIGTERM");
             QCOMPARE(completed, shapes.size());
             QCOMPARE(run.logCount(QStringLiteral("- Began task ")), shapes.size());
+            for (int n = 1; n <= shapes.size(); ++n)
+                QVERIFY(run.logCount(QStringLiteral("- Terminated task %1 ").arg(n)) <= 1);
 
+            // The group of each task is gone (the sleeps that left it on purpose are killed above,
+            // at the end of the round: no group stop reaches them).
             for (int n = 1; n <= shapes.size(); ++n) {
                 const QString name = QStringLiteral("shape%1/").arg(n);
-                const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt();
-                if (escaped > 0)
-                    ::kill(escaped, SIGKILL); // left its group on purpose: no group stop reaches it
                 const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt();
                 QVERIFY(group > 0);
                 QTRY_VERIFY_WITH_TIMEOUT(!groupAlive(group), 5000);

@@ -505,6 +505,140 @@ private Q_SLOTS:
         QCOMPARE(redraws, 1);
     }
 
+    // Refreshes after a change read only what changed, yet always give what a reading of every row
+    // gives: after a text is edited by hand, the locale changes, a scoped locale ends, or the clock
+    // switches between 12 and 24 hours.
+    void refreshMatchesAFullReading_data()
+    {
+        QTest::addColumn<QString>("firstLocale");
+        QTest::addColumn<QString>("secondLocale");
+        QTest::newRow("us then gb") << "en_US" << "en_GB";
+        QTest::newRow("gb then de") << "en_GB" << "de_DE";
+        QTest::newRow("de then us") << "de_DE" << "en_US";
+    }
+    void refreshMatchesAFullReading()
+    {
+        QFETCH(QString, firstLocale);
+        QFETCH(QString, secondLocale);
+        TestFolder folder;
+        TaskTable& t = taskTable();
+        const QStringList dates = {"1/25/2004", "25/01/2004", "2004-01-25", "25.01.2004", "someday", "", "03/31/26"};
+        const QStringList times = {"02:30 AM", "14:30", "2:30:00 PM", "late", "", "14:30:05", "12:00 AM"};
+        const auto fill = [&] {
+            t.taskCount = int(dates.size());
+            for (int r = 1; r <= t.taskCount; ++r) {
+                t.at(r, Field::number) = QString::number(r);
+                t.at(r, Field::startDate) = dates[r - 1];
+                t.at(r, Field::startTime) = times[r - 1];
+            }
+        };
+        // What the refresh gives when it reads every row, as the first refresh ever does.
+        const auto fullReading = [&] {
+            QStringList expected;
+            for (int r = 1; r <= t.taskCount; ++r) {
+                const QString& d = t.at(r, Field::startDate);
+                const QString& h = t.at(r, Field::startTime);
+                const auto date = datetext::parseDate(d);
+                const auto time = datetext::parseTime(h);
+                expected << (date ? datetext::shortDate(*date) : d)
+                         << (time ? datetext::canonicalTime(*time, t.clock24) : h);
+            }
+            return expected;
+        };
+        const auto starts = [&] {
+            QStringList texts;
+            for (int r = 1; r <= t.taskCount; ++r)
+                texts << t.at(r, Field::startDate) << t.at(r, Field::startTime);
+            return texts;
+        };
+        const auto refreshAndCompare = [&](const char* step) {
+            const QStringList expected = fullReading();
+            refreshTaskList();
+            QVERIFY2(starts() == expected, step);
+            // A second refresh changes nothing.
+            refreshTaskList();
+            QVERIFY2(starts() == expected, step);
+        };
+
+        datetext::setLocale(QLocale(firstLocale));
+        t.clock24 = datetext::clock24();
+        fill();
+        refreshAndCompare("first locale");
+        t.at(2, Field::startDate) = QStringLiteral("2004-02-29");
+        t.at(3, Field::startTime) = QStringLiteral("9:05:00 PM");
+        refreshAndCompare("edited by hand");
+        t.clock24 = !t.clock24;
+        refreshAndCompare("clock switched");
+        {
+            const datetext::ScopedLocale scoped{QLocale(secondLocale)};
+            refreshAndCompare("scoped locale");
+        }
+        refreshAndCompare("scoped locale ended");
+        datetext::setLocale(QLocale(secondLocale));
+        fill();
+        refreshAndCompare("second locale");
+        datetext::setFastParsing(false);
+        refreshAndCompare("general parsing");
+        datetext::setFastParsing(true);
+    }
+
+    // Saves asked for within one batch (one pass of a timer handler) reach the disk once, at its
+    // end, with the backup of the file as it was before the batch; without a batch every save is
+    // written at once. A wait that lets the event loop run writes the pending save first.
+    void savesOfABatchAreWrittenOnceAtItsEnd()
+    {
+        TestFolder folder;
+        const QByteArray original = validFile(3);
+        folder.write(QStringLiteral("sktab.dat"), original);
+        QVERIFY(loadTaskFile());
+        TaskTable& t = taskTable();
+        int redraws = 0;
+        hooks().redrawTaskGrid = [&] { ++redraws; };
+        {
+            const SaveBatch batch;
+            for (int r = 1; r <= 3; ++r) {
+                t.at(r, Field::description) = QStringLiteral("changed %1").arg(r);
+                t.at(r, Field::startTime) = QStringLiteral("3:00:00 PM");
+                QVERIFY(saveTaskFile());
+                // The table is refreshed at every save, the file only at the end.
+                QCOMPARE(t.at(r, Field::startTime), QStringLiteral("03:00 PM"));
+                QCOMPARE(folder.read(QStringLiteral("sktab.dat")), original);
+            }
+            QCOMPARE(redraws, 3);
+        }
+        const QByteArray saved = folder.read(QStringLiteral("sktab.dat"));
+        QCOMPARE(saved, composeTaskFile(t));
+        QVERIFY(saved.contains("-!-03:00 PM-!-"));
+        QVERIFY(saved.contains("-!-changed 3-!-"));
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), original);
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("sktab.dat.tmp"))));
+
+        // Nothing pending: the end of a batch writes nothing.
+        folder.write(QStringLiteral("sktab.bak"), "untouched");
+        {
+            const SaveBatch batch;
+        }
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), QByteArray("untouched"));
+
+        // A pending save is written before other handlers may run, and only once.
+        {
+            const SaveBatch batch;
+            t.at(1, Field::description) = QStringLiteral("before the wait");
+            saveTaskFile();
+            writePendingSave();
+            QCOMPARE(folder.read(QStringLiteral("sktab.dat")), composeTaskFile(t));
+            QCOMPARE(folder.read(QStringLiteral("sktab.bak")), saved);
+            folder.write(QStringLiteral("sktab.bak"), "untouched");
+        }
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), QByteArray("untouched"));
+
+        // Outside a batch the save is written at once.
+        t.at(2, Field::description) = QStringLiteral("at once");
+        QVERIFY(saveTaskFile());
+        QCOMPARE(folder.read(QStringLiteral("sktab.dat")), composeTaskFile(t));
+        hooks().redrawTaskGrid = nullptr;
+    }
+
     // Each recovery path: what the folder holds, the answers given, the boxes shown, the outcome, and
     // the files kept before the recovery replaced them (a box that names a kept file ends with it).
     void recovery_data()

@@ -221,6 +221,51 @@ private slots:
         menu->hide();
     }
 
+    // However many refreshes a pass asks for, the grid is rebuilt once, in the next pass of the
+    // event loop; whoever reads the grid before that sees the table as it stands. A pass that
+    // changes rows but not their number keeps the selection and announces only the changed rows.
+    void refreshesOfOnePassRedrawOnce()
+    {
+        UiFixture f(fourTasks());
+        TaskGridModel* model = f.window->gridModel();
+        f.window->grid()->selectRow(2);
+        QCoreApplication::processEvents();
+        int resets = 0;
+        QList<QPair<int, int>> changed;
+        connect(model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex& from, const QModelIndex& to) { changed.append({from.row(), to.row()}); });
+
+        for (int i = 0; i < 50; ++i) {
+            taskTable().at(2, Field::status) = i % 2 ? QStringLiteral("Active") : QStringLiteral("Starting");
+            refreshTaskList();
+        }
+        taskTable().at(4, Field::status) = QStringLiteral("Running");
+        refreshTaskList();
+        QVERIFY(changed.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(resets, 0);
+        QCOMPARE(changed, (QList<QPair<int, int>>{{1, 3}}));
+        QCOMPARE(model->text(1, 6), QStringLiteral("Active"));
+        QCOMPARE(model->text(3, 6), QStringLiteral("Running"));
+        QCOMPARE(f.window->grid()->selectedRow(), 2);
+
+        // Read before the pass: brought up to date at once, and not rebuilt again by the pass.
+        taskTable().at(1, Field::description) = QStringLiteral("Weekly");
+        refreshTaskList();
+        QCOMPARE(f.window->gridModel()->text(0, 7), QStringLiteral("Weekly"));
+        QCOMPARE(changed.size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), 2);
+
+        // A row fewer: the grid is laid out anew.
+        taskTable().taskCount = 3;
+        refreshTaskList();
+        QCoreApplication::processEvents();
+        QCOMPARE(resets, 1);
+        QCOMPARE(model->rowCount(), 3);
+    }
+
     void popUpCommandsReachTheirOperations()
     {
         UiFixture f(fourTasks());

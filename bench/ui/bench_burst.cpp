@@ -1,0 +1,172 @@
+// Launch bursts: many tasks due at the same instant, started through the scheduler's real timers,
+// once without a window (the hooks empty) and once with the real main window and its hooks
+// (offscreen), as the program a user runs has them. Prints per-launch cost, the spread of the starts
+// from the due instant, the time until the event loop is free again, and the completion pass.
+#include "BenchSupport.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/WindowHooks.h"
+#include "engine/ChildProcesses.h"
+#include "engine/Monitor.h"
+#include "engine/Scheduler.h"
+#include "store/TaskFile.h"
+#include "ui/MainWindow.h"
+#include "ui/TaskEditor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace skedo;
+
+namespace {
+
+// The system clock shifted by an offset, so that a minute of the clock comes due a chosen moment
+// from now without waiting for the real minute.
+class OffsetClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
+    qint64 offsetMs = 0;
+};
+
+struct Round {
+    double firstMs = 0;      // the first start after the due instant
+    double lastMs = 0;       // the last start after the due instant
+    double perLaunchMs = 0;  // the burst's duration divided by its launches
+    double settledMs = 0;    // until the event loop ran a pass of its own after the burst
+    double completionMs = 0; // the monitor pass that reports every end
+    int launched = 0;
+};
+
+Round runRound(OffsetClock& clock, int tasks)
+{
+    TaskTable& t = taskTable();
+    const QDateTime base = QDateTime::currentDateTime().addDays(1);
+    // The due minute, 1 s ahead of the shifted clock: the periodic tick arms the due timer first.
+    const QDateTime minute = QDateTime(base.date(), QTime(base.time().hour(), base.time().minute())).addSecs(120);
+    clock.offsetMs = minute.toMSecsSinceEpoch() - 1000 - QDateTime::currentMSecsSinceEpoch();
+    const QDateTime farAway = minute.addDays(30);
+    for (int row = 1; row <= kMaxTasks; ++row)
+        bench::putTask(row, QStringLiteral("/bin/true"), row <= tasks ? minute : farAway);
+    t.taskCount = kMaxTasks;
+    saveTaskFile();
+
+    std::vector<qint64> starts;
+    starts.reserve(static_cast<size_t>(tasks));
+
+    Scheduler scheduler;
+    QEventLoop loop;
+    const auto original = hooks().setBusyCursor;
+    qint64 settledAt = 0;
+    const auto settled = [&] {
+        // A pass of the event loop of its own, queued behind whatever the burst left to do.
+        QTimer::singleShot(0, &loop, [&] {
+            settledAt = clock.now().toMSecsSinceEpoch();
+            loop.quit();
+        });
+    };
+    hooks().setBusyCursor = [&](bool busy) {
+        if (original)
+            original(busy);
+        if (busy) // the launcher's last step comes after the start
+            return;
+        starts.push_back(clock.now().toMSecsSinceEpoch());
+        if (static_cast<int>(starts.size()) == tasks)
+            settled();
+    };
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    // Only the tick: the completions are measured on their own below.
+    scheduler.tmrMain.start();
+    loop.exec();
+    scheduler.disableTimers();
+    hooks().setBusyCursor = original;
+
+    Round r;
+    r.launched = static_cast<int>(starts.size());
+    if (starts.empty())
+        return r;
+    const qint64 due = minute.toMSecsSinceEpoch();
+    r.firstMs = static_cast<double>(starts.front() - due);
+    r.lastMs = static_cast<double>(starts.back() - due);
+    r.perLaunchMs = starts.size() > 1
+                        ? static_cast<double>(starts.back() - starts.front()) / static_cast<double>(starts.size() - 1)
+                        : 0;
+    r.settledMs = static_cast<double>(settledAt - due);
+
+    // Every child has ended before the completions are reported.
+    QElapsedTimer wait;
+    wait.start();
+    while (ChildProcesses::instance().liveCount() > 0 && wait.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    monitorTick();
+    QCoreApplication::processEvents(); // what the monitor left for the event loop
+    r.completionMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return r;
+}
+
+void report(const char* mode, int tasks, const std::vector<Round>& rounds)
+{
+    auto med = [&](double Round::*member) {
+        std::vector<double> v;
+        for (const Round& r : rounds)
+            v.push_back(r.*member);
+        return bench::median(v);
+    };
+    int fewest = tasks;
+    for (const Round& r : rounds)
+        fewest = std::min(fewest, r.launched);
+    std::printf("%-7s %3d due at once: per launch %.2f ms, first start +%.0f ms, last start +%.0f ms, "
+                "loop free +%.0f ms, completions %.0f ms (medians of %zu rounds; fewest launched %d)\n",
+                mode, tasks, med(&Round::perLaunchMs), med(&Round::firstMs), med(&Round::lastMs),
+                med(&Round::settledMs), med(&Round::completionMs), rounds.size(), fewest);
+}
+
+void runMode(const char* mode, OffsetClock& clock, int rounds)
+{
+    for (int tasks : {100, 500}) {
+        std::vector<Round> results;
+        for (int i = 0; i < rounds; ++i)
+            results.push_back(runRound(clock, tasks));
+        report(mode, tasks, results);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The rounds of each size: argument 1 (default 5).
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    bench::PrivateFolder folder;
+    datetext::setLocale(QLocale(QStringLiteral("en_US")));
+    writeDefaultTaskFile();
+    loadTaskFile();
+    OffsetClock clock;
+    setClock(&clock);
+    processFlags().formReady = true;
+
+    runMode("bare", clock, rounds);
+
+    auto window = std::make_unique<frmMain>();
+    window->resize(1100, 760);
+    window->show();
+    window->editor()->refillTaskChoosers();
+    QCoreApplication::processEvents();
+    runMode("window", clock, rounds);
+    window.reset();
+    setClock(nullptr);
+    std::printf("targets: per launch with the window (500) < 1 ms; last start of 100 < 150 ms, of 500 < 1000 ms\n");
+    return 0;
+}

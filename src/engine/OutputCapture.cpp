@@ -1,0 +1,192 @@
+// Opening, trimming and pruning the output files of runs.
+#include "engine/OutputCapture.h"
+
+#include "core/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skedo {
+namespace {
+
+// A run whose output ends in one long line still keeps its limit: the line boundary is only
+// looked for this far into the kept part.
+constexpr qint64 kLineSearch = 4096;
+
+int openNew(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                  0600);
+}
+
+bool readAt(int fd, qint64 offset, char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, static_cast<size_t>(size), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+QString runOutputFolder()
+{
+    return dataFilePath(QStringLiteral("output"));
+}
+
+RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
+{
+    RunOutputFile file;
+    const QString folderName = QStringLiteral("output/") + QString::number(taskNumber);
+    const QString folder = dataFilePath(folderName);
+    const QString stamp = start.toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
+    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+        const QString name = attempt == 0
+                                 ? stamp + QStringLiteral(".log")
+                                 : stamp + QLatin1Char('-') + QString::number(attempt) + QStringLiteral(".log");
+        file.path = folder + QLatin1Char('/') + name;
+        file.fd = openNew(file.path);
+        if (file.fd < 0 && errno == ENOENT) {
+            if (!QDir().mkpath(folder))
+                break;
+            file.fd = openNew(file.path);
+        }
+        if (file.fd < 0 && errno != EEXIST)
+            break;
+        if (file.fd >= 0)
+            file.relativePath = folderName + QLatin1Char('/') + name;
+    }
+    if (file.fd < 0)
+        file = RunOutputFile{};
+    return file;
+}
+
+void closeRunOutputDescriptor(RunOutputFile& file)
+{
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
+}
+
+TrimmedSize trimEndedOutput(const QString& path, qint64 limit)
+{
+    TrimmedSize result;
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return result;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return result;
+    }
+    const qint64 size = info.st_size;
+    if (size <= limit) {
+        ::close(fd);
+        result.kept = size;
+        return result;
+    }
+    QByteArray tail(static_cast<qsizetype>(limit), Qt::Uninitialized);
+    if (!readAt(fd, size - limit, tail.data(), limit)) {
+        ::close(fd);
+        result.kept = size;
+        return result;
+    }
+    ::close(fd);
+    // A run that printed lines keeps whole lines.
+    const qsizetype lineEnd = tail.indexOf('\n');
+    if (lineEnd >= 0 && lineEnd < kLineSearch && lineEnd + 1 < tail.size())
+        tail.remove(0, lineEnd + 1);
+
+    const QString temporary = path + QStringLiteral(".trim");
+    ::unlink(QFile::encodeName(temporary).constData());
+    const int out = openNew(temporary);
+    if (out < 0) {
+        result.kept = size;
+        return result;
+    }
+    const bool written = writeAll(out, tail.constData(), tail.size());
+    ::close(out);
+    if (!written || ::rename(QFile::encodeName(temporary).constData(), encoded.constData()) != 0) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        result.kept = size;
+        return result;
+    }
+    result.kept = tail.size();
+    result.cut = size - tail.size();
+    return result;
+}
+
+void boundGrowingOutput(const QString& path, qint64 limit)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    // st_blocks counts 512-byte units actually held, so a front already freed is not freed again.
+    if (::fstat(fd, &info) == 0 && info.st_blocks * 512 > 2 * limit && info.st_size > limit) {
+        const qint64 block = info.st_blksize > 0 ? info.st_blksize : 4096;
+        const qint64 freeUpTo = (info.st_size - limit) / block * block;
+        if (freeUpTo > 0)
+            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, freeUpTo);
+    }
+    ::close(fd);
+}
+
+void pruneOutputs(const QString& taskFolder, int keep)
+{
+    QDir folder(taskFolder);
+    // The names begin with the start instant, so the name order is the run order.
+    const QStringList names = folder.entryList({QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (qsizetype i = 0; i + keep < names.size(); ++i)
+        folder.remove(names.at(i));
+}
+
+QByteArray readOutputTail(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = file.size();
+    if (size > limit)
+        file.seek(size - limit);
+    QByteArray data = file.read(limit);
+    const qsizetype firstText = [&data] {
+        qsizetype i = 0;
+        while (i < data.size() && data.at(i) == '\0')
+            ++i;
+        return i;
+    }();
+    data.remove(0, firstText);
+    return data;
+}
+
+} // namespace skedo

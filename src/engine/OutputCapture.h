@@ -1,0 +1,49 @@
+// Captured output of local runs: one file per run under output/<task number>/, kept to a size and
+// to the newest few per task.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace skedo {
+
+inline constexpr qint64 kRunOutputLimit = 1024 * 1024; // bytes kept per run
+inline constexpr int kRunOutputsPerTask = 10;
+
+// The file a run's standard output and standard error go to. The descriptor is the scheduler's
+// copy, closed once the child holds its own; fd -1 when nothing is captured.
+struct RunOutputFile {
+    int fd = -1;
+    QString path;         // absolute
+    QString relativePath; // from the data folder, as runs.log names it
+};
+
+// The output folder of the data folder ("output").
+QString runOutputFolder();
+
+// Creates the run's file (never following a link, readable by the user only). A folder that cannot
+// be written gives fd -1: the run goes ahead without capture.
+RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
+void closeRunOutputDescriptor(RunOutputFile& file);
+
+// What trimming left of a file.
+struct TrimmedSize {
+    qint64 kept = 0;
+    qint64 cut = 0;
+};
+
+// Keeps the last `limit` bytes of an ended run's file, from the first line that starts in them
+// (unless that would drop more than a short stretch), by writing them to a new file put in its place.
+TrimmedSize trimEndedOutput(const QString& path, qint64 limit);
+// While the run goes on: frees the blocks before the last `limit` bytes in place, so that a
+// program that keeps printing cannot fill the disk; its appends carry on at the end. Best effort:
+// a file system that cannot punch holes keeps the file whole until the run ends.
+void boundGrowingOutput(const QString& path, qint64 limit);
+// Deletes all but the `keep` newest files of a task's output folder.
+void pruneOutputs(const QString& taskFolder, int keep);
+
+// The part of a run's file worth showing: at most the last `limit` bytes, without the zeros of a
+// freed front.
+QByteArray readOutputTail(const QString& path, qint64 limit);
+
+} // namespace skedo

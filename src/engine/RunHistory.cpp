@@ -1,0 +1,430 @@
+// Runs in progress, their records, the recent-runs cache and the failure notice.
+#include "engine/RunHistory.h"
+
+#include "core/Clock.h"
+#include "core/DataFolder.h"
+#include "core/DateText.h"
+#include "core/Settings.h"
+#include "core/WindowHooks.h"
+#include "engine/FileWorker.h"
+#include "store/TaskTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcRuns, "skedo.runs", QtWarningMsg)
+
+namespace skedo {
+namespace {
+
+const QString kNoticeKey = QStringLiteral("Notifications/TaskFailed");
+constexpr qsizetype kRecentKept = 5000;     // across all tasks: 10 runs of each of 500 tasks
+constexpr qint64 kLoadedTail = 1024 * 1024; // of runs.log (and of runs-old.log) read at start
+
+struct OpenRun {
+    RunRecord record;
+    QString outputPath;
+    std::optional<RunOutcome> stop;
+    bool began = false; // a remote run's "s" came
+};
+
+struct History {
+    QHash<pid_t, OpenRun> local;
+    QHash<quint64, OpenRun> remote;
+    quint64 lastRunId = 0;
+    std::optional<bool> notices;
+
+    std::mutex recentMutex; // the background load fills recent too
+    std::deque<RunRecord> recent;
+    bool loadRequested = false;
+    bool loaded = false;
+    std::condition_variable loadedChanged;
+
+    FileWorker worker; // last: it finishes its jobs before the rest goes
+};
+
+History& history()
+{
+    static History h;
+    return h;
+}
+
+QString hostName()
+{
+    static const QString name = QSysInfo::machineHostName();
+    return name;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("RunHistory", text);
+}
+
+QString signalName(int sig)
+{
+    if (const char* abbrev = ::sigabbrev_np(sig))
+        return QStringLiteral("SIG") + QString::fromLatin1(abbrev);
+    return QString::number(sig);
+}
+
+RunRecord recordOfRow(int row)
+{
+    const TaskTable& t = taskTable();
+    RunRecord r;
+    r.task = row;
+    r.program = t.at(row, Field::task);
+    r.description = t.at(row, Field::description);
+    const QString& machine = t.at(row, Field::runTaskOn);
+    r.remote = !machine.isEmpty();
+    r.machine = r.remote ? machine : hostName();
+    return r;
+}
+
+void remember(const RunRecord& record)
+{
+    History& h = history();
+    std::lock_guard lock(h.recentMutex);
+    h.recent.push_back(record);
+    while (h.recent.size() > static_cast<size_t>(kRecentKept))
+        h.recent.pop_front();
+}
+
+// Appends one line with one write; a log past its limit goes to runs-old.log first.
+void appendRecordLine(const QString& path, const QString& oldPath, const QByteArray& line)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kRunsLogArchiveLimit)
+        ::rename(encoded.constData(), QFile::encodeName(oldPath).constData());
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    const QByteArray withBreak = line + '\n';
+    // One write, so that a line is never interleaved with another writer's and a crash leaves at
+    // most a torn last line, which the reader skips.
+    [[maybe_unused]] const ssize_t written = ::write(fd, withBreak.constData(), static_cast<size_t>(withBreak.size()));
+    ::close(fd);
+}
+
+QList<RunRecord> readRecordsTail(const QString& path)
+{
+    QList<RunRecord> records;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    const qint64 size = file.size();
+    const bool partial = size > kLoadedTail;
+    if (partial)
+        file.seek(size - kLoadedTail);
+    QList<QByteArray> lines = file.read(kLoadedTail).split('\n');
+    if (partial && !lines.isEmpty())
+        lines.removeFirst(); // begins inside a line
+    for (const QByteArray& line : lines)
+        if (std::optional<RunRecord> record = decodeRunRecord(line))
+            records.append(*record);
+    return records;
+}
+
+void notifyFailure(const RunRecord& r)
+{
+    if (!r.failed() || !failureNoticesEnabled())
+        return;
+    const QString title = tr("Skedo - Task %1 failed").arg(r.task);
+    QString text;
+    switch (r.outcome) {
+    case RunOutcome::Exited:
+        text = tr("%1 ended with exit code %2.").arg(r.program).arg(r.exitCode);
+        break;
+    case RunOutcome::Signalled:
+        text = tr("%1 ended by signal %2.").arg(r.program, signalName(r.signal));
+        break;
+    case RunOutcome::FailedToStart:
+        text = tr("%1 did not start.").arg(r.program);
+        break;
+    default:
+        text = tr("%1 did not execute on %2.").arg(r.program, r.machine);
+        break;
+    }
+    qCInfo(lcRuns).noquote() << "failure notice:" << title << "|" << text;
+    callHook(hooks().notifyTaskFailed, title, text);
+}
+
+// Ends a run: the recent list and the notice at once, the trimming, pruning and the line later.
+void finish(OpenRun run)
+{
+    RunRecord record = run.record;
+    remember(record);
+    notifyFailure(record);
+    const QString logPath = runsLogPath();
+    const QString oldPath = oldRunsLogPath();
+    history().worker.post([record, outputPath = run.outputPath, logPath, oldPath]() mutable {
+        if (!outputPath.isEmpty()) {
+            const TrimmedSize size = trimEndedOutput(outputPath, kRunOutputLimit);
+            record.outputBytes = size.kept;
+            record.outputCut = size.cut;
+            pruneOutputs(QFileInfo(outputPath).absolutePath(), kRunOutputsPerTask);
+        }
+        appendRecordLine(logPath, oldPath, encodeRunRecord(record));
+    });
+}
+
+OpenRun* remoteRunOf(int row)
+{
+    const quint64 id = taskTable().state(row).runId;
+    if (id == 0)
+        return nullptr;
+    auto it = history().remote.find(id);
+    return it == history().remote.end() ? nullptr : &it.value();
+}
+
+void finishRemote(int row, RunOutcome outcome)
+{
+    OpenRun* run = remoteRunOf(row);
+    if (!run)
+        return;
+    OpenRun ended = std::move(*run);
+    history().remote.remove(taskTable().state(row).runId);
+    taskTable().state(row).runId = 0;
+    ended.record.end = now();
+    ended.record.outcome = outcome;
+    finish(std::move(ended));
+}
+
+} // namespace
+
+QString runsLogPath()
+{
+    return dataFilePath(QStringLiteral("runs.log"));
+}
+
+QString oldRunsLogPath()
+{
+    return dataFilePath(QStringLiteral("runs-old.log"));
+}
+
+void startRunHistory()
+{
+    History& h = history();
+    h.notices = settings::value(kNoticeKey, true).toBool();
+    const QString current = runsLogPath();
+    const QString old = oldRunsLogPath();
+    const QString outputs = runOutputFolder();
+    {
+        std::lock_guard lock(h.recentMutex);
+        h.loadRequested = true;
+    }
+    h.worker.post([current, old, outputs] {
+        QList<RunRecord> loaded = readRecordsTail(old);
+        loaded.append(readRecordsTail(current));
+        History& hh = history();
+        {
+            std::lock_guard lock(hh.recentMutex);
+            // Runs that ended meanwhile are newer than anything in the files.
+            for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+                hh.recent.push_front(*it);
+            while (hh.recent.size() > static_cast<size_t>(kRecentKept))
+                hh.recent.pop_front();
+            hh.loaded = true;
+        }
+        hh.loadedChanged.notify_all();
+        // A run that outlived the last scheduler may still be writing: freed in place, never replaced.
+        QDirIterator files(outputs, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            boundGrowingOutput(files.next(), kRunOutputLimit);
+    });
+}
+
+void flushRunHistory()
+{
+    history().worker.flush();
+}
+
+void resetRunHistory()
+{
+    History& h = history();
+    h.worker.flush();
+    h.local.clear();
+    h.remote.clear();
+    h.notices.reset();
+    std::lock_guard lock(h.recentMutex);
+    h.recent.clear();
+    h.loadRequested = false;
+    h.loaded = false;
+}
+
+QDateTime dueInstantOf(int row, const QDateTime& launch)
+{
+    const TaskTable& t = taskTable();
+    std::optional<QDateTime> due;
+    if (t.at(row, Field::status) == statustext::waiting && !t.runtime[static_cast<size_t>(row)].startedAt.isEmpty())
+        due = datetext::parseDateTime(t.runtime[static_cast<size_t>(row)].startedAt);
+    if (!due) {
+        const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
+        const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
+        if (date && time)
+            due = QDateTime(*date, *time);
+    }
+    if (!due || !due->isValid() || *due > launch)
+        return launch;
+    return *due;
+}
+
+LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt)
+{
+    LocalLaunch launch;
+    launch.record = recordOfRow(row);
+    launch.record.due = due;
+    launch.record.start = firstAttempt;
+    if (!isReminder(taskTable().rows[static_cast<size_t>(row)]))
+        launch.output = openRunOutput(row, firstAttempt);
+    return launch;
+}
+
+void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start)
+{
+    closeRunOutputDescriptor(launch.output);
+    OpenRun run;
+    run.record = launch.record;
+    run.record.start = start;
+    run.record.output = launch.output.relativePath;
+    run.outputPath = launch.output.path;
+    history().local.insert(pid, std::move(run));
+}
+
+void recordFailedStart(LocalLaunch& launch)
+{
+    closeRunOutputDescriptor(launch.output);
+    if (!launch.output.path.isEmpty()) {
+        const QString empty = launch.output.path;
+        history().worker.post([empty] { QFile::remove(empty); });
+    }
+    OpenRun run;
+    run.record = launch.record;
+    run.record.end = now();
+    run.record.outcome = RunOutcome::FailedToStart;
+    finish(std::move(run));
+}
+
+void recordStopRequest(int row, RunOutcome why)
+{
+    const TaskRuntime& rt = taskTable().state(row);
+    if (!taskTable().at(row, Field::runTaskOn).isEmpty()) {
+        finishRemote(row, why);
+        return;
+    }
+    auto it = history().local.find(rt.processId);
+    if (it != history().local.end() && !it->stop)
+        it->stop = why;
+}
+
+void recordLocalEnd(pid_t pid, const ChildState& state)
+{
+    auto it = history().local.find(pid);
+    if (it == history().local.end())
+        return;
+    OpenRun run = std::move(it.value());
+    history().local.erase(it);
+    run.record.end = now();
+    if (state.kind == ChildState::NotOurs) {
+        run.record.outcome = RunOutcome::Unknown;
+    } else if (state.stoppedByUs) {
+        run.record.outcome = run.stop.value_or(RunOutcome::StoppedByUser);
+    } else if (state.signal != 0) {
+        run.record.outcome = RunOutcome::Signalled;
+        run.record.signal = state.signal;
+    } else {
+        run.record.outcome = RunOutcome::Exited;
+        run.record.exitCode = state.exitCode;
+    }
+    finish(std::move(run));
+}
+
+void recordRemoteSent(int row, const QDateTime& due)
+{
+    // A run that never had its answer is over once the next one goes out.
+    finishRemote(row, RunOutcome::Unknown);
+    History& h = history();
+    OpenRun run;
+    run.record = recordOfRow(row);
+    run.record.due = due;
+    run.record.start = now(); // until the agent's "s" says when it began
+    const quint64 id = ++h.lastRunId;
+    h.remote.insert(id, std::move(run));
+    taskTable().state(row).runId = id;
+}
+
+void recordRemoteStart(int row)
+{
+    if (OpenRun* run = remoteRunOf(row); run && !run->began) {
+        run->record.start = now();
+        run->began = true;
+    }
+}
+
+void recordRemoteEnd(int row, RunOutcome outcome)
+{
+    finishRemote(row, outcome);
+}
+
+void boundRunningOutputs()
+{
+    QStringList paths;
+    for (const OpenRun& run : std::as_const(history().local))
+        if (!run.outputPath.isEmpty())
+            paths.append(run.outputPath);
+    if (paths.isEmpty())
+        return;
+    history().worker.post([paths] {
+        for (const QString& path : paths)
+            boundGrowingOutput(path, kRunOutputLimit);
+    });
+}
+
+QList<RunRecord> recentRuns(int task, const QString& program, int count)
+{
+    History& h = history();
+    std::unique_lock lock(h.recentMutex);
+    // Start-up's load takes milliseconds; a window opened in them waits that long, never more.
+    h.loadedChanged.wait_for(lock, std::chrono::seconds(1), [&h] { return h.loaded || !h.loadRequested; });
+    QList<RunRecord> found;
+    for (auto it = h.recent.crbegin(); it != h.recent.crend() && found.size() < count; ++it)
+        if (it->task == task && it->program == program)
+            found.append(*it);
+    return found;
+}
+
+QString outputPathOf(const RunRecord& record)
+{
+    return record.output.isEmpty() ? QString() : dataFilePath(record.output);
+}
+
+bool failureNoticesEnabled()
+{
+    History& h = history();
+    if (!h.notices)
+        h.notices = settings::value(kNoticeKey, true).toBool();
+    return *h.notices;
+}
+
+void setFailureNoticesEnabled(bool enabled)
+{
+    history().notices = enabled;
+    settings::setValue(kNoticeKey, enabled);
+}
+
+} // namespace skedo

@@ -1,0 +1,71 @@
+// The run history: a record per run in runs.log, the captured output of local runs, the recent
+// runs the details view lists and the desktop notice of a failed run. The launcher, the monitor
+// and the remote protocol call the record* functions; all file work happens on a background thread.
+#pragma once
+
+#include "engine/ChildProcesses.h"
+#include "engine/OutputCapture.h"
+#include "engine/RunRecord.h"
+
+#include <QList>
+#include <QString>
+#include <sys/types.h>
+
+namespace skedo {
+
+inline constexpr qint64 kRunsLogArchiveLimit = 3'000'000;
+
+// Loads the recent runs of runs.log and bounds the output files runs left behind, both in the
+// background; reads whether failure notices are on. Start-up calls it once; the record* functions
+// work without it.
+void startRunHistory();
+// Waits for the background file work queued so far (shutdown, tests).
+void flushRunHistory();
+// Forgets every run in progress and every recent run (tests, between folders).
+void resetRunHistory();
+
+// The due instant of a launch of row, read before the launcher moves the next start: the stored
+// start; for a task that waited for its files, the start of the wait; never later than `launch`
+// (a Run Now is due when it starts).
+QDateTime dueInstantOf(int row, const QDateTime& launch);
+
+// A local launch in its attempts: the task as it was at the first one (the retries let rows move),
+// and the file its output goes to (fd -1: none for a reminder, or an output folder that cannot be
+// written).
+struct LocalLaunch {
+    RunRecord record;
+    RunOutputFile output;
+};
+LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt);
+
+// The launch's process started (the scheduler's copy of the output descriptor is closed here).
+void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start);
+// The launcher gave up after its retries.
+void recordFailedStart(LocalLaunch& launch);
+// The scheduler is about to stop the row's run, for its limit or on the user's command. A remote
+// run's record ends here: the agent may never answer a stop.
+void recordStopRequest(int row, RunOutcome why);
+// A local process of a recorded run has ended.
+void recordLocalEnd(pid_t pid, const ChildState& state);
+
+// A remote run message went out; the agent's "s", "c", or a failure follow.
+void recordRemoteSent(int row, const QDateTime& due);
+void recordRemoteStart(int row);
+void recordRemoteEnd(int row, RunOutcome outcome);
+
+// The monitor's tick: frees the front of output files of runs still going that grew past the limit.
+void boundRunningOutputs();
+
+// The last `count` runs of the task with this number and program, newest first.
+QList<RunRecord> recentRuns(int task, const QString& program, int count);
+// The absolute path of a record's output file (empty when it has none).
+QString outputPathOf(const RunRecord& record);
+
+// Failure notices on the desktop (on unless switched off; kept in the settings store).
+bool failureNoticesEnabled();
+void setFailureNoticesEnabled(bool enabled);
+
+QString runsLogPath();
+QString oldRunsLogPath();
+
+} // namespace skedo
