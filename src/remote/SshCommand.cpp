@@ -39,12 +39,14 @@ QString shellQuoted(const QString& text)
 QString remoteRunCommand(const QStringList& argv)
 {
     // setsid -w: the run is its own session and process group (its id is $$ once setsid has made
-    // it), which a stop signals as a whole; -w hands the program's exit status back to ssh.
+    // it), which a stop signals as a whole; -w hands the program's exit status back to ssh. The
+    // program's standard error joins its standard output there, in the order written, as a local
+    // run's both go to one file; ssh's own standard error is left for the start line and ssh.
     const QString script = programThereTest() +
                            QStringLiteral(" || { printf '%s: program not found\\n' \"$0\" >&2; exit 127; }; "
                                           "case $0 in /*) cd -- \"${0%/*}/\" || exit 127;; esac; "
                                           "echo \"") +
-                           kStartWord + QStringLiteral(" $$\" >&2; exec \"$0\" \"$@\"");
+                           kStartWord + QStringLiteral(" $$\" >&2; exec \"$0\" \"$@\" 2>&1");
     return QStringLiteral("exec setsid -w ") + shCommand(script, argv);
 }
 

@@ -16,7 +16,8 @@ QString shellQuoted(const QString& text);
 
 // The remote command that runs argv there: in a session (and process group) of its own, in the
 // program's folder when the program is given by its full path, after one line on standard error
-// that tells the group; a program that is not there ends it with 127 before that line.
+// that tells the group, with its standard error joined to its standard output; a program that is
+// not there ends it with 127 before that line.
 QString remoteRunCommand(const QStringList& argv);
 // The remote command that ends the process group of a run: SIGTERM, then SIGKILL after graceMs.
 QString remoteStopCommand(qint64 processGroup, int graceMs);

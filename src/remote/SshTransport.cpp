@@ -1,5 +1,6 @@
 // SSH runs: one local ssh client per run, in a session of its own; the remote side tells its process
 // group on its first line of standard error, which plays the agent's "s"; the client's end plays "c".
+// The program's output goes to the run's file like a local run's.
 #include "remote/SshTransport.h"
 
 #include "core/Clock.h"
@@ -7,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
 #include "remote/RemoteProtocol.h"
@@ -16,6 +18,7 @@
 #include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -34,8 +37,8 @@ Q_LOGGING_CATEGORY(lcSsh, "skedo.ssh")
 namespace skedo {
 namespace {
 
-// Output beyond this much per stream is dropped: a chatty program must not fill the memory.
-constexpr qsizetype kOutputLimit = 1 << 20;
+// What ssh itself writes beyond this much is dropped: it goes to memory first.
+constexpr qsizetype kErrorLimit = 64 * 1024;
 
 struct SshRun {
     int row = 0;
@@ -46,8 +49,8 @@ struct SshRun {
     bool started = false;
     bool stopRequested = false;
     bool finished = false;
-    QByteArray out;
-    QByteArray err;
+    QString outputPath; // the run's output file; empty when nothing is captured
+    QByteArray err;     // ssh's own standard error (the start line taken out)
 };
 
 std::vector<std::shared_ptr<SshRun>>& runs()
@@ -67,12 +70,6 @@ QHash<QString, QString>& failures()
 {
     static QHash<QString, QString> reasons;
     return reasons;
-}
-
-std::array<SshRunOutput, kMaxTasks + 1>& outputs()
-{
-    static std::array<SshRunOutput, kMaxTasks + 1> kept;
-    return kept;
 }
 
 int& runSerial()
@@ -128,17 +125,20 @@ QString failureReason(const QByteArray& err, const QString& fallback)
     return last.isEmpty() ? fallback : last;
 }
 
-void keepOutput(int row, const SshRun& run, int exitCode)
+// What ssh said goes after the program's output in the run's file, before its record is closed.
+void addSshMessages(const SshRun& run)
 {
-    // Until runs have a history of their own, the output of the last run of a row is kept here.
-    if (validRow(row))
-        outputs()[static_cast<size_t>(row)] = SshRunOutput{run.out, run.err, exitCode};
+    if (run.outputPath.isEmpty() || run.err.trimmed().isEmpty())
+        return;
+    QFile f(run.outputPath);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(run.err);
 }
 
 void append(QByteArray& to, const QByteArray& data)
 {
-    if (to.size() < kOutputLimit)
-        to.append(data.left(kOutputLimit - to.size()));
+    if (to.size() < kErrorLimit)
+        to.append(data.left(kErrorLimit - to.size()));
 }
 
 int rowHolding(const SshRun& run)
@@ -224,6 +224,7 @@ void onStarted(const std::shared_ptr<SshRun>& run, qint64 group)
                 QStringLiteral(" ."));
     t.at(row, Field::status) = statustext::running;
     rt.startedAt = datetext::defaultText(skedo::now());
+    recordRemoteStart(row);
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::RemoteStart);
     refreshTaskList();
 }
@@ -238,6 +239,8 @@ void reportNotRun(const std::shared_ptr<SshRun>& run, const QString& reason)
         return;
     t.at(row, Field::status) = statustext::active;
     refreshTaskList();
+    addSshMessages(*run);
+    recordRemoteEnd(row, RunOutcome::RemoteFailed);
     reportEvent(remoteFailureLine(row));
     writeLog(QStringLiteral("- SSH to ") + run->machine + QStringLiteral(": ") + reason);
 }
@@ -248,10 +251,8 @@ void onFinished(const std::shared_ptr<SshRun>& run, int exitCode, QProcess::Exit
     if (run->finished)
         return;
     run->finished = true;
-    if (run->process) {
-        append(run->out, run->process->readAllStandardOutput());
+    if (run->process)
         append(run->err, run->process->readAllStandardError());
-    }
     const std::shared_ptr<SshRun> keep = run;
     forget(run);
     if (!run->started) {
@@ -276,7 +277,12 @@ void onFinished(const std::shared_ptr<SshRun>& run, int exitCode, QProcess::Exit
     rt.startedAt.clear();
     rt.runNowRequested = false;
     rt.waitLogged = false;
-    keepOutput(row, *run, code);
+    // A stop has already closed the run's record; otherwise the remote program's status is the run's.
+    addSshMessages(*run);
+    if (code >= 0)
+        recordRemoteExit(row, code);
+    else
+        recordRemoteEnd(row, RunOutcome::Unknown);
     reportEvent(QStringLiteral("- Completed task ") + taskLabel(row) + QStringLiteral(" on ") + run->machine +
                 QStringLiteral("."));
     if (!run->stopRequested && code != 0)
@@ -328,8 +334,14 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
     QProcess* process = startClient(*entry, remoteRunCommand(argv), sshTimings().connectTimeoutSeconds);
     run->process = process;
     runs().push_back(run);
-    QObject::connect(process, &QProcess::readyReadStandardOutput, process,
-                     [run] { append(run->out, run->process->readAllStandardOutput()); });
+    // The client writes the program's output straight into the run's file, as a local program does.
+    RunOutputFile output = recordRemoteOutput(row);
+    closeRunOutputDescriptor(output);
+    run->outputPath = output.path;
+    if (output.path.isEmpty())
+        process->setStandardOutputFile(QProcess::nullDevice());
+    else
+        process->setStandardOutputFile(output.path, QIODevice::Append);
     QObject::connect(process, &QProcess::readyReadStandardError, process, [run] {
         append(run->err, run->process->readAllStandardError());
         if (!run->started)
@@ -418,11 +430,6 @@ QString sshUnreachableText(const QString& machine)
                                  "ssh in a terminal).");
 }
 
-SshRunOutput lastSshRunOutput(int row)
-{
-    return row >= 1 && row <= kMaxTasks ? outputs()[static_cast<size_t>(row)] : SshRunOutput{};
-}
-
 int openSshProcesses()
 {
     int n = 0;
@@ -457,7 +464,6 @@ void resetSshTransport()
     }
     helpers().clear();
     failures().clear();
-    outputs() = {};
     check() = CheckState{};
 }
 

@@ -1,5 +1,5 @@
 // Remote tasks on SSH machines: started, watched and stopped through the system's ssh client, with the
-// same states, lines and e-mails as a run through the agent.
+// same states, lines and e-mails as a run through the agent, and output captured as a local run's.
 #pragma once
 
 #include <QByteArray>
@@ -31,14 +31,6 @@ void startSshCheck(const QString& machine, const QString& program);
 QString lastSshFailure(const QString& machine);
 // The text of the prompt for an SSH machine that cannot be reached during a check.
 QString sshUnreachableText(const QString& machine);
-
-// What a finished SSH run wrote; kept per row until the run history takes it.
-struct SshRunOutput {
-    QByteArray standardOutput;
-    QByteArray standardError;
-    int exitCode = -1;
-};
-SshRunOutput lastSshRunOutput(int row);
 
 // Runs and checks still open (local ssh clients not yet ended).
 int openSshProcesses();

@@ -8,6 +8,7 @@
 #include "core/DateText.h"
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
+#include "engine/RunHistory.h"
 #include "remote/SshCommand.h"
 #include "remote/SshMachines.h"
 #include "remote/SshTransport.h"
@@ -25,6 +26,19 @@ QString commandLineWord(const QString& text)
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The newest run of task 1 in the history, once its file work is done.
+RunRecord lastRun(const QString& program)
+{
+    flushRunHistory();
+    return recentRuns(1, program, 1).value(0);
+}
+
+QByteArray outputOf(const RunRecord& record)
+{
+    QFile f(outputPathOf(record));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -74,6 +88,7 @@ private slots:
     }
     void init()
     {
+        resetRunHistory();
         settings::setValue(settings::kSshConfigFile, sshd.configFile());
         for (const QString& m : {SshdRunner::kMachine, SshdRunner::kBadKey, SshdRunner::kNobody})
             markSshMachine({m, QString(), 0});
@@ -226,11 +241,15 @@ void TestSsh::runsWithOutputAndExitCode()
     QVERIFY(t.state(1).startedAt.isEmpty());
     QCOMPARE(fx.mails.size(), 2);
     QCOMPARE(fx.mails.at(1).recipient, QStringLiteral("end@example.test"));
-    const SshRunOutput output = lastSshRunOutput(1);
-    QCOMPARE(output.exitCode, exitCode);
-    // The program runs in its own folder; the start line is no part of its output.
-    QCOMPARE(output.standardOutput, QByteArray("out in ") + QFileInfo(script).absolutePath().toLocal8Bit() + '\n');
-    QCOMPARE(output.standardError, QByteArray("err\n"));
+    const RunRecord run = lastRun(script);
+    QVERIFY(run.remote);
+    QCOMPARE(run.machine, machine);
+    QCOMPARE(run.outcome, RunOutcome::Exited);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.failed(), exitCode != 0);
+    QVERIFY(run.start <= run.end);
+    // The program runs in its own folder; both streams in the order written, no start line.
+    QCOMPARE(outputOf(run), QByteArray("out in ") + QFileInfo(script).absolutePath().toLocal8Bit() + "\nerr\n");
     const QString exitLine =
         QStringLiteral("- Task ") + label + QStringLiteral(" ended with exit code 3 on ") + machine + QLatin1Char('.');
     QCOMPARE(reported(exitLine), exitCode == 3);
@@ -261,7 +280,7 @@ void TestSsh::argumentsArriveUnchanged()
     }
     launch(commandLine);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 ")), 10000);
-    QCOMPARE(lastSshRunOutput(1).standardOutput, expected);
+    QCOMPARE(outputOf(lastRun(script)), expected);
     QVERIFY(!QFile::exists(QDir::home().filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(sshd.path(QStringLiteral("pwned"))));
 }
@@ -309,6 +328,7 @@ void TestSsh::stopLeavesNothingThere()
     QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper), QStringList(), 5000);
     QVERIFY(SshdRunner::processesWith(script).isEmpty());
     QVERIFY(!paneText().contains(QStringLiteral("ended with exit code"))); // a stop is no failure
+    QCOMPARE(lastRun(script).outcome, byLimit ? RunOutcome::StoppedByLimit : RunOutcome::StoppedByUser);
 }
 
 // A stop while the connection is still being made: the program must not run on unwatched.
@@ -371,6 +391,9 @@ void TestSsh::notRun()
     QVERIFY(logText().contains(reason));
     QVERIFY(!logText().contains(QStringLiteral("- Began task")));
     QVERIFY(fx.mails.isEmpty());
+    const RunRecord run = lastRun(program);
+    QCOMPARE(run.outcome, RunOutcome::RemoteFailed);
+    QVERIFY(outputOf(run).contains(reason.toUtf8())); // ssh's words are the run's output
 }
 
 void TestSsh::check_data()
