@@ -44,12 +44,12 @@ void enforceLimit(int row)
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
     const bool local = t.at(row, Field::runTaskOn).isEmpty();
+    // The stop is finished on later ticks (ChildProcesses): no wait inside this tick, and the ticks
+    // until the completion neither stop it again nor record another reason.
+    if (local && rt.processId > 0 && ChildProcesses::instance().stopSent(rt.processId))
+        return;
     recordStopRequest(row, RunOutcome::StoppedByLimit);
     if (local && rt.processId > 0) {
-        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick, and the
-        // ticks until the completion do not stop it again.
-        if (ChildProcesses::instance().stopSent(rt.processId))
-            return;
         if (KillProcess(rt.processId, 0)) {
             writeLog(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         } else {

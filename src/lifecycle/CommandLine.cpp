@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
+#include "lifecycle/LogonStart.h"
 #include "lifecycle/MarkerFiles.h"
 #include "lifecycle/ServiceControl.h"
 #include "lifecycle/ServiceSession.h"
@@ -38,9 +39,14 @@ bool endThisCopy()
     return false;
 }
 
-// Starts restart with the one-word command, detached and without a window of its own; it works
-// on this copy's data folder, whatever folder it would find by itself.
 bool startRestart(const QString& command)
+{
+    return startRestartProgram(command);
+}
+
+} // namespace
+
+bool startRestartProgram(const QString& command)
 {
     const QString path = restartProgramPath();
     if (!QFileInfo(path).isExecutable())
@@ -51,10 +57,13 @@ bool startRestart(const QString& command)
     restart.setWorkingDirectory(dataFolder());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SKEDO_DIR"), dataFolder());
+    environment.insert(QStringLiteral("SKEDO_PROGRAM"), skedoProgramPath());
     restart.setProcessEnvironment(environment);
     restart.setStandardInputFile(QProcess::nullDevice());
     return restart.startDetached();
 }
+
+namespace {
 
 // The log line (in English) and the message box (in the user's language) of a missing restart program.
 void reportMissingRestart(const QString& logLine, const QString& message)

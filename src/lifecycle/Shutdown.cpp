@@ -99,6 +99,11 @@ bool unloadMainWindow(const ShutdownWindow& window)
     return true;
 }
 
+void endProcessNow()
+{
+    QCoreApplication::exit(0);
+}
+
 void toggleWarnOnExit()
 {
     taskTable().at(0, SettingsField::warnOnExit) = warnOnExitChecked() ? QString() : QStringLiteral("y");

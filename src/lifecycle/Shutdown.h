@@ -25,6 +25,9 @@ void exitCommand(const ShutdownWindow& window);
 // then ends (the application's event loop is asked to quit). False when the close is refused.
 bool unloadMainWindow(const ShutdownWindow& window);
 
+// Leaves the event loop now, without the shutdown steps (the service install hands over).
+void endProcessNow();
+
 // mnuWarnOnExit: toggles warnOnExit between "y" and the empty text and saves the task file.
 void toggleWarnOnExit();
 bool warnOnExitChecked();

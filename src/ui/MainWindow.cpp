@@ -70,6 +70,9 @@ frmMain::~frmMain()
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
     commands.toggleWarnOnExit = nullptr;
+    commands.toggleRunAtLogon = nullptr;
+    commands.installService = nullptr;
+    commands.uninstallService = nullptr;
     UiCommands& c = uiCommands();
     c.showHolidayEditor = nullptr;
     c.showHolidayEditorFromWizard = nullptr;

@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
+#include "store/TaskOperations.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
 #include "ui/frmShowDetails.h"
@@ -25,8 +26,8 @@ class TestAccessibility : public QObject {
 
     static QByteArray oneTask()
     {
-        return row(1, QStringLiteral("/usr/bin/true"), QStringLiteral("3/10/2026"), QStringLiteral("10:00 AM"), QString(),
-                   QStringLiteral("Active"), QStringLiteral("Daily mon"));
+        return row(1, QStringLiteral("/usr/bin/true"), QStringLiteral("3/10/2026"), QStringLiteral("10:00 AM"),
+                   QString(), QStringLiteral("Active"), QStringLiteral("Daily mon"));
     }
 
 private Q_SLOTS:
@@ -52,19 +53,28 @@ private Q_SLOTS:
         QCOMPARE(unnamedInputs(&browser), QStringList());
     }
 
+    void everyWizardInputIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("task") << "task";
+        QTest::newRow("reminder") << "reminder";
+    }
     void everyWizardInputIsNamed()
     {
+        QFETCH(QString, kind);
         UiFixture f(oneTask());
-        dlgTaskWizardMain page1(f.window.get());
-        QCOMPARE(unnamedInputs(&page1), QStringList());
-        dlgTaskWizardTaskLocation page2(f.window.get());
-        QCOMPARE(unnamedInputs(&page2), QStringList());
-        dlgTaskWizardFreq page3(f.window.get());
-        QCOMPARE(unnamedInputs(&page3), QStringList());
-        dlgTaskWizConditions page4(f.window.get());
-        QCOMPARE(unnamedInputs(&page4), QStringList());
-        dlgTaskWizEmailOptions page5(f.window.get());
-        QCOMPARE(unnamedInputs(&page5), QStringList());
+        resetNewTaskRecord();
+        newTaskRecord().kind = kind;
+        dlgTaskWizardMain main(f.window.get());
+        dlgTaskWizardTaskLocation location(f.window.get());
+        dlgTaskWizardFreq schedule(f.window.get());
+        dlgTaskWizConditions conditions(f.window.get());
+        dlgTaskWizEmailOptions email(f.window.get());
+        for (WizardPage* page : std::initializer_list<WizardPage*>{&main, &location, &schedule, &conditions, &email}) {
+            page->openPage();
+            QCOMPARE(unnamedInputs(page), QStringList());
+        }
+        resetNewTaskRecord();
     }
 
     void tabLeavesTheGrid()

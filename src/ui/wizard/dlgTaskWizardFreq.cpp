@@ -28,22 +28,6 @@
 #include <QVBoxLayout>
 
 namespace skedo {
-namespace {
-
-void fillNumbers(QComboBox* list, int last)
-{
-    for (int i = 1; i <= last; ++i)
-        list->addItem(QString::number(i));
-    list->setCurrentIndex(0);
-}
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 QString composeWizardFrequency(const FrequencyWidgets& w, bool reminder)
 {
