@@ -276,7 +276,7 @@ void Agent::startRun(QUdpSocket* socket, const AgentRequest& request, const QHos
         return;
     }
     const QString folder = QFileInfo(request.program).isAbsolute() ? QFileInfo(path).absolutePath() : QString();
-    const SpawnOutcome spawned = spawnRun(path, QStringList{request.program} + request.arguments, folder);
+    const skedo::Spawned spawned = spawnRun(path, QStringList{request.program} + request.arguments, folder);
     if (spawned.pid <= 0) {
         refuseRun(socket, from, request.text, reasonOf(spawned.error), sender, senderPort);
         return;
