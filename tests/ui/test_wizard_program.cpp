@@ -9,6 +9,7 @@
 #include "core/DateText.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
+#include "store/TaskOperations.h"
 #include "ui/MainWindow.h"
 #include "ui/UiCommands.h"
 
@@ -126,6 +127,29 @@ private slots:
 
         scheduler.disableTimers();
         window.reset();
+    }
+
+    // SIGTERM ends the application's event loops (QCoreApplication::exit): an open wizard ends with
+    // them, discarding its record, instead of showing its page again. Last, since the exit stays in
+    // force for every event loop of this test program.
+    void theProgramEndingWhileTheWizardIsOpen()
+    {
+        if (!qEnvironmentVariableIsEmpty("SKEDO_WIZARD_CLOCK_SET"))
+            QSKIP("runs on the real clock only");
+        UiFixture f(QByteArray{});
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [](WizardPage& page) {
+                                            type(page, "wizardTaskTXT", QStringLiteral("/bin/sh"));
+                                            QCoreApplication::exit(0);
+                                        }}},
+                                      3000);
+        QCOMPARE(steps, 2);
+        QVERIFY(!newTaskWizardOpen());
+        QVERIFY(!editorState().loadingSettings && !editorState().suppressEditorEvents);
+        QCOMPARE(newTaskRecord().task, QString());
+        QCOMPARE(taskTable().taskCount, 0);
     }
 };
 
