@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
+#include "lifecycle/LogonStart.h"
 #include "lifecycle/ServiceSession.h"
 #include "lifecycle/SingleInstance.h"
 #include "notify/ActivityLog.h"
@@ -110,6 +111,30 @@ private Q_SLOTS:
             QVERIFY(f.window->tray()->tmrSystemTrayIcon.isActive());
         }
         QVERIFY(f.boxes->shown.isEmpty());
+    }
+
+    void serviceCopyConfirmsTheInstall()
+    {
+        QByteArray settings = settingsLine();
+        settings.replace("-!-y-!-y-!-", "-!--!-y-!-");
+        UiFixture f(oneTask(), settings);
+        QFile::remove(autostartFilePath());
+        f.window->hide();
+        f.folder.write(QStringLiteral("ss.ini"), "ss.ini\r\n");
+        f.window->displayTimeTick();
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window->isMinimized());
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(f.boxes->shown.size(), 1);
+        QCOMPARE(f.boxes->last().icon, PromptIcon::Information);
+        QCOMPARE(f.boxes->last().caption, QStringLiteral("Skedo"));
+        QCOMPARE(f.boxes->last().text,
+                 QStringLiteral("The Skedo service has been successfully installed and is currently running."));
+        QCOMPARE(taskTable().at(0, SettingsField::runAtLogon), QStringLiteral("y"));
+        QVERIFY(QFile::exists(autostartFilePath()));
+        QVERIFY(f.window->tray()->tmrSystemTrayIcon.isActive());
+        QVERIFY(!f.folder.exists(QStringLiteral("ss.ini")));
+        QFile::remove(autostartFilePath());
     }
 
     void rmDatAloneIsLeftAlone()
