@@ -3,6 +3,7 @@
 #include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
+#include "lifecycle/SystemdService.h"
 #include "lifecycle/TerminationSignals.h"
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char* argv[])
 {
+    skedo::ignoreBrokenPipes();
     if (skedo::answerInformationSwitch(argc, argv))
         return 0;
 
@@ -39,6 +41,7 @@ int main(int argc, char* argv[])
     skedo::installSmtpTransport();
     skedo::installRemoteProtocol();
     skedo::quitOnTerminationSignals();
+    skedo::installSystemdService();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         skedo::installMessageBoxPrompt();
     skedo::setFileOpener([](const QString& path) {

@@ -9,7 +9,6 @@
 #include "store/DurableFile.h"
 #include "store/KeptFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -47,12 +46,11 @@ void keepInvalidHolidayFile()
     QString failure;
     const QString kept = keepFileAside(holidayFilePath(), QStringLiteral("invalid"), failure);
     if (kept.isEmpty())
-        writeLog(QCoreApplication::translate("Holidays", "- holiday.inf is invalid and could not be kept before "
-                                                         "the default holidays replaced it (%1).")
+        writeLog(QStringLiteral("- holiday.inf is invalid and could not be kept before the default holidays replaced "
+                                "it (%1).")
                      .arg(failure));
     else
-        writeLog(QCoreApplication::translate("Holidays", "- holiday.inf is invalid; it was kept as %1 and the "
-                                                         "default holidays replace it.")
+        writeLog(QStringLiteral("- holiday.inf is invalid; it was kept as %1 and the default holidays replace it.")
                      .arg(kept));
 }
 

@@ -19,12 +19,18 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <string.h>
 
 namespace skedo {
 namespace {
+
+// The user-visible texts of this file, found by lupdate under the "Monitor" context.
+struct MonitorText {
+    Q_DECLARE_TR_FUNCTIONS(Monitor)
+};
 
 QString signalName(int sig)
 {
@@ -38,12 +44,12 @@ void enforceLimit(int row)
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
     const bool local = t.at(row, Field::runTaskOn).isEmpty();
+    // The stop is finished on later ticks (ChildProcesses): no wait inside this tick, and the ticks
+    // until the completion neither stop it again nor record another reason.
+    if (local && rt.processId > 0 && ChildProcesses::instance().stopSent(rt.processId))
+        return;
     recordStopRequest(row, RunOutcome::StoppedByLimit);
     if (local && rt.processId > 0) {
-        // The stop is finished on later ticks (ChildProcesses): no wait inside this tick, and the
-        // ticks until the completion do not stop it again.
-        if (ChildProcesses::instance().stopSent(rt.processId))
-            return;
         if (KillProcess(rt.processId, 0)) {
             writeLog(QStringLiteral("- Terminated task ") + taskLabel(row) + QLatin1Char('.'));
         } else {
@@ -195,20 +201,19 @@ void requestRunNow(int row)
     const QString named = taskLabelInParentheses(row);
     if (status == statustext::inactive) {
         prompt().ask(PromptIcon::Information, PromptButtons::Ok, kProgramTitle,
-                     QStringLiteral("In order for you to execute task number ") + named +
-                         QStringLiteral(" you must first activate the task. To activate the task, right mouse "
-                                        "click the task you wish to execute and then from the menu, select "
-                                        "'Enable Task'."));
+                     MonitorText::tr("In order for you to execute task number %1 you must first activate the task. "
+                                     "To activate the task, right mouse click the task you wish to execute and then "
+                                     "from the menu, select 'Enable Task'.")
+                         .arg(named));
     } else if (status == statustext::active) {
-        if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, QStringLiteral("Execute Task?"),
-                         QStringLiteral("Execute task number ") + named + QStringLiteral(" now?")) ==
-            PromptAnswer::Yes)
+        if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, MonitorText::tr("Execute Task?"),
+                         MonitorText::tr("Execute task number %1 now?").arg(named)) == PromptAnswer::Yes)
             t.state(row).runNowRequested = true;
     } else if (status == statustext::starting || status == statustext::running) {
         if (prompt().ask(PromptIcon::Exclamation, PromptButtons::YesNo, kProgramTitle,
-                         QStringLiteral("Task number ") + named + QLatin1Char(' ') +
-                             QStringLiteral("is already running! Do you wish to run another instance of the same "
-                                            "task?")) == PromptAnswer::Yes)
+                         MonitorText::tr("Task number %1 is already running! Do you wish to run another instance of "
+                                         "the same task?")
+                             .arg(named)) == PromptAnswer::Yes)
             t.state(row).runNowRequested = true;
     }
 }
@@ -222,8 +227,11 @@ void stopTaskByUser(int row)
     const bool remote = !machine.isEmpty();
     const QString named = taskLabelInParentheses(row);
     const QString onMachine = remote ? QStringLiteral(" on ") + machine : QString();
-    const QString question = QStringLiteral("Task number ") + named + QStringLiteral(" is currently running") +
-                             onMachine + QStringLiteral("! Do you wish to run stop this process?");
+    const QString question =
+        remote
+            ? MonitorText::tr("Task number %1 is currently running on %2! Do you wish to run stop this process?")
+                  .arg(named, machine)
+            : MonitorText::tr("Task number %1 is currently running! Do you wish to run stop this process?").arg(named);
     if (prompt().ask(PromptIcon::Exclamation, PromptButtons::YesNo, kProgramTitle, question) != PromptAnswer::Yes)
         return;
 

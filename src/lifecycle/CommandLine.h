@@ -20,4 +20,9 @@ void applyServiceSteps();
 // The companion program's path, as the messages quote it.
 QString restartProgramPath();
 
+// Starts restart with the one-word command ("is", "ss", "rs"), detached, in the data folder, with
+// SKEDO_DIR and SKEDO_PROGRAM naming this copy's data folder and executable. False when it
+// cannot be started.
+bool startRestartProgram(const QString& command);
+
 } // namespace skedo

@@ -13,6 +13,7 @@ struct ShutdownWindow {
     std::function<void()> minimise;                        // set the main window's state to minimised
     std::function<void()> closeToolWindows;                // the holiday editor and the machine browser
     std::function<void(const QString& text)> showStopWait; // dlgMsg while the service stops
+    std::function<void()> closeStopWait;
 };
 
 // The "Exit Skedo?" question of the Exit command and the unload.
@@ -24,6 +25,9 @@ void exitCommand(const ShutdownWindow& window);
 // The unload of the main window, for every close. True when the window closes; the process
 // then ends (the application's event loop is asked to quit). False when the close is refused.
 bool unloadMainWindow(const ShutdownWindow& window);
+
+// Leaves the event loop now, without the shutdown steps (the service install hands over).
+void endProcessNow();
 
 // mnuWarnOnExit: toggles warnOnExit between "y" and the empty text and saves the task file.
 void toggleWarnOnExit();

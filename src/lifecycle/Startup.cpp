@@ -9,6 +9,8 @@
 #include "engine/NextRun.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/CommandLine.h"
+#include "lifecycle/ServiceControl.h"
+#include "lifecycle/ServiceInstall.h"
 #include "notify/ActivityLog.h"
 #include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
@@ -43,7 +45,8 @@ public:
         // The holiday path is holidayFilePath(); every system here takes the NT family's branches.
         if (!runCommandLineSteps(commandLine_))
             return false;
-        const bool minimised = startsMinimised(commandLine_);
+        // The service's start event minimises the window, which the tray timer then hides.
+        const bool minimised = startsMinimised(commandLine_) || runsAsService();
 
         bool keepGoing = true;
         if (!step([&] { keepGoing = loadTaskFile(); }))
@@ -53,6 +56,8 @@ public:
         if (!step([] { loadHolidays(); }))
             return finishShort();
         if (!step([] { callHook(hooks().addTrayIcon); }))
+            return finishShort();
+        if (!step([] { applyLogonStartStep(); }))
             return finishShort();
         if (!step([] { applyServiceSteps(); }))
             return finishShort();

@@ -21,6 +21,11 @@ void onTerminationSignal(int)
 
 } // namespace
 
+void ignoreBrokenPipes()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
 void quitOnTerminationSignals()
 {
     if (quitPipe[0] >= 0 || !QCoreApplication::instance())

@@ -4,12 +4,18 @@
 #include "core/Prompt.h"
 #include "notify/ActivityLog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
 namespace skedo {
 namespace {
+
+// The user-visible texts of this file, found by lupdate under the "ViewLog" context.
+struct ViewLogText {
+    Q_DECLARE_TR_FUNCTIONS(ViewLog)
+};
 
 FileOpener& opener()
 {
@@ -35,8 +41,7 @@ void viewLogCommand()
         return;
     }
     tell(PromptIcon::Exclamation, kProgramTitle,
-         QStringLiteral("Enable to locate ") + path + QStringLiteral(". Please verify that this file exists ") +
-             QStringLiteral("then try again."));
+         ViewLogText::tr("Enable to locate %1. Please verify that this file exists then try again.").arg(path));
 }
 
 } // namespace skedo

@@ -9,11 +9,17 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace skedo {
 namespace {
+
+// The user-visible texts of this file, found by lupdate under the "RemoteCheck" context.
+struct RemoteCheckText {
+    Q_DECLARE_TR_FUNCTIONS(RemoteCheck)
+};
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -144,11 +150,11 @@ void remoteCheckAnswer(const QString& text)
                 act(w.makeWizardPageVisible);
             }
             tell(PromptIcon::Information, kProgramTitle,
-                 s.checkHost + QStringLiteral(" cannot find ") + query(w.wizardTaskPath) + accessText());
+                 RemoteCheckText::tr("%1 cannot find %2").arg(s.checkHost, query(w.wizardTaskPath)) + accessText());
             act(w.runWizardBrowse);
         } else {
             tell(PromptIcon::Information, kProgramTitle,
-                 s.checkHost + QStringLiteral(" cannot find ") + checkPath(origin) + accessText());
+                 RemoteCheckText::tr("%1 cannot find %2").arg(s.checkHost, checkPath(origin)) + accessText());
             act(w.runEditorChange);
         }
         return;
@@ -177,9 +183,9 @@ void validateDlgTask()
         const QString fileName = query(w.dlgTaskFileName).trimmed();
         // A folder is not a program: only a file passes.
         if (!QFileInfo(fileName).isFile()) {
-            prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, QStringLiteral("File Not Found"),
-                         QStringLiteral("Unable to locate ") + fileName + kCrLf + kCrLf +
-                             QStringLiteral("Please verify the correct file name was given."));
+            prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, RemoteCheckText::tr("File Not Found"),
+                         RemoteCheckText::tr("Unable to locate %1").arg(fileName) + kCrLf + kCrLf +
+                             RemoteCheckText::tr("Please verify the correct file name was given."));
             return;
         }
         takeChosenProgram(n, fileName);
@@ -187,7 +193,8 @@ void validateDlgTask()
         return;
     }
     if (!query(w.browserVisible) && w.showWaitWindow)
-        w.showWaitWindow(QStringLiteral("Validating"), QStringLiteral("Validing remote task. Please wait..."));
+        w.showWaitWindow(RemoteCheckText::tr("Validating"),
+                         RemoteCheckText::tr("Validing remote task. Please wait..."));
     startRemoteCheck(editorState().currentTaskNumber, query(w.remoteHostText).trimmed());
 }
 
@@ -203,7 +210,7 @@ bool otMarkerExists()
 
 QString accessText()
 {
-    return QStringLiteral(
+    return RemoteCheckText::tr(
                ". Ostrel must have access to the task you are scheduling from the machine Ostrel is installed on. "
                "For example, if the task you wish to schedule is /tmp/test, then test must reside in the /tmp "
                "directory located on the machine Ostrel is installed on. If the task is located on the network, "
@@ -213,22 +220,23 @@ QString accessText()
                "your desktop session. You must specify the full path to the executable (e.g. "
                "/mnt/my_network/apps/my_program).") +
            kCrLf + kCrLf +
-           QStringLiteral("Please verify remote task and then try again. If you are running Ostrel as a service, "
-                          "you might need to change the \"User=\" value of the ostrel.service unit. To open the "
-                          "ostrel.service unit, run  \"sudo systemctl edit ostrel.service\" in a terminal.");
+           RemoteCheckText::tr("Please verify remote task and then try again. If you are running Ostrel as a service, "
+                               "you might need to change the \"User=\" value of the ostrel.service unit. To open the "
+                               "ostrel.service unit, run  \"sudo systemctl edit ostrel.service\" in a terminal.");
 }
 
 QString unreachablePromptText(const QString& host, bool compact)
 {
     if (compact)
-        return QStringLiteral("Unable to connect to ") + host +
-               QStringLiteral(". In order to execute tasks on a remote machine, Ostrel must be installed and "
-                              "running on that remote machine. ");
-    return QStringLiteral("Unable to connect to ") + host +
-           QStringLiteral(". In order to execute tasks on a remote machine, you will need to install Ostrel on "
-                          "each machine you wish to execute remote tasks on. For example, if you have a program "
-                          "called \"My Program\" and it is located in the my_remote_machine:/opt/ directory, you "
-                          "would need to install Ostrel on the computer named my_remote_machine.");
+        return RemoteCheckText::tr("Unable to connect to %1. In order to execute tasks on a remote machine, Ostrel "
+                                   "must be installed and running on that remote machine. ")
+            .arg(host);
+    return RemoteCheckText::tr("Unable to connect to %1. In order to execute tasks on a remote machine, you will need "
+                               "to install Ostrel on each machine you wish to execute remote tasks on. For example, "
+                               "if you have a program called \"My Program\" and it is located in the "
+                               "my_remote_machine:/opt/ directory, you would need to install Ostrel on the computer "
+                               "named my_remote_machine.")
+        .arg(host);
 }
 
 } // namespace skedo

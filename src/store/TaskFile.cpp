@@ -16,8 +16,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <memory>
 
 namespace skedo {
@@ -30,18 +32,18 @@ int invalidFileCount = 0;
 // once per cause, not at every save of a tick.
 QString reportedSaveFailure;
 
-QString tr(const char* source)
-{
-    return QCoreApplication::translate("TaskFile", source);
-}
+// The texts of the load's questions, found by lupdate under the "TaskFile" context.
+struct TaskFileText {
+    Q_DECLARE_TR_FUNCTIONS(TaskFile)
+};
 
 void saveFailed(const QString& cause)
 {
     if (cause == reportedSaveFailure)
         return;
     reportedSaveFailure = cause;
-    reportToUser(tr("- The task file could not be saved (%1). Changes to the tasks are not kept until a "
-                    "save succeeds.")
+    reportToUser(QStringLiteral("- The task file could not be saved (%1). Changes to the tasks are not kept until a "
+                                "save succeeds.")
                      .arg(cause));
 }
 
@@ -50,7 +52,7 @@ void saveSucceeded()
     if (reportedSaveFailure.isEmpty())
         return;
     reportedSaveFailure.clear();
-    reportToUser(tr("- The task file is saved again."));
+    reportToUser(QStringLiteral("- The task file is saved again."));
 }
 
 // Keeps a file that a recovery is about to replace; the sentence that tells the user where it is.
@@ -60,12 +62,11 @@ QString keepForRecovery(const QString& path, const QString& kind)
     QString failure;
     const QString kept = keepFileAside(path, kind, failure);
     if (kept.isEmpty()) {
-        const QString text = tr("%1 could not be kept before its replacement (%2).").arg(name, failure);
-        logEvent(QStringLiteral("- ") + text);
-        return text;
+        logEvent(QStringLiteral("- %1 could not be kept before its replacement (%2).").arg(name, failure));
+        return TaskFileText::tr("%1 could not be kept before its replacement (%2).").arg(name, failure);
     }
-    logEvent(tr("- %1 was kept as %2.").arg(name, kept));
-    return tr("The file has been kept as %1.").arg(kept);
+    logEvent(QStringLiteral("- %1 was kept as %2.").arg(name, kept));
+    return TaskFileText::tr("The file has been kept as %1.").arg(kept);
 }
 
 // The invalid sktab.dat is kept before any answer can replace it.
@@ -91,22 +92,22 @@ void keepBackupBeforeDefault(const QString& kind)
 
 QString locateFileText()
 {
-    return QStringLiteral("Unable to locate the sktab.dat file. This file contains the details of your "
-                          "scheduled tasks and it is therefore required by Skedo. ");
+    return TaskFileText::tr("Unable to locate the sktab.dat file. This file contains the details of your "
+                            "scheduled tasks and it is therefore required by Skedo. ");
 }
 
 QString continueOrEndText()
 {
-    return QStringLiteral("Would you like to continue loading Skedo? "
-                          "If you select the YES button below, you will need to re-enter all your tasks on the "
-                          "scheduler. If you select the NO button, Skedo will end. ");
+    return TaskFileText::tr("Would you like to continue loading Skedo? "
+                            "If you select the YES button below, you will need to re-enter all your tasks on the "
+                            "scheduler. If you select the NO button, Skedo will end. ");
 }
 
 QString restoreQuestionText()
 {
-    return QStringLiteral("Would you like to restore a back-up copy "
-                          "of the sktab.dat file? If you select the NO button below, you will need to re-enter all "
-                          "your tasks on the scheduler.");
+    return TaskFileText::tr("Would you like to restore a back-up copy "
+                            "of the sktab.dat file? If you select the NO button below, you will need to re-enter all "
+                            "your tasks on the scheduler.");
 }
 
 bool askYesNo(const QString& caption, const QString& text)
@@ -183,7 +184,7 @@ bool restoreBackup()
         recordTaskFileRestoredFromBackup();
         return true;
     }
-    logEvent(tr("- The backup copy could not be restored (%1).").arg(failure));
+    logEvent(QStringLiteral("- The backup copy could not be restored (%1).").arg(failure));
     return false;
 }
 
@@ -197,7 +198,7 @@ void cutLongFields(TaskTable& table)
             if (value.size() <= kMaxFieldLength)
                 continue;
             value.truncate(kMaxFieldLength);
-            reportToUser(tr("- Task %1: a field longer than %2 characters was cut to that length.")
+            reportToUser(QStringLiteral("- Task %1: a field longer than %2 characters was cut to that length.")
                              .arg(table.at(r, Field::number))
                              .arg(kMaxFieldLength));
         }
@@ -232,7 +233,7 @@ bool loadTaskFile()
 
     if (!QFile::exists(dat)) {
         if (QFile::exists(bak)) {
-            if (askYesNo(QStringLiteral("File Not Found!"), locateFileText() + restoreQuestionText())) {
+            if (askYesNo(TaskFileText::tr("File Not Found!"), locateFileText() + restoreQuestionText())) {
                 restoreBackup();
             } else {
                 keepBackupBeforeDefault(QStringLiteral("unused"));
@@ -242,9 +243,11 @@ bool loadTaskFile()
         } else {
             // A first run made the folder itself and has nothing to miss; a folder in use that lost
             // its task file is worth a question.
-            const QString text = locateFileText() + QStringLiteral("This file needs to reside in the data folder ") +
-                                 dataFolder() + QStringLiteral(". ") + continueOrEndText();
-            if (!dataFolderIsNew() && !askYesNo(QStringLiteral("Exit Skedo?"), text))
+            const QString text =
+                locateFileText() +
+                TaskFileText::tr("This file needs to reside in the data folder %1. ").arg(dataFolder()) +
+                continueOrEndText();
+            if (!dataFolderIsNew() && !askYesNo(TaskFileText::tr("Exit Skedo?"), text))
                 return endProgram();
             if (!writeDefaultFile())
                 return keepDefaultInMemory();
@@ -282,9 +285,9 @@ bool recoverInvalidTaskFile()
         QString kept;
         if (QFile::exists(backupFilePath()))
             kept = keepForRecovery(backupFilePath(), QStringLiteral("invalid"));
-        if (!askYesNo(
-                QStringLiteral("Exit Skedo?"),
-                withSentence(QStringLiteral("The backup copy of sktab.dat is invalid. ") + continueOrEndText(), kept)))
+        if (!askYesNo(TaskFileText::tr("Exit Skedo?"),
+                      withSentence(TaskFileText::tr("The backup copy of sktab.dat is invalid. ") + continueOrEndText(),
+                                   kept)))
             return endProgram();
         const bool loaded = loadAfterDefault(QString());
         invalidFileCount = 0;
@@ -292,29 +295,50 @@ bool recoverInvalidTaskFile()
     }
     const QString kept = keepInvalidTaskFile();
     if (QFile::exists(backupFilePath())) {
-        const QString text = QStringLiteral("The sktab.dat file is invalid. This file contains the details of your "
-                                            "scheduled tasks and it is therefore required by Skedo. ") +
+        const QString text = TaskFileText::tr("The sktab.dat file is invalid. This file contains the details of your "
+                                              "scheduled tasks and it is therefore required by Skedo. ") +
                              restoreQuestionText();
-        if (askYesNo(QStringLiteral("Invalid File!"), withSentence(text, kept))) {
+        if (askYesNo(TaskFileText::tr("Invalid File!"), withSentence(text, kept))) {
             restoreBackup();
             return loadTaskFile();
         }
         return loadAfterDefault(QStringLiteral("unused"));
     }
-    if (!askYesNo(QStringLiteral("Exit Skedo?"),
-                  withSentence(QStringLiteral("The sktab.dat file is invalid. ") + continueOrEndText(), kept)))
+    if (!askYesNo(TaskFileText::tr("Exit Skedo?"),
+                  withSentence(TaskFileText::tr("The sktab.dat file is invalid. ") + continueOrEndText(), kept)))
         return endProgram();
     return loadAfterDefault(QString());
 }
 
 namespace {
 
-// Open SaveBatch scopes, and whether a save was asked for inside them and not written yet.
+// Open SaveBatch scopes, the event-loop level of the innermost one, and whether a save was asked
+// for inside them and not written yet.
 int batchDepth = 0;
+int batchLoopLevel = -1;
 bool savePending = false;
+
+int currentLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Only the batch's own call chain is held back: a handler that runs in an event loop nested inside
+// it (an e-mail's wait, a message box, a retry wait) saves at once, as it always did.
+bool deferringSaves()
+{
+    return batchDepth > 0 && currentLoopLevel() == batchLoopLevel;
+}
+
+// A program that ends without unwinding (std::exit) still writes what a batch held back.
+void writePendingSaveAtExit()
+{
+    writePendingSave();
+}
 
 bool writeTaskFileNow()
 {
+    savePending = false; // whatever was held back is in this write
     const QString dat = taskFilePath();
     TaskTable& table = taskTable();
     cutLongFields(table);
@@ -341,8 +365,10 @@ bool writeTaskFileNow()
 
 bool saveTaskFile()
 {
-    if (batchDepth > 0) {
+    if (deferringSaves()) {
         // Written once at the end of the handler; the table and the grid are as after a save now.
+        static const bool atExitRegistered = std::atexit(writePendingSaveAtExit) == 0;
+        Q_UNUSED(atExitRegistered);
         savePending = true;
         refreshTaskList();
         return true;
@@ -350,14 +376,16 @@ bool saveTaskFile()
     return writeTaskFileNow();
 }
 
-SaveBatch::SaveBatch()
+SaveBatch::SaveBatch() : outerLoopLevel_(batchLoopLevel)
 {
     ++batchDepth;
+    batchLoopLevel = currentLoopLevel();
 }
 
 SaveBatch::~SaveBatch()
 {
     --batchDepth;
+    batchLoopLevel = outerLoopLevel_;
     try {
         writePendingSave();
     } catch (...) {
@@ -369,11 +397,7 @@ void writePendingSave()
 {
     if (!savePending)
         return;
-    savePending = false;
-    const int depth = batchDepth;
-    batchDepth = 0;
     writeTaskFileNow();
-    batchDepth = depth;
 }
 
 void writeDefaultTaskFile()

@@ -11,8 +11,15 @@
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 
+#include <QCoreApplication>
+
 namespace skedo {
 namespace {
+
+// The user-visible texts of this file, found by lupdate under the "TaskOperations" context.
+struct TaskOperationsText {
+    Q_DECLARE_TR_FUNCTIONS(TaskOperations)
+};
 
 QString flagText(quint8 flag)
 {
@@ -22,9 +29,9 @@ QString flagText(quint8 flag)
 void refuseFullTable()
 {
     tell(PromptIcon::Exclamation, kProgramTitle,
-         QStringLiteral("Unable to add task! Skedo can schedule a maximum of ") + QString::number(kMaxTasks) +
-             QStringLiteral(" tasks. To add an additional task, you can delete "
-                            "one or more existing tasks that are less critical."));
+         TaskOperationsText::tr("Unable to add task! Skedo can schedule a maximum of %1 tasks. To add an additional "
+                                "task, you can delete one or more existing tasks that are less critical.")
+             .arg(kMaxTasks));
 }
 
 bool isTaskRow(int row)
@@ -106,13 +113,13 @@ void deleteTask(int taskNumber)
     const int n = taskNumber;
     if (!FrequencyRule::parse(table.at(n, Field::frequency)).isOnce()) {
         const QString number = QString::number(n);
-        const QString text = QStringLiteral("Are you sure you want to delete task number ") +
-                             taskLabelInParentheses(n) +
-                             QStringLiteral("? If you wish to delete a different task, place your mouse over the "
-                                            "task you wish to delete on the task grid and then press the delete key.");
+        const QString text =
+            TaskOperationsText::tr("Are you sure you want to delete task number %1? If you wish to delete a different "
+                                   "task, place your mouse over the task you wish to delete on the task grid and then "
+                                   "press the delete key.")
+                .arg(taskLabelInParentheses(n));
         if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo,
-                         QStringLiteral("Delete Task Number ") + number + QStringLiteral("?"),
-                         text) != PromptAnswer::Yes)
+                         TaskOperationsText::tr("Delete Task Number %1?").arg(number), text) != PromptAnswer::Yes)
             return;
     }
     editorState().settingsChanged = false;
@@ -139,16 +146,16 @@ void disableTask(int row)
 {
     if (!isTaskRow(row))
         return;
-    const QString caption = QStringLiteral("Disable Task?");
+    const QString caption = TaskOperationsText::tr("Disable Task?");
     if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, caption,
-                     QStringLiteral("Are you sure you want to disable task number ") + taskLabelInParentheses(row) +
-                         QStringLiteral("? If you select yes, the task will not execute until you reactivate the "
-                                        "task.")) != PromptAnswer::Yes)
+                     TaskOperationsText::tr("Are you sure you want to disable task number %1? If you select yes, the "
+                                            "task will not execute until you reactivate the task.")
+                         .arg(taskLabelInParentheses(row))) != PromptAnswer::Yes)
         return;
     taskTable().at(row, Field::status) = statustext::inactive;
     saveTaskFile();
     tell(PromptIcon::Information, caption,
-         QStringLiteral("Task number ") + taskLabelInParentheses(row) + QStringLiteral(" has been set to inactive."));
+         TaskOperationsText::tr("Task number %1 has been set to inactive.").arg(taskLabelInParentheses(row)));
 }
 
 void enableTask(int row)
@@ -159,7 +166,7 @@ void enableTask(int row)
     taskTable().state(row).ranWithoutNextStart = false; // enabled again: it may run once more
     saveTaskFile();
     tell(PromptIcon::Information, kProgramTitle,
-         QStringLiteral("Task number ") + taskLabelInParentheses(row) + QStringLiteral(" has been set to active."));
+         TaskOperationsText::tr("Task number %1 has been set to active.").arg(taskLabelInParentheses(row)));
 }
 
 } // namespace skedo

@@ -31,7 +31,7 @@ void TaskEditor::changeProgram()
         if (!path.isEmpty() && file.exists())
             dialogFolder_ = path.startsWith(QLatin1Char('/')) ? file.absolutePath() : QDir::currentPath();
     }
-    const QString chosen = prompt().chooseFile(QStringLiteral("Choose the program to schedule"), dialogFolder_, {});
+    const QString chosen = prompt().chooseFile(tr("Choose the program to schedule"), dialogFolder_, {});
     if (chosen.trimmed().isEmpty())
         return;
     dlgTaskFileName_ = chosen;

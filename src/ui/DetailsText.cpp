@@ -14,19 +14,19 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("skedo::frmShowDetails", text);
-}
+// The details window's texts, found by lupdate under the "DetailsText" context.
+struct DetailsTextText {
+    Q_DECLARE_TR_FUNCTIONS(DetailsText)
+};
 
 QString dayName(int weekday)
 {
     static const char* const names[kWeekdayCount] = {
-        QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Monday"),    QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Tuesday"),
-        QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Wednesday"), QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Thursday"),
-        QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Friday"),    QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Saturday"),
-        QT_TRANSLATE_NOOP("skedo::frmShowDetails", "Sunday")};
-    return tr(names[weekday]);
+        QT_TRANSLATE_NOOP("DetailsText", "Monday"),    QT_TRANSLATE_NOOP("DetailsText", "Tuesday"),
+        QT_TRANSLATE_NOOP("DetailsText", "Wednesday"), QT_TRANSLATE_NOOP("DetailsText", "Thursday"),
+        QT_TRANSLATE_NOOP("DetailsText", "Friday"),    QT_TRANSLATE_NOOP("DetailsText", "Saturday"),
+        QT_TRANSLATE_NOOP("DetailsText", "Sunday")};
+    return QCoreApplication::translate("DetailsText", names[weekday]);
 }
 
 // "Weekly - Every" the last day named; "Daily", or "Daily - Excluding" the days not named.
@@ -37,18 +37,18 @@ QString weekdaySentence(const FrequencyRule& rule)
         for (int d = 0; d < kWeekdayCount; ++d)
             if (rule.namesDay(d))
                 day = dayName(d);
-        return tr("Weekly - Every ") + day;
+        return DetailsTextText::tr("Weekly - Every ") + day;
     }
     QStringList excluded;
     for (int d = 0; d < kWeekdayCount; ++d)
         if (!rule.namesDay(d))
             excluded << dayName(d);
     if (excluded.isEmpty())
-        return tr("Daily");
+        return DetailsTextText::tr("Daily");
     // Two days read "A and B"; one or three and more are listed with commas.
     if (excluded.size() == 2)
-        return tr("Daily - Excluding ") + excluded[0] + tr(" and ") + excluded[1];
-    return tr("Daily - Excluding ") + excluded.join(QStringLiteral(", "));
+        return DetailsTextText::tr("Daily - Excluding ") + excluded[0] + DetailsTextText::tr(" and ") + excluded[1];
+    return DetailsTextText::tr("Daily - Excluding ") + excluded.join(QStringLiteral(", "));
 }
 
 QString ordinal(int n)
@@ -57,15 +57,15 @@ QString ordinal(int n)
     case 1:
     case 21:
     case 31:
-        return QString::number(n) + tr("st");
+        return QString::number(n) + DetailsTextText::tr("st");
     case 2:
     case 22:
-        return QString::number(n) + tr("nd");
+        return QString::number(n) + DetailsTextText::tr("nd");
     case 3:
     case 23:
-        return QString::number(n) + tr("rd");
+        return QString::number(n) + DetailsTextText::tr("rd");
     default:
-        return QString::number(n) + tr("th");
+        return QString::number(n) + DetailsTextText::tr("th");
     }
 }
 
@@ -73,7 +73,7 @@ QString startText(const StartMoment& start, const QString& storedTime, bool use2
 {
     const QString time = start.time.isValid() ? datetext::canonicalTime(start.time, use24HourClock) : storedTime;
     return datetext::format(start.date, QStringLiteral("dddd")) + QStringLiteral(", ") +
-           datetext::shortDate(start.date) + tr(" at ") + time;
+           datetext::shortDate(start.date) + DetailsTextText::tr(" at ") + time;
 }
 
 } // namespace
@@ -89,15 +89,18 @@ QString frequencySentence(const QString& frequency)
     case FrequencyRule::Kind::Weekly:
         return weekdaySentence(rule);
     case FrequencyRule::Kind::Monthly:
-        return tr("Monthly - Every ") + ordinal(rule.dayOfMonth()) + tr(" Day of The Month.");
+        return DetailsTextText::tr("Monthly - Every ") + ordinal(rule.dayOfMonth()) +
+               DetailsTextText::tr(" Day of The Month.");
     case FrequencyRule::Kind::MonthEnd:
-        return tr("Monthly - Last Day of The Month");
+        return DetailsTextText::tr("Monthly - Last Day of The Month");
     case FrequencyRule::Kind::Hourly:
-        return rule.interval() == 1 ? tr("Hourly - Once Every Hour")
-                                    : tr("Hourly - Every ") + QString::number(rule.interval()) + tr(" Hours");
+        return rule.interval() == 1 ? DetailsTextText::tr("Hourly - Once Every Hour")
+                                    : DetailsTextText::tr("Hourly - Every ") + QString::number(rule.interval()) +
+                                          DetailsTextText::tr(" Hours");
     case FrequencyRule::Kind::Minute:
-        return rule.interval() == 1 ? tr("Minute - Once Every Minute")
-                                    : tr("Minute - Every ") + QString::number(rule.interval()) + tr(" Minutes");
+        return rule.interval() == 1 ? DetailsTextText::tr("Minute - Once Every Minute")
+                                    : DetailsTextText::tr("Minute - Every ") + QString::number(rule.interval()) +
+                                          DetailsTextText::tr(" Minutes");
     case FrequencyRule::Kind::Once:
     case FrequencyRule::Kind::Unreadable:
         break;
@@ -111,13 +114,13 @@ QString stopSentence(const QString& stopAfter)
     const QString n = limit.amountText();
     switch (limit.unit()) {
     case StopAfter::Unit::Hours:
-        return n == QLatin1String("1") ? tr("1 Hour") : n + tr(" Hours");
+        return n == QLatin1String("1") ? DetailsTextText::tr("1 Hour") : n + DetailsTextText::tr(" Hours");
     case StopAfter::Unit::Minutes:
-        return n == QLatin1String("1") ? tr("1 Minute") : n + tr(" Minutes");
+        return n == QLatin1String("1") ? DetailsTextText::tr("1 Minute") : n + DetailsTextText::tr(" Minutes");
     case StopAfter::Unit::None:
         break;
     }
-    return tr("Don't Stop Task");
+    return DetailsTextText::tr("Don't Stop Task");
 }
 
 QStringList nextStartTexts(int row, int count)

@@ -20,7 +20,7 @@ DocumentViewer::DocumentViewer(const QString& path, QWidget* parent)
 {
     setObjectName(QStringLiteral("documentViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - Skedo"));
+    setWindowTitle(tr("%1 - Skedo").arg(QFileInfo(path).fileName()));
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("documentText"));
     text_->setAccessibleName(tr("Document text"));

@@ -28,7 +28,7 @@ namespace {
 
 void tellSettingsSaved()
 {
-    tell(PromptIcon::Information, kProgramTitle, QStringLiteral("Your settings have been saved."));
+    tell(PromptIcon::Information, kProgramTitle, TaskEditor::tr("Your settings have been saved."));
 }
 
 } // namespace
@@ -148,9 +148,8 @@ void TaskEditor::tabChange(int previous, int newTab)
         if (state.settingsChanged && valid) {
             state.suppressEditorEvents = true;
             SSTab1->setCurrentIndex(previous);
-            const PromptAnswer answer =
-                prompt().ask(PromptIcon::Question, PromptButtons::YesNoCancel, QStringLiteral("Save Settings?"),
-                             QStringLiteral("Would you like to save your settings?"));
+            const PromptAnswer answer = prompt().ask(PromptIcon::Question, PromptButtons::YesNoCancel,
+                                                     tr("Save Settings?"), tr("Would you like to save your settings?"));
             if (answer == PromptAnswer::Cancel) {
                 SSTab1->setCurrentIndex(previous);
                 state.suppressEditorEvents = false;
@@ -173,16 +172,15 @@ void TaskEditor::tabChange(int previous, int newTab)
         }
         state.suppressEditorEvents = false;
     }
-    lblTask->setText(QStringLiteral("Task To Schedule (e.g. /usr/local/bin/test)"));
+    lblTask->setText(tr("Task To Schedule (e.g. /usr/local/bin/test)"));
 }
 
 void TaskEditor::onChooserOpened()
 {
     EditorState& state = editorState();
     if (state.settingsChanged) {
-        const PromptAnswer answer =
-            prompt().ask(PromptIcon::Question, PromptButtons::YesNoCancel, QStringLiteral("Save Settings?"),
-                         QStringLiteral("Would you like to save your settings?"));
+        const PromptAnswer answer = prompt().ask(PromptIcon::Question, PromptButtons::YesNoCancel, tr("Save Settings?"),
+                                                 tr("Would you like to save your settings?"));
         if (answer == PromptAnswer::Yes)
             saveSettingsForm();
     }
@@ -260,10 +258,10 @@ bool TaskEditor::ensureMailServer()
 {
     if (!taskTable().at(0, SettingsField::mailServer).isEmpty())
         return true;
-    const PromptAnswer answer = prompt().ask(
-        PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-        QStringLiteral("Unable to locate your email server. In order for Skedo to send an email, you must first "
-                       "configure Skedo to your email server. Would you like to configure Skedo now?"));
+    const PromptAnswer answer =
+        prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+                     tr("Unable to locate your email server. In order for Skedo to send an email, you must first "
+                        "configure Skedo to your email server. Would you like to configure Skedo now?"));
     if (answer == PromptAnswer::Yes) {
         if (uiCommands().showEmailServerSettings)
             uiCommands().showEmailServerSettings();
@@ -343,11 +341,11 @@ void TaskEditor::showRemoteState(bool remote)
 {
     if (!remote) {
         switchTextBox(txtRemoteHost, false);
-        cmdBroweNet->setText(QStringLiteral("Browse"));
+        cmdBroweNet->setText(tr("Browse"));
         cmdBroweNet->setEnabled(false);
         return;
     }
-    cmdBroweNet->setText(txtRemoteHost->text().isEmpty() ? QStringLiteral("Browse") : QStringLiteral("Change"));
+    cmdBroweNet->setText(txtRemoteHost->text().isEmpty() ? tr("Browse") : tr("Change"));
     switchTextBox(txtRemoteHost, true);
     cmdBroweNet->setEnabled(true);
 }
@@ -397,8 +395,7 @@ void TaskEditor::showSavedForTask()
 {
     const int n = editorState().currentTaskNumber;
     const QString named = n >= 0 && n <= kMaxTasks ? taskLabelInParentheses(n) : QStringLiteral(" ()");
-    tell(PromptIcon::Information, kProgramTitle,
-         QStringLiteral("Task number ") + named + QStringLiteral(" settings have been saved."));
+    tell(PromptIcon::Information, kProgramTitle, tr("Task number ") + named + tr(" settings have been saved."));
 }
 
 void TaskEditor::onApplyTab2()

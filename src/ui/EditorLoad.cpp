@@ -80,7 +80,7 @@ void TaskEditor::loadSettingsForm(int n)
 
     state.currentTaskNumber = n;
     applyMode(isReminderTask(field(Field::task)));
-    lblTask->setText(QStringLiteral("Scheduled Task"));
+    lblTask->setText(tr("Scheduled Task"));
 
     if (n - 1 < cboTaskNum->count()) {
         selectPosition(cboTaskNum, n - 1);
@@ -109,12 +109,12 @@ void TaskEditor::loadSettingsForm(int n)
         chkRemoteTask->setChecked(true);
         switchTextBox(txtRemoteHost, true);
         txtRemoteHost->setText(machine);
-        cmdBroweNet->setText(QStringLiteral("Change"));
+        cmdBroweNet->setText(tr("Change"));
         cmdBroweNet->setEnabled(true);
     } else {
         chkRemoteTask->setChecked(false);
         switchTextBox(txtRemoteHost, false);
-        cmdBroweNet->setText(QStringLiteral("Browse"));
+        cmdBroweNet->setText(tr("Browse"));
         cmdBroweNet->setEnabled(false);
     }
 

@@ -4,6 +4,7 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace skedo::editortext {
@@ -38,7 +39,8 @@ bool holdsFullPath(const QString& files)
 
 QString addressSyntaxText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "skedo::TaskEditor",
         "The proper syntax for the \"to email\" address would be someone@example.com (e.g. jane.doe@example.org). "
         "If you want to send the message to multiple email addresses, separate each email address by a space and NOT "
         "a semicolon. Please select the RETRY button below to enter in a valid email address or select the CANCEL "

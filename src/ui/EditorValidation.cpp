@@ -19,15 +19,17 @@
 namespace skedo {
 namespace {
 
-const QString kRetryEmailMessage = QStringLiteral(
+const char* const kRetryEmailMessage = QT_TRANSLATE_NOOP(
+    "skedo::TaskEditor",
     "The \"Email Message\" field cannot be blank. Please select the RETRY button below to enter in a valid email "
     "message or select the CANCEL button to NOT send an email message when the ");
-const QString kRetryAddress = QStringLiteral(
+const char* const kRetryAddress = QT_TRANSLATE_NOOP(
+    "skedo::TaskEditor",
     "field cannot be blank. Please select the RETRY button below to enter in a valid email address or select the "
     "CANCEL button to NOT send an email message when the ");
-const QString kWhenStarted = QStringLiteral("task is started.");
-const QString kWhenDisplayed = QStringLiteral("reminder message is displayed.");
-const QString kWhenComplete = QStringLiteral("task is complete.");
+const char* const kWhenStarted = QT_TRANSLATE_NOOP("skedo::TaskEditor", "task is started.");
+const char* const kWhenDisplayed = QT_TRANSLATE_NOOP("skedo::TaskEditor", "reminder message is displayed.");
+const char* const kWhenComplete = QT_TRANSLATE_NOOP("skedo::TaskEditor", "task is complete.");
 
 } // namespace
 
@@ -84,7 +86,7 @@ bool TaskEditor::validateSettingsField(const QString& name)
             startDTP->setFocus();
             SSTab1->setCurrentIndex(1);
             tell(PromptIcon::Exclamation, kProgramTitle,
-                 QStringLiteral("Invalid start date. Start date cannot be prior to current day."));
+                 tr("Invalid start date. Start date cannot be prior to current day."));
             return false;
         }
         return true;
@@ -95,8 +97,7 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (startDTP->date() <= today && startTimeDTP->time() <= current.time()) {
             SSTab1->setCurrentIndex(1);
             startTimeDTP->setFocus();
-            tell(PromptIcon::Exclamation, kProgramTitle,
-                 QStringLiteral("Invalid start time. Start time cannot be in the past."));
+            tell(PromptIcon::Exclamation, kProgramTitle, tr("Invalid start time. Start time cannot be in the past."));
             return false;
         }
         return true;
@@ -108,11 +109,11 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (files.isEmpty() || !editortext::holdsFullPath(fileexistTXT->text()))
             return failRetryCancel(
                 fileCK, fileexistTXT,
-                QStringLiteral("Since you have selected \"Execute If File Exists\", you must enter in the FULL PATH "
-                               "the to the file(s) that must exist in order for the task to execute (e.g. "
-                               "/tmp/todaysfile.txt). If there is more than one file that must exist, separate each "
-                               "file by a space. If you do not wish to utilize this option, select the CANCEL button "
-                               "below."),
+                tr("Since you have selected \"Execute If File Exists\", you must enter in the FULL PATH "
+                   "the to the file(s) that must exist in order for the task to execute (e.g. "
+                   "/tmp/todaysfile.txt). If there is more than one file that must exist, separate each "
+                   "file by a space. If you do not wish to utilize this option, select the CANCEL button "
+                   "below."),
                 true);
         return true;
     }
@@ -122,9 +123,9 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (taskcmdlineTXT->text().trimmed().isEmpty())
             return failRetryCancel(
                 taskcmdlineCK, taskcmdlineTXT,
-                QStringLiteral("Command line arguments cannot be blank. Since you have selected \"Task Command Line "
-                               "Arguments\", please enter in the arguments you wish to use. If you do not wish to "
-                               "utilize this option, select the CANCEL button below"),
+                tr("Command line arguments cannot be blank. Since you have selected \"Task Command Line "
+                   "Arguments\", please enter in the arguments you wish to use. If you do not wish to "
+                   "utilize this option, select the CANCEL button below"),
                 false);
         return true;
     }
@@ -132,21 +133,20 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (!chkEmailWhenLaunched->isChecked())
             return true;
         const bool reminder = rowIsReminder();
-        const QString& when = reminder ? kWhenDisplayed : kWhenStarted;
+        const QString when = tr(reminder ? kWhenDisplayed : kWhenStarted);
         if (emailTXT->text().trimmed().isEmpty())
             return failRetryCancel(
                 chkEmailWhenLaunched, emailTXT,
-                reminder ? QStringLiteral("The \"Email Subject\" field cannot be blank. Please select the RETRY button "
-                                          "below to enter in a subject for the auto-email or select the CANCEL button "
-                                          "to NOT send an email message when the reminder message is displayed.")
-                         : kRetryEmailMessage + when,
+                reminder ? tr("The \"Email Subject\" field cannot be blank. Please select the RETRY button "
+                              "below to enter in a subject for the auto-email or select the CANCEL button "
+                              "to NOT send an email message when the reminder message is displayed.")
+                         : tr(kRetryEmailMessage) + when,
                 true);
         if (toemailTXT->text().trimmed().isEmpty())
-            return failRetryCancel(
-                chkEmailWhenLaunched, toemailTXT,
-                (reminder ? QStringLiteral("The \"Email Address\" ") : QStringLiteral("The \"To Email Address\" ")) +
-                    kRetryAddress + when,
-                true);
+            return failRetryCancel(chkEmailWhenLaunched, toemailTXT,
+                                   (reminder ? tr("The \"Email Address\" ") : tr("The \"To Email Address\" ")) +
+                                       tr(kRetryAddress) + when,
+                                   true);
         if (editortext::badAddressSyntax(toemailTXT->text()))
             return failRetryCancel(chkEmailWhenLaunched, toemailTXT, editortext::addressSyntaxText() + when, true);
         return true;
@@ -155,13 +155,14 @@ bool TaskEditor::validateSettingsField(const QString& name)
         if (!chkEmailWhenComplete->isChecked() || rowIsReminder())
             return true;
         if (txtTaskCompleteEmailMsg->text().trimmed().isEmpty())
-            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailMsg, kRetryEmailMessage + kWhenComplete,
-                                   true);
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailMsg,
+                                   tr(kRetryEmailMessage) + tr(kWhenComplete), true);
         if (txtTaskCompleteEmailAdd->text().trimmed().isEmpty())
             return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
-                                   QStringLiteral("The \"To Email Address\" ") + kRetryAddress + kWhenComplete, true);
+                                   tr("The \"To Email Address\" ") + tr(kRetryAddress) + tr(kWhenComplete), true);
         if (editortext::badAddressSyntax(txtTaskCompleteEmailAdd->text()))
-            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd, editortext::addressSyntaxText() + kWhenComplete, true);
+            return failRetryCancel(chkEmailWhenComplete, txtTaskCompleteEmailAdd,
+                                   editortext::addressSyntaxText() + tr(kWhenComplete), true);
         return true;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -14,6 +15,13 @@
 
 namespace skedo::frequencyrules {
 namespace {
+
+// The texts of the frequency rules, found by lupdate under the "FrequencyRules" context.
+struct FrequencyRulesText {
+    Q_DECLARE_TR_FUNCTIONS(FrequencyRules)
+};
+
+const QString kMonthEndEntry = QStringLiteral("Month End");
 
 // The weekday of a date counted from Sunday 0 to Saturday 6, from the calendar.
 int sundayBased(const QDate& date)
@@ -42,6 +50,23 @@ void selectPosition(QComboBox* list, int position)
 }
 
 } // namespace
+
+void addMonthEnd(QComboBox* list)
+{
+    list->addItem(FrequencyRulesText::tr("Month End"), kMonthEndEntry);
+}
+
+bool monthEndChosen(const QComboBox* list)
+{
+    return list->currentData().toString() == kMonthEndEntry;
+}
+
+void chooseMonthEnd(QComboBox* list)
+{
+    const int entry = list->findData(kMonthEndEntry);
+    if (entry >= 0)
+        list->setCurrentIndex(entry);
+}
 
 void setStartDate(const FrequencyWidgets& w, const QDate& date)
 {
@@ -129,10 +154,12 @@ bool applyRules(const FrequencyWidgets& w)
         if (allEnabled && !anyTicked) {
             tell(PromptIcon::Exclamation, kProgramTitle,
                  w.weeklyOP->isChecked()
-                     ? QStringLiteral("Since you selected the weekly option, you must select the day of the week you "
-                                      "want to execute your task.")
-                     : QStringLiteral("Since you selected the daily option, you must select the days of the week you "
-                                      "want to execute your task."));
+                     ? FrequencyRulesText::tr(
+                           "Since you selected the weekly option, you must select the day of the week you "
+                           "want to execute your task.")
+                     : FrequencyRulesText::tr(
+                           "Since you selected the daily option, you must select the days of the week you "
+                           "want to execute your task."));
             return false;
         }
         if (anyTicked) {
@@ -174,7 +201,7 @@ void applyDayOfMonth(const FrequencyWidgets& w)
     const QDate start = w.startDTP->date();
     const QString chosen = w.dayOfMonthCBO->currentText();
     QDate moved;
-    if (chosen != QLatin1String("Month End")) {
+    if (!monthEndChosen(w.dayOfMonthCBO)) {
         const int day = chosen.toInt();
         moved = start.addDays(day - start.day());
         const QDateTime current = now();
@@ -192,7 +219,7 @@ void followDayOfMonth(const FrequencyWidgets& w)
     if (day <= 27)
         w.dayOfMonthCBO->setCurrentIndex(day - 1);
     else
-        w.dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
+        chooseMonthEnd(w.dayOfMonthCBO);
 }
 
 void load(const FrequencyWidgets& w, const QString& frequencyText)
@@ -217,7 +244,7 @@ void load(const FrequencyWidgets& w, const QString& frequencyText)
         if (rule.kind() == Kind::Monthly)
             selectPosition(w.dayOfMonthCBO, rule.dayOfMonth() - 1);
         else
-            w.dayOfMonthCBO->setCurrentText(QStringLiteral("Month End"));
+            chooseMonthEnd(w.dayOfMonthCBO);
         w.hourCBO->setEnabled(false);
         w.minuteCBO->setEnabled(false);
     } else {

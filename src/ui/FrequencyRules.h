@@ -47,6 +47,11 @@ void applyDayOfMonth(const FrequencyWidgets& w);
 void followDayOfMonth(const FrequencyWidgets& w);
 // Sets the options, weekday boxes and lists from a frequency text, as a load does.
 void load(const FrequencyWidgets& w, const QString& frequencyText);
+// The day-of-month list's last entry: "Month End" shown in the user's language, told apart by the
+// entry's data rather than by its translated text.
+void addMonthEnd(QComboBox* list);
+bool monthEndChosen(const QComboBox* list);
+void chooseMonthEnd(QComboBox* list);
 // Sets the start date without the picker's change handling.
 void setStartDate(const FrequencyWidgets& w, const QDate& date);
 

@@ -1,17 +1,45 @@
 // The texts of the task grid's cells.
 #include "ui/GridText.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace skedo::gridtext {
+namespace {
+
+// The grid shows the stored status and frequency words in the user's language; the task file keeps
+// them in English. A word without a translation shows as stored.
+[[maybe_unused]] constexpr const char* kShownWords[] = {
+    QT_TRANSLATE_NOOP("GridText", "Active"),  QT_TRANSLATE_NOOP("GridText", "Inactive"),
+    QT_TRANSLATE_NOOP("GridText", "Waiting"), QT_TRANSLATE_NOOP("GridText", "Starting"),
+    QT_TRANSLATE_NOOP("GridText", "Running"), QT_TRANSLATE_NOOP("GridText", "Daily"),
+    QT_TRANSLATE_NOOP("GridText", "Weekly"),  QT_TRANSLATE_NOOP("GridText", "Monthly"),
+    QT_TRANSLATE_NOOP("GridText", "Hourly"),  QT_TRANSLATE_NOOP("GridText", "Once"),
+    QT_TRANSLATE_NOOP("GridText", "Minute")};
+
+QString shownWord(const QString& stored)
+{
+    const QString word = stored.trimmed();
+    if (word.isEmpty())
+        return stored;
+    const QByteArray key = word.toUtf8();
+    const QString shown = QCoreApplication::translate("GridText", key.constData());
+    return shown == word ? stored : QString(stored).replace(word, shown);
+}
+
+} // namespace
 
 QString columnTitle(int column)
 {
-    static const std::array<QString, kColumnCount> titles = {
-        QStringLiteral("Number"),     QStringLiteral("Task"),        QStringLiteral("Start Date"),
-        QStringLiteral("Start Time"), QStringLiteral("Run Task On"), QStringLiteral("Frequency"),
-        QStringLiteral("Status"),     QStringLiteral("Description")};
-    return column >= 0 && column < kColumnCount ? titles[static_cast<size_t>(column)] : QString();
+    static constexpr std::array<const char*, kColumnCount> titles = {
+        QT_TRANSLATE_NOOP("GridText", "Number"),      QT_TRANSLATE_NOOP("GridText", "Task"),
+        QT_TRANSLATE_NOOP("GridText", "Start Date"),  QT_TRANSLATE_NOOP("GridText", "Start Time"),
+        QT_TRANSLATE_NOOP("GridText", "Run Task On"), QT_TRANSLATE_NOOP("GridText", "Frequency"),
+        QT_TRANSLATE_NOOP("GridText", "Status"),      QT_TRANSLATE_NOOP("GridText", "Description")};
+    return column >= 0 && column < kColumnCount
+               ? QCoreApplication::translate("GridText", titles[static_cast<size_t>(column)])
+               : QString();
 }
 
 int relativeWidth(int column)
@@ -24,7 +52,7 @@ QString runTaskOnText(const QString& runTaskOn)
 {
     const QString machine = runTaskOn.trimmed();
     if (machine.isEmpty())
-        return QStringLiteral("Local Machine");
+        return QCoreApplication::translate("GridText", "Local Machine");
     return runTaskOn.left(1) + runTaskOn.mid(1).toLower();
 }
 
@@ -48,9 +76,9 @@ QString cell(const TaskRow& row, int taskNumber, int column)
     case 4:
         return runTaskOnText(row[Field::runTaskOn]);
     case 5:
-        return frequencyColumnText(row[Field::frequency]);
+        return shownWord(frequencyColumnText(row[Field::frequency]));
     case 6:
-        return row[Field::status];
+        return shownWord(row[Field::status]);
     case 7:
         return row[Field::description];
     default:

@@ -6,7 +6,9 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
+#include "lifecycle/LogonStart.h"
 #include "lifecycle/MarkerFiles.h"
+#include "lifecycle/ServiceInstall.h"
 #include "lifecycle/Shutdown.h"
 #include "store/TaskTable.h"
 #include "ui/SkipTaskbar.h"
@@ -33,6 +35,18 @@ template <typename Step> void passOverFailure(const Step& step)
     }
 }
 
+ServiceWindow serviceWindow()
+{
+    ServiceWindow window;
+    window.showWait = [](const QString& caption, const QString& text) {
+        showWaitWindow(caption, text, true);
+        for (int i = 0; i < 2; ++i)
+            QApplication::processEvents();
+    };
+    window.closeWait = [] { closeWaitWindow(); };
+    return window;
+}
+
 } // namespace
 
 void frmMain::fillShutdownCommands()
@@ -40,6 +54,9 @@ void frmMain::fillShutdownCommands()
     UiCommands& commands = uiCommands();
     commands.exitProgram = [this] { exitCommand(shutdownWindow()); };
     commands.toggleWarnOnExit = [] { toggleWarnOnExit(); };
+    commands.toggleRunAtLogon = [] { toggleRunAtLogon(); };
+    commands.installService = [] { installServiceCommand(serviceWindow()); };
+    commands.uninstallService = [] { uninstallServiceCommand(serviceWindow()); };
 }
 
 ShutdownWindow frmMain::shutdownWindow()
@@ -60,6 +77,7 @@ ShutdownWindow frmMain::shutdownWindow()
         for (int i = 0; i < 2; ++i)
             QApplication::processEvents();
     };
+    window.closeStopWait = [] { closeWaitWindow(); };
     return window;
 }
 
@@ -101,6 +119,7 @@ void frmMain::confirmServiceInstall()
     setVisible(true);
     showNormal();
     taskTable().at(0, SettingsField::runAtLogon) = QStringLiteral("y");
+    writeLogonStart();
     tell(PromptIcon::Information, kProgramTitle,
          tr("The Skedo service has been successfully installed and is currently running."));
     tray_->tmrSystemTrayIcon.start();

@@ -2,6 +2,7 @@
 #include "ui/TaskEditor.h"
 
 #include "ui/DropDownList.h"
+#include "ui/FrequencyRules.h"
 #include "ui/WrappingButton.h"
 
 #include <QButtonGroup>
@@ -97,8 +98,8 @@ TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, 
     auto* conditionsPage = named(new QWidget, "tabConditions");
     buildSettingsTab(settingsPage);
     buildConditionsTab(conditionsPage);
-    tabs->addTab(scrollable(settingsPage), QStringLiteral("Settings"));
-    tabs->addTab(scrollable(conditionsPage), QStringLiteral("Conditions/Options"));
+    tabs->addTab(scrollable(settingsPage), tr("Settings"));
+    tabs->addTab(scrollable(conditionsPage), tr("Conditions/Options"));
     fillLists();
     applyMode(false);
     connectEvents();
@@ -114,20 +115,20 @@ TaskEditor::~TaskEditor()
 void TaskEditor::buildSettingsTab(QWidget* page)
 {
     // Settings: which task, its status and its next start.
-    auto* frmSettings = named(new QGroupBox(QStringLiteral("Settings")), "frmSettings");
-    lblTask = label(QStringLiteral("Scheduled Task"), "lblTask");
+    auto* frmSettings = named(new QGroupBox(tr("Settings")), "frmSettings");
+    lblTask = label(tr("Scheduled Task"), "lblTask");
     cboTaskNum = named(new DropDownList, "cboTaskNum");
     cboTaskNum->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboTaskNum->setMinimumContentsLength(40);
-    browBTN = named(new QPushButton(QStringLiteral("Change")), "browBTN");
-    lblStatus = label(QStringLiteral("Status"), "lblStatus");
-    statusCK = named(new QCheckBox(QStringLiteral("Active")), "statusCK");
-    lblNextStartDate = label(QStringLiteral("Next Start Date"), "lblNextStartDate");
+    browBTN = named(new QPushButton(tr("Change")), "browBTN");
+    lblStatus = label(tr("Status"), "lblStatus");
+    statusCK = named(new QCheckBox(tr("Active")), "statusCK");
+    lblNextStartDate = label(tr("Next Start Date"), "lblNextStartDate");
     startDTP = named(new QDateEdit, "startDTP");
     startDTP->setCalendarPopup(true);
     startDTP->setDisplayFormat(datetext::shortDateFormat());
     startDTP->setDate(QDate::currentDate());
-    lblNextStartTime = label(QStringLiteral("Next Start Time"), "lblNextStartTime");
+    lblNextStartTime = label(tr("Next Start Time"), "lblNextStartTime");
     startTimeDTP = named(new QTimeEdit, "startTimeDTP");
     startTimeDTP->setDisplayFormat(datetext::clock24() ? QStringLiteral("HH:mm") : QStringLiteral("hh:mm AP"));
 
@@ -145,32 +146,33 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     settingsGrid->setColumnStretch(4, 2);
 
     // Frequency: one group of options, each with its own value.
-    auto* frmFrequency = named(new QGroupBox(QStringLiteral("Frequency")), "frmFrequency");
-    monthlyOP = named(new QRadioButton(QStringLiteral("Monthly")), "monthlyOP");
-    dailyOP = named(new QRadioButton(QStringLiteral("Daily")), "dailyOP");
-    weeklyOP = named(new QRadioButton(QStringLiteral("Weekly")), "weeklyOP");
-    hourlyOP = named(new WrapRadioButton(QStringLiteral("Every")), "hourlyOP");
-    minuteOP = named(new QRadioButton(QStringLiteral("Every")), "minuteOP");
+    auto* frmFrequency = named(new QGroupBox(tr("Frequency")), "frmFrequency");
+    monthlyOP = named(new QRadioButton(tr("Monthly")), "monthlyOP");
+    dailyOP = named(new QRadioButton(tr("Daily")), "dailyOP");
+    weeklyOP = named(new QRadioButton(tr("Weekly")), "weeklyOP");
+    hourlyOP = named(new WrapRadioButton(tr("Every")), "hourlyOP");
+    minuteOP = named(new QRadioButton(tr("Every")), "minuteOP");
     frequencyGroup = new QButtonGroup(this);
     for (QRadioButton* option : {monthlyOP, dailyOP, weeklyOP, hourlyOP, minuteOP})
         frequencyGroup->addButton(option);
-    lblDayOfMonth = label(QStringLiteral("Day of Month"), "lblDayOfMonth");
+    lblDayOfMonth = label(tr("Day of Month"), "lblDayOfMonth");
     dayOfMonthCBO = named(new DropDownList, "dayOfMonthCBO");
-    static const char* const dayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                            "Friday", "Saturday", "Sunday"};
+    static const char* const dayNames[7] = {QT_TR_NOOP("Monday"),   QT_TR_NOOP("Tuesday"), QT_TR_NOOP("Wednesday"),
+                                            QT_TR_NOOP("Thursday"), QT_TR_NOOP("Friday"),  QT_TR_NOOP("Saturday"),
+                                            QT_TR_NOOP("Sunday")};
     static const char* const dayObjects[7] = {"monCHK", "tueCHK", "wedCHK", "thuCHK", "friCHK", "satCHK", "sunCHK"};
     auto* weekdayRow = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
-        weekdays[d] = named(new QCheckBox(QString::fromLatin1(dayNames[d])), dayObjects[d]);
+        weekdays[d] = named(new QCheckBox(tr(dayNames[d])), dayObjects[d]);
         weekdayRow->addWidget(weekdays[d]);
     }
     weekdayRow->addStretch();
     hourCBO = named(new DropDownList, "hourCBO");
-    lblHours = label(QStringLiteral("Hour(s)"), "lblHours");
+    lblHours = label(tr("Hour(s)"), "lblHours");
     minuteCBO = named(new DropDownList, "minuteCBO");
-    lblMinutes = label(QStringLiteral("Minute(s)"), "lblMinutes");
-    holidayCHK = named(new QCheckBox(QStringLiteral("Skip Dates Contained in Holiday File")), "holidayCHK");
-    holidayCMD = named(new QPushButton(QStringLiteral("Edit Holiday File")), "holidayCMD");
+    lblMinutes = label(tr("Minute(s)"), "lblMinutes");
+    holidayCHK = named(new QCheckBox(tr("Skip Dates Contained in Holiday File")), "holidayCHK");
+    holidayCMD = named(new QPushButton(tr("Edit Holiday File")), "holidayCMD");
 
     auto* monthlyRow = new QHBoxLayout;
     monthlyRow->addWidget(monthlyOP);
@@ -206,20 +208,20 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     frequencyBox->addLayout(holidayRow);
 
     // Description and priority.
-    frmTaskDesc = named(new QGroupBox(QStringLiteral("Task Description")), "frmTaskDesc");
-    lblTaskDesc = label(QStringLiteral("Task Description or Comments:"), "lblTaskDesc");
+    frmTaskDesc = named(new QGroupBox(tr("Task Description")), "frmTaskDesc");
+    lblTaskDesc = label(tr("Task Description or Comments:"), "lblTaskDesc");
     taskDescTXT = named(new QPlainTextEdit, "taskDescTXT");
     taskDescTXT->setTabChangesFocus(true);
     auto* descBox = new QVBoxLayout(frmTaskDesc);
     descBox->addWidget(lblTaskDesc);
     descBox->addWidget(taskDescTXT);
-    frmTaskPriority = named(new QGroupBox(QStringLiteral("Task Priority")), "frmTaskPriority");
+    frmTaskPriority = named(new QGroupBox(tr("Task Priority")), "frmTaskPriority");
     cboPriority = named(new DropDownList, "cboPriority");
     auto* priorityBox = new QHBoxLayout(frmTaskPriority);
-    priorityBox->addWidget(label(QStringLiteral("Execute Task With"), "lblPriority"));
+    priorityBox->addWidget(label(tr("Execute Task With"), "lblPriority"));
     priorityBox->addWidget(cboPriority, 1);
 
-    cmdApplySettingsTab2 = named(new QPushButton(QStringLiteral("Save Your Settings")), "cmdApplySettingsTab2");
+    cmdApplySettingsTab2 = named(new QPushButton(tr("Save Your Settings")), "cmdApplySettingsTab2");
     cmdApplySettingsTab2->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));
 
     auto* right = new QVBoxLayout;
@@ -250,27 +252,27 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     cboTaskNumTab2 = named(new DropDownList, "cboTaskNumTab2");
     cboTaskNumTab2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboTaskNumTab2->setMinimumContentsLength(40);
-    cmdBroweTab2 = named(new QPushButton(QStringLiteral("Change")), "cmdBroweTab2");
+    cmdBroweTab2 = named(new QPushButton(tr("Change")), "cmdBroweTab2");
 
     // Conditions.
-    frmConditions = named(new QGroupBox(QStringLiteral("Conditions (check all that apply)")), "frmConditions");
-    fileCK = named(new QCheckBox(QStringLiteral("Execute Task Only If File(s) Exists.")), "fileCK");
+    frmConditions = named(new QGroupBox(tr("Conditions (check all that apply)")), "frmConditions");
+    fileCK = named(new QCheckBox(tr("Execute Task Only If File(s) Exists.")), "fileCK");
     fileexistTXT = named(new QLineEdit, "fileexistTXT");
-    lblSepMult = label(QStringLiteral("(Separate multiple files by a space.)"), "lblSepMult");
-    taskcmdlineCK = named(new QCheckBox(QStringLiteral("Command Line Arguments.")), "taskcmdlineCK");
+    lblSepMult = label(tr("(Separate multiple files by a space.)"), "lblSepMult");
+    taskcmdlineCK = named(new QCheckBox(tr("Command Line Arguments.")), "taskcmdlineCK");
     taskcmdlineTXT = named(new QLineEdit, "taskcmdlineTXT");
-    lblCommandLine = label(QStringLiteral("(Separate multiple arguments by a space.)"), "lblCommandLine");
-    chkStopTask = named(new QCheckBox(QStringLiteral("Stop Task From Running After:")), "chkStopTask");
-    optStopTaskHours = named(new QRadioButton(QStringLiteral("Hours")), "optStopTaskHours");
+    lblCommandLine = label(tr("(Separate multiple arguments by a space.)"), "lblCommandLine");
+    chkStopTask = named(new QCheckBox(tr("Stop Task From Running After:")), "chkStopTask");
+    optStopTaskHours = named(new QRadioButton(tr("Hours")), "optStopTaskHours");
     cboStopTaskHours = named(new DropDownList, "cboStopTaskHours");
-    optStopTaskMinutes = named(new QRadioButton(QStringLiteral("Minutes")), "optStopTaskMinutes");
+    optStopTaskMinutes = named(new QRadioButton(tr("Minutes")), "optStopTaskMinutes");
     cboStopTaskMinutes = named(new DropDownList, "cboStopTaskMinutes");
     stopGroup = new QButtonGroup(this);
     stopGroup->addButton(optStopTaskHours);
     stopGroup->addButton(optStopTaskMinutes);
 
     auto* chooserRow = new QHBoxLayout;
-    chooserRow->addWidget(label(QStringLiteral("Scheduled Task"), "lblTaskTab2"));
+    chooserRow->addWidget(label(tr("Scheduled Task"), "lblTaskTab2"));
     chooserRow->addWidget(cboTaskNumTab2, 1);
     chooserRow->addWidget(cmdBroweTab2);
     auto* stopRow = new QHBoxLayout;
@@ -294,25 +296,25 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     conditionsBox->addStretch();
 
     // Network options: the remote machine that runs the task.
-    frmNetworkOptions = named(new QGroupBox(QStringLiteral("Network Options")), "frmNetworkOptions");
+    frmNetworkOptions = named(new QGroupBox(tr("Network Options")), "frmNetworkOptions");
     chkRemoteTask = named(new QCheckBox, "chkRemoteTask");
-    chkRemoteTask->setToolTip(QStringLiteral(
-        "Check this box if you wish to execute your task on a remote machine that Ostrel is running on."));
+    chkRemoteTask->setToolTip(
+        tr("Check this box if you wish to execute your task on a remote machine that Ostrel is running on."));
     lblDownloadOstrel = label(QStringLiteral("<a href=\"#\">Ostrel</a>"), "lblDownloadOstrel");
     lblDownloadOstrel->setTextFormat(Qt::RichText);
     lblDownloadOstrel->setCursor(Qt::PointingHandCursor);
-    lblRemoteAdd = label(QStringLiteral("Computer Name of Remote Machine"), "lblRemoteAdd");
+    lblRemoteAdd = label(tr("Computer Name of Remote Machine"), "lblRemoteAdd");
     txtRemoteHost = named(new QLineEdit, "txtRemoteHost");
-    cmdBroweNet = named(new QPushButton(QStringLiteral("Browse")), "cmdBroweNet");
+    cmdBroweNet = named(new QPushButton(tr("Browse")), "cmdBroweNet");
     auto* remoteLine1 = new QHBoxLayout;
     remoteLine1->addWidget(chkRemoteTask);
     remoteLine1->addWidget(
-        label(QStringLiteral("Execute task on remote machine. This option requires that the"), "lblRemoteText1"));
+        label(tr("Execute task on remote machine. This option requires that the"), "lblRemoteText1"));
     remoteLine1->addWidget(lblDownloadOstrel);
     remoteLine1->addStretch();
     auto* remoteLine2 = new QHBoxLayout;
     remoteLine2->addSpacing(chkRemoteTask->sizeHint().width() + 6);
-    remoteLine2->addWidget(label(QStringLiteral("add-on be running on the host machine."), "lblRemoteText2"));
+    remoteLine2->addWidget(label(tr("add-on be running on the host machine."), "lblRemoteText2"));
     remoteLine2->addStretch();
     auto* hostRow = new QHBoxLayout;
     hostRow->addWidget(lblRemoteAdd);
@@ -325,20 +327,17 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     networkBox->addStretch();
 
     // E-mail options.
-    frmEmailOptions = named(new QGroupBox(QStringLiteral("Email Options")), "frmEmailOptions");
-    chkEmailWhenLaunched =
-        named(new WrapCheckBox(QStringLiteral("Send Email When Task is Launched.")), "chkEmailWhenLaunched");
-    lblEmailWhenLaunchedMsg = label(QStringLiteral("Email Message"), "lblEmailWhenLaunchedMsg");
+    frmEmailOptions = named(new QGroupBox(tr("Email Options")), "frmEmailOptions");
+    chkEmailWhenLaunched = named(new WrapCheckBox(tr("Send Email When Task is Launched.")), "chkEmailWhenLaunched");
+    lblEmailWhenLaunchedMsg = label(tr("Email Message"), "lblEmailWhenLaunchedMsg");
     emailTXT = named(new QLineEdit, "emailTXT");
-    lblToEmailAddress =
-        label(QStringLiteral("To Email Address: (separate multiple addresses by a space)"), "lblToEmailAddress");
+    lblToEmailAddress = label(tr("To Email Address: (separate multiple addresses by a space)"), "lblToEmailAddress");
     toemailTXT = named(new QLineEdit, "toemailTXT");
-    chkEmailWhenComplete =
-        named(new WrapCheckBox(QStringLiteral("Send Email When Task is Complete.")), "chkEmailWhenComplete");
-    lblEmalMsgWhenComplete = label(QStringLiteral("Email Message"), "lblEmalMsgWhenComplete");
+    chkEmailWhenComplete = named(new WrapCheckBox(tr("Send Email When Task is Complete.")), "chkEmailWhenComplete");
+    lblEmalMsgWhenComplete = label(tr("Email Message"), "lblEmalMsgWhenComplete");
     txtTaskCompleteEmailMsg = named(new QLineEdit, "txtTaskCompleteEmailMsg");
     lblToEmailWhenComplete =
-        label(QStringLiteral("To Email Address: (separate multiple addresses by a space)"), "lblToEmailWhenComplete");
+        label(tr("To Email Address: (separate multiple addresses by a space)"), "lblToEmailWhenComplete");
     txtTaskCompleteEmailAdd = named(new QLineEdit, "txtTaskCompleteEmailAdd");
     auto* emailGrid = new QGridLayout(frmEmailOptions);
     emailGrid->addWidget(chkEmailWhenLaunched, 0, 0, 1, 2);
@@ -356,7 +355,7 @@ void TaskEditor::buildConditionsTab(QWidget* page)
 
     frmApplyBtn = named(new QFrame, "frmApplyBtn");
     frmApplyBtn->setFrameShape(QFrame::NoFrame);
-    cmdApplySettingsTab1 = named(new QPushButton(QStringLiteral("Save Your Settings")), "cmdApplySettingsTab1");
+    cmdApplySettingsTab1 = named(new QPushButton(tr("Save Your Settings")), "cmdApplySettingsTab1");
     cmdApplySettingsTab1->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));
     auto* applyBox = new QHBoxLayout(frmApplyBtn);
     applyBox->setContentsMargins(0, 0, 0, 0);
@@ -399,11 +398,10 @@ void TaskEditor::buildConditionsTab(QWidget* page)
 void TaskEditor::fillLists()
 {
     refillTaskChoosers();
-    cboPriority->addItems({QStringLiteral("High System Priority"), QStringLiteral("Normal System Priority"),
-                           QStringLiteral("Low System Priority")});
+    cboPriority->addItems({tr("High System Priority"), tr("Normal System Priority"), tr("Low System Priority")});
     cboPriority->setCurrentIndex(1);
     fillNumbers(dayOfMonthCBO, 27);
-    dayOfMonthCBO->addItem(QStringLiteral("Month End"));
+    frequencyrules::addMonthEnd(dayOfMonthCBO);
     fillNumbers(hourCBO, 23);
     fillNumbers(minuteCBO, 59);
     fillNumbers(cboStopTaskHours, 23);
@@ -422,11 +420,10 @@ void TaskEditor::applyMode(bool reminder)
 {
     reminderMode_ = reminder;
     const bool task = !reminder;
-    frmConditions->setTitle(task ? QStringLiteral("Conditions (check all that apply)") : QStringLiteral("Conditions"));
-    fileCK->setText(task ? QStringLiteral("Execute Task Only If File(s) Exists.")
-                         : QStringLiteral("Execute Reminder Only If File(s) Exists."));
-    fileCK->setToolTip(task ? QStringLiteral("Check this box if you want Skedo to verify a file exists prior to "
-                                             "executing the scheduled task.")
+    frmConditions->setTitle(task ? tr("Conditions (check all that apply)") : tr("Conditions"));
+    fileCK->setText(task ? tr("Execute Task Only If File(s) Exists.") : tr("Execute Reminder Only If File(s) Exists."));
+    fileCK->setToolTip(task ? tr("Check this box if you want Skedo to verify a file exists prior to "
+                                 "executing the scheduled task.")
                             : QString());
     for (QWidget* w : {static_cast<QWidget*>(taskcmdlineCK),
                        static_cast<QWidget*>(taskcmdlineTXT),
@@ -450,29 +447,29 @@ void TaskEditor::applyMode(bool reminder)
                        static_cast<QWidget*>(lblMinutes)})
         w->setVisible(task);
     chkEmailWhenLaunched->setText(
-        task ? QStringLiteral("Send Email When Task is Launched.")
-             : QStringLiteral("Email Reminder. Select this option if you wish to have Skedo email the reminder "
-                              "message to one or more specified email addresses."));
+        task ? tr("Send Email When Task is Launched.")
+             : tr("Email Reminder. Select this option if you wish to have Skedo email the reminder "
+                  "message to one or more specified email addresses."));
     chkEmailWhenLaunched->setToolTip(
-        task ? QStringLiteral("Check this box if you want Skedo to send an email when the task has started.")
-             : QStringLiteral("Check this box if you want Skedo to email the reminder message to one or more "
-                              "specified email addresses."));
-    lblEmailWhenLaunchedMsg->setText(task ? QStringLiteral("Email Message") : QStringLiteral("Email Subject"));
-    emailTXT->setToolTip(task ? QStringLiteral("Enter the text of the email message that you want to be sent after "
-                                               "the task completes.")
-                              : QStringLiteral("Enter the subject of the email reminder here."));
+        task ? tr("Check this box if you want Skedo to send an email when the task has started.")
+             : tr("Check this box if you want Skedo to email the reminder message to one or more "
+                  "specified email addresses."));
+    lblEmailWhenLaunchedMsg->setText(task ? tr("Email Message") : tr("Email Subject"));
+    emailTXT->setToolTip(task ? tr("Enter the text of the email message that you want to be sent after "
+                                   "the task completes.")
+                              : tr("Enter the subject of the email reminder here."));
     chkEmailWhenComplete->setText(
-        task ? QStringLiteral("Send Email When Task is Complete.")
-             : QStringLiteral("Send Email Only. Select this option if you wish to disable the popup reminder. You "
-                              "will, however, still receive the reminder via email."));
+        task ? tr("Send Email When Task is Complete.")
+             : tr("Send Email Only. Select this option if you wish to disable the popup reminder. You "
+                  "will, however, still receive the reminder via email."));
     chkEmailWhenComplete->setEnabled(task || chkEmailWhenLaunched->isChecked());
-    lblNextStartDate->setText(task ? QStringLiteral("Next Start Date") : QStringLiteral("Next Remind Date"));
-    lblNextStartTime->setText(task ? QStringLiteral("Next Start Time") : QStringLiteral("Next Remind Time"));
-    hourlyOP->setText(task ? QStringLiteral("Every")
-                           : QStringLiteral("Execute reminder message only once (i.e. remove reminder from Skedo "
-                                            "after message has been displayed)."));
-    frmTaskDesc->setTitle(task ? QStringLiteral("Task Description") : QStringLiteral("Message"));
-    lblTaskDesc->setText(task ? QStringLiteral("Task Description or Comments") : QStringLiteral("Reminder Message"));
+    lblNextStartDate->setText(task ? tr("Next Start Date") : tr("Next Remind Date"));
+    lblNextStartTime->setText(task ? tr("Next Start Time") : tr("Next Remind Time"));
+    hourlyOP->setText(task ? tr("Every")
+                           : tr("Execute reminder message only once (i.e. remove reminder from Skedo "
+                                "after message has been displayed)."));
+    frmTaskDesc->setTitle(task ? tr("Task Description") : tr("Message"));
+    lblTaskDesc->setText(task ? tr("Task Description or Comments") : tr("Reminder Message"));
     descriptionLimit_ = task ? 100 : 1000;
 }
 

@@ -13,6 +13,7 @@
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
+#include "ui/FrequencyRules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,11 +34,11 @@ bool TaskEditor::saveSettingsForm()
     const int current = state.currentTaskNumber;
     if (current >= 1 && current <= kMaxTasks && isInProgress(table.at(current, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             QStringLiteral("Task number ") + taskLabelInParentheses(current) +
-                 QStringLiteral(" is currently running. To save your settings, you must wait for the task to "
-                                "complete. Please note, you can manually stop the task by right mouse clicking the "
-                                "task on the main task grid and then selecting the \"Stop Task\" option from the "
-                                "popup menu."));
+             tr("Task number ") + taskLabelInParentheses(current) +
+                 tr(" is currently running. To save your settings, you must wait for the task to "
+                    "complete. Please note, you can manually stop the task by right mouse clicking the "
+                    "task on the main task grid and then selecting the \"Stop Task\" option from the "
+                    "popup menu."));
         state.settingsChanged = false;
         return false;
     }
@@ -49,9 +50,9 @@ bool TaskEditor::saveSettingsForm()
     if (n < 1 || n > table.taskCount || n > kMaxTasks) {
         // Row 0 holds the program's settings and rows past the count are not tasks: never write them.
         tell(PromptIcon::Exclamation, kProgramTitle,
-             QStringLiteral("Unable to save your settings. \"") + cboTaskNumTab2->currentText() +
-                 QStringLiteral("\" is not one of your scheduled tasks. Please select a task from the list and "
-                                "try again."));
+             tr("Unable to save your settings. \"") + cboTaskNumTab2->currentText() +
+                 tr("\" is not one of your scheduled tasks. Please select a task from the list and "
+                    "try again."));
         state.suppressEditorEvents = false;
         return false;
     }
@@ -83,7 +84,7 @@ void TaskEditor::composeTaskRow(int n)
         rule = FrequencyRule::onWeekdays(ticked);
         weekdays[0]->setChecked(rule.namesDay(0)); // none ticked: Monday is, as the rule says
     } else if (monthlyOP->isChecked()) {
-        rule = dayOfMonthCBO->currentText() == QLatin1String("Month End")
+        rule = frequencyrules::monthEndChosen(dayOfMonthCBO)
                    ? FrequencyRule::monthEnd()
                    : FrequencyRule::monthly(dayOfMonthCBO->currentText().toInt());
     } else if (hourlyOP->isChecked()) {

@@ -8,6 +8,8 @@
 #include "store/TaskTable.h"
 #include "ui/UiCommands.h"
 
+#include <QCoreApplication>
+
 namespace skedo {
 namespace {
 
@@ -26,7 +28,7 @@ QString sortKey(const TaskRow& row, const QString& key)
     }
     if (key == QLatin1String("computer")) {
         const QString machine = row[Field::runTaskOn];
-        return machine.isEmpty() ? QStringLiteral("Local Machine") : machine;
+        return machine.isEmpty() ? QCoreApplication::translate("GridText", "Local Machine") : machine;
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include "store/TaskOperations.h"
 #include "ui/wizard/NewTaskWizard.h"
 
+#include <QCoreApplication>
+
 namespace skedo {
 
 UiCommands& uiCommands()
@@ -26,7 +28,8 @@ void askForFirstTask()
 {
     const PromptAnswer answer = prompt().ask(
         PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-        QStringLiteral("You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
+        QCoreApplication::translate(
+            "UiCommands", "You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
     if (answer == PromptAnswer::Yes)
         startWizard();
 }

@@ -33,11 +33,12 @@ public:
     }
 };
 
-const QString kAuthenticateCaption =
-    QStringLiteral("My SMTP Server requires authentication (i.e. user ID and password)");
+const char* const kAuthenticateCaption =
+    QT_TRANSLATE_NOOP("skedo::frmEmailSettings", "My SMTP Server requires authentication (i.e. user ID and password)");
 
-const QString kResetText =
-    QStringLiteral("Error occurred while trying to process the email.dat file. Your email settings have been reset.");
+const char* const kResetText = QT_TRANSLATE_NOOP(
+    "skedo::frmEmailSettings",
+    "Error occurred while trying to process the email.dat file. Your email settings have been reset.");
 
 void warn(const QString& caption, const QString& text)
 {
@@ -58,31 +59,31 @@ QString trimInPlace(QLineEdit* box)
 frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEmailSettings"));
-    setWindowTitle(QStringLiteral("Email Settings"));
+    setWindowTitle(tr("Email Settings"));
     setModal(true);
 
-    auto* intro = new QLabel(QStringLiteral(
-        "Please enter in the name of your outgoing email server. Please note in order for Skedo to send an email, "
-        "you must be connected to your email server at the time the task is executed AND your email server MUST "
-        "support SMTP. If you are using Skedo on a machine that requires you be connected to the internet (e.g. "
-        "American Online), please make you are connected to the internet at the time your task is scheduled if you "
-        "want Skedo to be able to send emails."));
+    auto* intro = new QLabel(
+        tr("Please enter in the name of your outgoing email server. Please note in order for Skedo to send an email, "
+           "you must be connected to your email server at the time the task is executed AND your email server MUST "
+           "support SMTP. If you are using Skedo on a machine that requires you be connected to the internet (e.g. "
+           "American Online), please make you are connected to the internet at the time your task is scheduled if you "
+           "want Skedo to be able to send emails."));
     intro->setWordWrap(true);
 
-    auto* lblServer = new QLabel(QStringLiteral("SMTP Server Name:"));
+    auto* lblServer = new QLabel(tr("SMTP Server Name:"));
     lblServer->setObjectName(QStringLiteral("lblServer"));
     txtEmailServer_ = new QLineEdit;
     txtEmailServer_->setObjectName(QStringLiteral("txtEmailServer"));
 
-    chkAuthenticate_ = new QCheckBox(kAuthenticateCaption);
+    chkAuthenticate_ = new QCheckBox(tr(kAuthenticateCaption));
     chkAuthenticate_->setObjectName(QStringLiteral("chkAuthenticate"));
 
-    auto* lblUserId = new QLabel(QStringLiteral("Your SMTP User ID:"));
+    auto* lblUserId = new QLabel(tr("Your SMTP User ID:"));
     lblUserId->setObjectName(QStringLiteral("lblUserId"));
     txtUserId_ = new QLineEdit;
     txtUserId_->setObjectName(QStringLiteral("txtUserId"));
 
-    auto* lblPassword = new QLabel(QStringLiteral("Your SMTP Password:"));
+    auto* lblPassword = new QLabel(tr("Your SMTP Password:"));
     txtEmailPass_ = new QLineEdit;
     txtEmailPass_->setObjectName(QStringLiteral("txtEmailPass"));
     txtEmailPass_->setEchoMode(QLineEdit::Password);
@@ -90,11 +91,11 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     asterisks->setParent(txtEmailPass_);
     txtEmailPass_->setStyle(asterisks);
 
-    OKButton_ = new QPushButton(QStringLiteral("OK"));
+    OKButton_ = new QPushButton(tr("OK"));
     OKButton_->setObjectName(QStringLiteral("OKButton"));
     OKButton_->setDefault(true);
     OKButton_->setAutoDefault(true);
-    CancelButton_ = new QPushButton(QStringLiteral("Cancel"));
+    CancelButton_ = new QPushButton(tr("Cancel"));
     CancelButton_->setObjectName(QStringLiteral("CancelButton"));
     CancelButton_->setAutoDefault(false);
 
@@ -202,28 +203,28 @@ void frmEmailSettings::OKButton_Click()
         return;
     }
     if (server.isEmpty()) {
-        warn(QStringLiteral("Invalid Server Name"),
-             QStringLiteral("The server name field cannot be blank. Please enter in a valid SMTP server name or "
-                            "click the cancel button to exit."));
+        warn(tr("Invalid Server Name"),
+             tr("The server name field cannot be blank. Please enter in a valid SMTP server name or "
+                "click the cancel button to exit."));
         txtEmailServer_->setFocus();
         return;
     }
     if (chkAuthenticate_->isChecked()) {
         const QString userId = trimInPlace(txtUserId_);
         if (userId.isEmpty()) {
-            warn(QStringLiteral("Invalid User ID"),
-                 QStringLiteral("Please enter in a valid user ID for your SMTP server or uncheck the 'My SMTP Server "
-                                "requires authentication (i.e. user ID and password)' checkbox if your server does "
-                                "not require a user ID and password to send outgoing email."));
+            warn(tr("Invalid User ID"),
+                 tr("Please enter in a valid user ID for your SMTP server or uncheck the 'My SMTP Server "
+                    "requires authentication (i.e. user ID and password)' checkbox if your server does "
+                    "not require a user ID and password to send outgoing email."));
             txtUserId_->setFocus();
             return;
         }
         const QString password = trimInPlace(txtEmailPass_);
         if (password.isEmpty()) {
-            warn(QStringLiteral("Invalid User Password"),
-                 QStringLiteral("Please enter in a valid password for your SMTP server or uncheck the 'My SMTP "
-                                "Server requires authentication (i.e. user ID and password)' checkbox if your server "
-                                "does not require a user id and password to send outgoing email."));
+            warn(tr("Invalid User Password"),
+                 tr("Please enter in a valid password for your SMTP server or uncheck the 'My SMTP "
+                    "Server requires authentication (i.e. user ID and password)' checkbox if your server "
+                    "does not require a user id and password to send outgoing email."));
             txtEmailPass_->setFocus();
             return;
         }
@@ -241,9 +242,8 @@ void frmEmailSettings::OKButton_Click()
         resetEmailSettings(true);
         return;
     }
-    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, QStringLiteral("Send Test Email?"),
-                     QStringLiteral("Would you like to send a test email using this email server?")) ==
-        PromptAnswer::Yes)
+    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, tr("Send Test Email?"),
+                     tr("Would you like to send a test email using this email server?")) == PromptAnswer::Yes)
         sendTestEmail();
     accept();
 }
@@ -260,8 +260,8 @@ void frmEmailSettings::resetEmailSettings(bool fromOk)
         txtUserId_->clear();
     }
     saveTaskFile();
-    writeLog(kResetText);
-    warn(QStringLiteral("Invalid Email Configuration"), kResetText);
+    writeLog(QString::fromLatin1(kResetText));
+    warn(tr("Invalid Email Configuration"), tr(kResetText));
 }
 
 void showEmailSettings(QWidget* parent)

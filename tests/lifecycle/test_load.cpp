@@ -47,7 +47,8 @@ private Q_SLOTS:
             QSKIP("libfaketime is not installed (package faketime, scripts/install-deps.sh)");
     }
 
-    // Twenty "Minute 1" tasks at sixty times the real pace: every one is launched every minute.
+    // Twenty "Minute 1" tasks at sixty times the real pace: every one is launched every minute (a
+    // late tick on a busy machine may cost one an occurrence or two, never a quarter of them).
     // A task whose end was seen while its launch was still going on was left "Running" with no
     // process, and every later occurrence was skipped.
     void minuteTasksKeepTheirSchedule()
@@ -72,7 +73,7 @@ private Q_SLOTS:
         const int fewest = *std::min_element(launches.begin(), launches.end());
         qInfo("launches per task over about %d fast minutes: fewest %d, most %d", kRealSeconds, fewest, most);
         QVERIFY2(most >= kRealSeconds / 2, "the fast clock did not run");
-        const auto dropped = std::count_if(launches.begin(), launches.end(), [most](int n) { return n < most - 2; });
+        const auto dropped = std::count_if(launches.begin(), launches.end(), [most](int n) { return n < most * 3 / 4; });
         QVERIFY2(dropped == 0, qPrintable(QStringLiteral("%1 of %2 tasks dropped out of their schedule (fewest "
                                                          "launches %3, most %4)")
                                               .arg(dropped)

@@ -4,10 +4,17 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
+#include "store/TaskOperations.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
 #include "ui/frmShowDetails.h"
+#include "ui/frmNetworkMachines.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/dlgTaskWizConditions.h"
+#include "ui/wizard/dlgTaskWizEmailOptions.h"
+#include "ui/wizard/dlgTaskWizardFreq.h"
+#include "ui/wizard/dlgTaskWizardMain.h"
+#include "ui/wizard/dlgTaskWizardTaskLocation.h"
 
 #include <QMenu>
 
@@ -19,8 +26,8 @@ class TestAccessibility : public QObject {
 
     static QByteArray oneTask()
     {
-        return row(1, QStringLiteral("/usr/bin/true"), QStringLiteral("3/10/2026"), QStringLiteral("10:00 AM"), QString(),
-                   QStringLiteral("Active"), QStringLiteral("Daily mon"));
+        return row(1, QStringLiteral("/usr/bin/true"), QStringLiteral("3/10/2026"), QStringLiteral("10:00 AM"),
+                   QString(), QStringLiteral("Active"), QStringLiteral("Daily mon"));
     }
 
 private Q_SLOTS:
@@ -42,6 +49,32 @@ private Q_SLOTS:
         QCOMPARE(unnamedInputs(&details), QStringList());
         frmDownloadOT prompt(f.window.get());
         QCOMPARE(unnamedInputs(&prompt), QStringList());
+        frmNetworkMachines browser(f.window->editor(), f.window.get());
+        QCOMPARE(unnamedInputs(&browser), QStringList());
+    }
+
+    void everyWizardInputIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("task") << "task";
+        QTest::newRow("reminder") << "reminder";
+    }
+    void everyWizardInputIsNamed()
+    {
+        QFETCH(QString, kind);
+        UiFixture f(oneTask());
+        resetNewTaskRecord();
+        newTaskRecord().kind = kind;
+        dlgTaskWizardMain main(f.window.get());
+        dlgTaskWizardTaskLocation location(f.window.get());
+        dlgTaskWizardFreq schedule(f.window.get());
+        dlgTaskWizConditions conditions(f.window.get());
+        dlgTaskWizEmailOptions email(f.window.get());
+        for (WizardPage* page : std::initializer_list<WizardPage*>{&main, &location, &schedule, &conditions, &email}) {
+            page->openPage();
+            QCOMPARE(unnamedInputs(page), QStringList());
+        }
+        resetNewTaskRecord();
     }
 
     void tabLeavesTheGrid()

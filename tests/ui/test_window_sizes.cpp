@@ -7,7 +7,13 @@
 #include "ui/frmEmailSettings.h"
 #include "ui/frmShowDetails.h"
 #include "ui/WindowPlacement.h"
+#include "ui/frmNetworkMachines.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/dlgTaskWizConditions.h"
+#include "ui/wizard/dlgTaskWizEmailOptions.h"
+#include "ui/wizard/dlgTaskWizardFreq.h"
+#include "ui/wizard/dlgTaskWizardMain.h"
+#include "ui/wizard/dlgTaskWizardTaskLocation.h"
 
 #include <QProcess>
 #include <QScreen>
@@ -78,6 +84,25 @@ private Q_SLOTS:
         verifyFits(&prompt, "frmDownloadOT");
         prompt.fillUnreachablePrompt(QStringLiteral("build-host.local"), 3000);
         verifyFits(&prompt, "frmDownloadOT, unreachable");
+        frmNetworkMachines browser(f.window->editor(), f.window.get());
+        browser.show();
+        verifyFits(&browser, "frmNetworkMachines");
+    }
+
+    void wizardPagesFit()
+    {
+        UiFixture f(row(1, QStringLiteral("/usr/bin/true"), QStringLiteral("3/10/2026"), QStringLiteral("10:00 AM"),
+                        QString(), QStringLiteral("Active"), QStringLiteral("Daily mon")));
+        std::unique_ptr<QDialog> pages[] = {std::make_unique<dlgTaskWizardMain>(f.window.get()),
+                                            std::make_unique<dlgTaskWizardTaskLocation>(f.window.get()),
+                                            std::make_unique<dlgTaskWizardFreq>(f.window.get()),
+                                            std::make_unique<dlgTaskWizConditions>(f.window.get()),
+                                            std::make_unique<dlgTaskWizEmailOptions>(f.window.get())};
+        for (auto& page : pages) {
+            page->show();
+            verifyFits(page.get(), page->metaObject()->className());
+            page->hide();
+        }
     }
 
     void geometryIsRemembered()
@@ -110,7 +135,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
         again.setProcessEnvironment(env);
         again.setProcessChannelMode(QProcess::MergedChannels);
-        again.start(QCoreApplication::applicationFilePath(), {QStringLiteral("mainWindowFits"), QStringLiteral("dialogsFit")});
+        again.start(QCoreApplication::applicationFilePath(), {QStringLiteral("mainWindowFits"), QStringLiteral("dialogsFit"),
+                                                                 QStringLiteral("wizardPagesFit")});
         QVERIFY(again.waitForFinished(120000));
         QVERIFY2(again.exitCode() == 0, again.readAll().constData());
     }

@@ -4,6 +4,7 @@
 #include "WizardDriver.h"
 
 #include <QDir>
+#include <QScreen>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -31,7 +32,12 @@ private slots:
         const auto save = [&](WizardPage& page, const QString& name) {
             QTest::qWait(150);
             const QString path = dir + QStringLiteral("/wizard-") + kind + QLatin1Char('-') + name + ".png";
-            if (page.grab().save(path))
+            // Under a window manager the picture takes in the frame with its caption.
+            QPixmap picture = page.grab();
+            if (QGuiApplication::platformName() == QLatin1String("xcb") && page.screen())
+                picture = page.screen()->grabWindow(0, page.frameGeometry().x(), page.frameGeometry().y(),
+                                                    page.frameGeometry().width(), page.frameGeometry().height());
+            if (picture.save(path))
                 saved << path;
         };
         const bool reminder = kind == QLatin1String("reminder");

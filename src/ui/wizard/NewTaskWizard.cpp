@@ -86,6 +86,7 @@ void waitWhileHidden(WizardPage& page)
 WizardPage::Outcome runPage(WizardPage& page)
 {
     page.openPage();
+    page.settleSize();
     for (;;) {
         const int hidden = page.timesHidden();
         page.exec();

@@ -5,8 +5,10 @@
 #include "ui/wizard/NewTaskWizard.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -54,6 +56,11 @@ WizardPage::WizardPage(const char* windowName, const QString& caption, bool hasB
     connect(cmdCancel, &QPushButton::clicked, this, &WizardPage::reject);
 
     setFixedSize(pageSize());
+}
+
+void WizardPage::settleSize()
+{
+    setFixedSize(pageSize().expandedTo(layout()->totalMinimumSize()));
 }
 
 QSize WizardPage::pageSize()
@@ -124,6 +131,13 @@ void limitPlainText(QPlainTextEdit* box, int limit)
 quint8 recordFlag(const QCheckBox* box)
 {
     return box->isChecked() ? 1 : 0;
+}
+
+void fillNumbers(QComboBox* list, int last)
+{
+    for (int i = 1; i <= last; ++i)
+        list->addItem(QString::number(i));
+    list->setCurrentIndex(0);
 }
 
 } // namespace skedo

@@ -5,6 +5,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -39,8 +40,10 @@ public:
     // Closes the page without the exit question and ends the wizard (the record is discarded).
     void abandon();
 
-    // Every page's width and height, so that all five share one size.
+    // Every page's width and height, so that all five share one size; a page whose controls need
+    // more (large fonts) grows to fit instead of clipping them.
     static QSize pageSize();
+    void settleSize();
 
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
@@ -82,5 +85,15 @@ void limitPlainText(QPlainTextEdit* box, int limit);
 
 // A check box or option and its state as a record byte.
 quint8 recordFlag(const QCheckBox* box);
+
+// A control with its design name as object name.
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A list of the numbers 1 to last, showing the first.
+void fillNumbers(QComboBox* list, int last);
 
 } // namespace skedo

@@ -25,19 +25,6 @@
 namespace skedo {
 namespace {
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void fillNumbers(QComboBox* list, int last)
-{
-    for (int i = 1; i <= last; ++i)
-        list->addItem(QString::number(i));
-    list->setCurrentIndex(0);
-}
-
 QLabel* hint(const QString& text, const char* name)
 {
     auto* l = named(new QLabel(text), name);

@@ -24,12 +24,6 @@
 namespace skedo {
 namespace {
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLineEdit* emailBox(const char* name, int maxLength, const QString& tooltip)
 {
     auto* box = named(new QLineEdit, name);

@@ -28,22 +28,6 @@
 #include <QVBoxLayout>
 
 namespace skedo {
-namespace {
-
-void fillNumbers(QComboBox* list, int last)
-{
-    for (int i = 1; i <= last; ++i)
-        list->addItem(QString::number(i));
-    list->setCurrentIndex(0);
-}
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 QString composeWizardFrequency(const FrequencyWidgets& w, bool reminder)
 {
@@ -55,7 +39,8 @@ QString composeWizardFrequency(const FrequencyWidgets& w, bool reminder)
     }
     if (w.monthlyOP->isChecked()) {
         const QString day = w.dayOfMonthCBO->currentText();
-        return (day == QLatin1String("Month End") ? FrequencyRule::monthEnd() : FrequencyRule::monthly(day.toInt()))
+        return (frequencyrules::monthEndChosen(w.dayOfMonthCBO) ? FrequencyRule::monthEnd()
+                                                                : FrequencyRule::monthly(day.toInt()))
             .text();
     }
     if (w.hourlyOP->isChecked()) {
@@ -212,8 +197,7 @@ void dlgTaskWizardFreq::openPage()
     fallbackStartDate_ = wizardStartDTP->date();
 
     fillNumbers(wizDayOfMonthCBO, 27);
-    // The list's texts are the frequency text's own words, so they stay untranslated.
-    wizDayOfMonthCBO->addItem(QStringLiteral("Month End"));
+    frequencyrules::addMonthEnd(wizDayOfMonthCBO);
     wizDayOfMonthCBO->setEnabled(false);
     fillNumbers(wizHourCBO, 23);
     fillNumbers(wizMinuteCBO, 59);

@@ -158,6 +158,11 @@ QString dlgTaskWizardTaskLocation::taskPathText() const
     return wizardTaskTXT->text();
 }
 
+QString dlgTaskWizardTaskLocation::chosenPriorityText() const
+{
+    return TaskPriority::listText(TaskPriority::fromListPosition(cboNewTaskPriority->currentIndex()).level());
+}
+
 void dlgTaskWizardTaskLocation::applyReminderMode()
 {
     frmRemote->hide();
@@ -193,8 +198,8 @@ void dlgTaskWizardTaskLocation::openPage()
     }
     cboNewTaskPriority->clear();
     cboNewTaskPriority->addItems({tr("High System Priority"), tr("Normal System Priority"), tr("Low System Priority")});
-    const int stored = cboNewTaskPriority->findText(record.priority);
-    cboNewTaskPriority->setCurrentIndex(stored >= 0 ? stored : 1);
+    // The record holds the entry's English text, the list shows it in the user's language.
+    cboNewTaskPriority->setCurrentIndex(TaskPriority::fromListText(record.priority).listPosition());
     (reminder() ? static_cast<QWidget*>(wizardDescTXT) : static_cast<QWidget*>(wizardTaskTXT))->setFocus();
     setPageReady();
 }
@@ -283,7 +288,7 @@ void dlgTaskWizardTaskLocation::nextClicked()
             return;
         }
         record.task = path;
-        record.priority = cboNewTaskPriority->currentText();
+        record.priority = chosenPriorityText();
         record.runTaskOn = wizardMachineBrowser().chosenHost ? wizardMachineBrowser().chosenHost() : QString();
     } else if (!reminder()) {
         if (path.isEmpty()) {
@@ -308,7 +313,7 @@ void dlgTaskWizardTaskLocation::nextClicked()
             break;
         }
         record.task = path;
-        record.priority = cboNewTaskPriority->currentText();
+        record.priority = chosenPriorityText();
         record.runTaskOn.clear();
     }
     if (reminder()) {

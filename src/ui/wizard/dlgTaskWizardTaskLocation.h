@@ -48,6 +48,8 @@ private:
     // Step 2 of Next: hides the page (unless the browser is on screen) and asks the remote machine.
     void startRemoteCheckOfPath();
     void refuseLocal(const QString& text);
+    // The chosen priority as the record keeps it: the list entry's English text.
+    QString chosenPriorityText() const;
 
     QString dlgTaskWizardFileName_; // the open-file dialog's last choice
     int descriptionLimit_ = 100;

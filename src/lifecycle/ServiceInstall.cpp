@@ -1,0 +1,247 @@
+// Installing, removing and reporting the user service skedo.service, and the logon start item.
+#include "lifecycle/ServiceInstall.h"
+
+#include "core/AppState.h"
+#include "core/DataFolder.h"
+#include "core/Prompt.h"
+#include "core/Settings.h"
+#include "core/WindowHooks.h"
+#include "lifecycle/CommandLine.h"
+#include "lifecycle/LogonStart.h"
+#include "lifecycle/ServiceControl.h"
+#include "lifecycle/ServiceSession.h"
+#include "lifecycle/Shutdown.h"
+#include "lifecycle/Systemctl.h"
+#include "lifecycle/SystemdService.h"
+#include "notify/ActivityLog.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <unistd.h>
+
+namespace skedo {
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("clsStartup", text);
+}
+
+template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
+{
+    if (action)
+        action(std::forward<Args>(args)...);
+}
+
+// The question before a file of the user's own is replaced or deleted.
+bool askToReplace(const QString& path)
+{
+    return prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+                        tr("The file ") + path +
+                            tr(" was not written by Skedo, or it was changed since. Do you want Skedo to "
+                               "replace it?")) == PromptAnswer::Yes;
+}
+
+bool askToDelete(const QString& path)
+{
+    return prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+                        tr("The file ") + path +
+                            tr(" was not written by Skedo, or it was changed since. Do you want Skedo to "
+                               "delete it?")) == PromptAnswer::Yes;
+}
+
+QString missingRestartText()
+{
+    return tr("- Error! Unable to locate ") + restartProgramPath() +
+           tr(". If you wish to install Skedo as a service, you will need to re-install Skedo to correct this "
+              "error.");
+}
+
+void reportMissingRestart()
+{
+    const QString line = missingRestartText();
+    writeLog(line);
+    tell(PromptIcon::Critical, tr("Error!"), line.mid(2));
+}
+
+void reportRunTimeError(const std::exception& error)
+{
+    tell(PromptIcon::Critical, kProgramTitle,
+         tr("Error while trying to install the system service. Error: ") + QString::number(errno) +
+             QString::fromLocal8Bit(error.what()) + tr(". Please report this error to support."));
+}
+
+bool restartPresent()
+{
+    return QFileInfo(restartProgramPath()).isExecutable();
+}
+
+// Without lingering the user manager, and so the service, starts only when the user logs on.
+bool lingering()
+{
+    const QByteArray user = qgetenv("USER");
+    return !user.isEmpty() &&
+           QFileInfo::exists(QStringLiteral("/var/lib/systemd/linger/") + QString::fromLocal8Bit(user));
+}
+
+bool installUnit()
+{
+    if (writeOwnedFile(unitFilePath(), serviceUnit(), askToReplace) != OwnedFileResult::Done)
+        return false;
+    return runSystemctl({QStringLiteral("daemon-reload")}).ok() &&
+           runSystemctl({QStringLiteral("enable"), unitName(kServiceName)}).ok();
+}
+
+bool uninstallUnit()
+{
+    if (!runSystemctl({QStringLiteral("disable"), unitName(kServiceName)}).ok())
+        return false;
+    if (removeOwnedFile(unitFilePath(), askToDelete) != OwnedFileResult::Done)
+        return false;
+    return runSystemctl({QStringLiteral("daemon-reload")}).ok();
+}
+
+void installNtSvc(const ServiceWindow& window)
+{
+    if (runsAsService()) {
+        tell(PromptIcon::Exclamation, kProgramTitle,
+             tr("Skedo is already running as a service. To manually verify Skedo is running as a service, ") +
+                 serviceStatusPlace() + QLatin1Char('.'));
+        return;
+    }
+    if (!restartPresent()) {
+        reportMissingRestart();
+        return;
+    }
+    run(window.showWait, tr("Installing Service"), tr("Please wait while service is being installed..."));
+    if (!installUnit()) {
+        tell(PromptIcon::Exclamation, kProgramTitle,
+             tr("The Skedo service failed to install properly. Please verify service is not already installed by ") +
+                 serviceStatusPlace() +
+                 tr(". Also, please verify that you have administrator rights to install a service to this "
+                    "computer."));
+        run(window.closeWait);
+        return;
+    }
+    settings::setValue(settings::kTimerInterval, QStringLiteral("10000"));
+    ServiceSession& session = serviceSession();
+    session.installEnabled = false;
+    session.uninstallEnabled = true;
+    QDir::setCurrent(dataFolder());
+    writeLogonStart();
+    if (!lingering())
+        tell(PromptIcon::Information, kProgramTitle,
+             tr("The Skedo service starts when you log on. To have it start with the computer, before anyone "
+                "logs on, turn lingering on for your account by running \"loginctl enable-linger\" in a "
+                "terminal."));
+    callHook(hooks().removeTrayIcon);
+    if (restartPresent() && startRestartProgram(QStringLiteral("is"))) {
+        processFlags().closingByProgram = true;
+        endProcessNow();
+        return;
+    }
+    reportMissingRestart();
+    run(window.closeWait);
+}
+
+void unInstallNtSvc(const ServiceWindow& window)
+{
+    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, tr("Remove Skedo Service?"),
+                     tr("Are you sure you wish to uninstall the Skedo service? If "
+                        "you select yes, Skedo will NOT run unless you manually start Skedo "
+                        "and remain logged on to an account with appropriate "
+                        "privileges.")) == PromptAnswer::No)
+        return;
+    run(window.showWait, tr("Uninstalling Service"), tr("Please wait while service is being uninstalled..."));
+    if (uninstallUnit()) {
+        ServiceSession& session = serviceSession();
+        session.uninstallEnabled = false;
+        session.installEnabled = true;
+        deleteLogonStart();
+        session.exitStopsService = false;
+        processFlags().serviceInstalled = false;
+        tell(PromptIcon::Information, kProgramTitle, tr("The Skedo service has been successfully uninstalled."));
+    } else {
+        tell(PromptIcon::Exclamation, kProgramTitle,
+             tr("The Skedo service failed to uninstall. Please verify service has not already been uninstalled by ") +
+                 serviceStatusPlace() +
+                 tr(". Also, please verify that you have administrator rights to uninstall a service from this "
+                    "computer."));
+    }
+    run(window.closeWait);
+}
+
+} // namespace
+
+QString serviceStatusPlace()
+{
+    return tr("running \"systemctl --user status skedo\" in a terminal");
+}
+
+void installServiceCommand(const ServiceWindow& window)
+{
+    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, tr("Install Skedo as a Service?"),
+                     tr("You are about to install the Skedo service. This will allow Skedo to "
+                        "start automatically when you turn on your computer and will allow Skedo to run without "
+                        "having to be logged into any account on your system. The Skedo service uses the local "
+                        "LocalSystem account. However, to install the service, you must have administrator rights. "
+                        "Do you wish to continue?")) == PromptAnswer::No)
+        return;
+    try {
+        installNtSvc(window);
+    } catch (const std::exception& error) {
+        reportRunTimeError(error);
+    }
+}
+
+void uninstallServiceCommand(const ServiceWindow& window)
+{
+    try {
+        unInstallNtSvc(window);
+    } catch (const std::exception& error) {
+        reportRunTimeError(error);
+    }
+}
+
+bool runAtLogonChecked()
+{
+    return taskTable().at(0, SettingsField::runAtLogon) == QLatin1String("y");
+}
+
+void toggleRunAtLogon()
+{
+    if (runAtLogonChecked()) {
+        if (!ServiceStatus(QString(), kServiceName).isEmpty()) {
+            tell(PromptIcon::Information, kProgramTitle,
+                 tr("You currently have Skedo installed as a system service that automatically starts "
+                    "when your computer starts. If you wish Skedo to not start when your computer starts, uninstall "
+                    "the service and then uncheck the \"Launch Skedo When Computer Starts\" menu "
+                    "option."));
+            return;
+        }
+        taskTable().at(0, SettingsField::runAtLogon) = QString();
+        deleteLogonStart(askToDelete);
+        saveTaskFile();
+        return;
+    }
+    taskTable().at(0, SettingsField::runAtLogon) = QStringLiteral("y");
+    writeLogonStart(askToReplace);
+    saveTaskFile();
+}
+
+void applyLogonStartStep()
+{
+    if (runAtLogonChecked())
+        writeLogonStart();
+    else
+        deleteLogonStart();
+}
+
+} // namespace skedo

@@ -1,0 +1,54 @@
+// restart's window.
+#include "restart/RestartWindow.h"
+
+#include "restart/RestartJob.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace skedo {
+
+RestartWindow::RestartWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Skedo"));
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    lblMsg = new QLabel(Frame1);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setMinimumWidth(300);
+    lblMsg->setAlignment(Qt::AlignCenter);
+    auto* frameBox = new QVBoxLayout(Frame1);
+    frameBox->addWidget(lblMsg);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Frame1);
+}
+
+RestartView RestartWindow::view()
+{
+    RestartView v;
+    v.setOnTop = [this](bool onTop) {
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible)
+            show();
+    };
+    v.setBusyPointer = [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    };
+    v.showMessage = [this](const QString& text) {
+        lblMsg->setText(text);
+        for (int i = 0; i < 2; ++i)
+            QApplication::processEvents();
+        repaint();
+    };
+    v.closeWindow = [this] { hide(); };
+    return v;
+}
+
+} // namespace skedo
