@@ -176,6 +176,49 @@ private Q_SLOTS:
         }
     }
 
+    // skedo's own switches while the service is installed reach it through systemctl and restart.
+    void skedoSwitchesReachTheService()
+    {
+        QTemporaryDir config;
+        struct Step {
+            const char* state;
+            QStringList arguments;
+            QStringList requests;
+            QString logged;
+        };
+        const Step steps[] = {
+            {"active",
+             {"-stop"},
+             {"--user --no-block stop skedo.service"},
+             "- User terminiated Skedo with the -stop command line argument."},
+            {"active", {}, {}, ""},
+            {"inactive",
+             {"-start"},
+             {"--user start skedo.service"},
+             "- User started Skedo with the -start command line argument."},
+        };
+        for (const Step& step : steps) {
+            SystemctlStandIn standIn;
+            standIn.setState(QString::fromLatin1(step.state));
+            QTemporaryDir data;
+            QProcess skedo;
+            skedo.setProcessEnvironment(environmentFor(standIn, data.path(), config.path()));
+            skedo.start(binary("skedo"), step.arguments);
+            QVERIFY(skedo.waitForFinished(15000));
+            QCOMPARE(skedo.exitCode(), 0);
+            // "-start" hands over to restart "ss", which starts the service after its 3 s.
+            QTRY_COMPARE_WITH_TIMEOUT(serviceRequests(standIn), step.requests, 10000);
+            const QString log = QString::fromUtf8(read(data.filePath(QStringLiteral("sktab.log"))));
+            if (step.logged.isEmpty())
+                QVERIFY2(log.isEmpty(), qPrintable(log));
+            else
+                QVERIFY2(log.contains(QStringLiteral(" ") + step.logged + QStringLiteral("\r\n")), qPrintable(log));
+            QVERIFY(!QFile::exists(data.filePath(QStringLiteral("pi.dat"))));
+            QVERIFY(!QFile::exists(data.filePath(QStringLiteral("stp.dat"))));
+            QVERIFY(standIn.rejected().isEmpty());
+        }
+    }
+
     void restartsTheTrayCopyWithoutAService()
     {
         SystemctlStandIn standIn; // answers "not found"
