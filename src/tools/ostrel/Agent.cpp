@@ -118,7 +118,10 @@ bool Agent::start()
 
     QStringList addresses;
     for (QUdpSocket* socket : std::as_const(sockets_)) {
-        addresses.append(socket->localAddress().toString());
+        const QHostAddress local = socket->localAddress();
+        const bool every =
+            local == QHostAddress::Any || local == QHostAddress::AnyIPv6 || local == QHostAddress::AnyIPv4;
+        addresses.append(every ? QStringLiteral("every address") : local.toString());
         connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readRequests(socket); });
     }
     QStringList allowed;
