@@ -67,8 +67,15 @@ void exitCommand(const ShutdownWindow& window)
     }
     run(window.showStopWait, ShutdownText::tr("Please wait while service is being stopped..."));
     callHook(hooks().removeTrayIcon);
-    if (runsAsService())
+    if (runsAsService()) {
         ServiceStop(QString(), kServiceName);
+        return;
+    }
+    // A tray copy beside a running service has no service stop to wait for: it closes itself
+    // rather than leave the wait window up for good.
+    run(window.closeStopWait);
+    processFlags().closingByProgram = true;
+    run(window.close);
 }
 
 bool unloadMainWindow(const ShutdownWindow& window)

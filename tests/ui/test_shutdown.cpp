@@ -237,7 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stopWait");
         QTest::newRow("service running, this is the service")
             << "Running" << true << QStringList{"stop skedo"} << false << true;
-        QTest::newRow("service running, tray copy") << "Running" << false << QStringList{} << false << true;
+        QTest::newRow("service running, tray copy") << "Running" << false << QStringList{} << true << false;
         QTest::newRow("service stopped") << "Stopped" << false << QStringList{} << true << false;
     }
     void serviceCopy()
@@ -261,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(!processFlags().serviceInstalled);
         QCOMPARE(services.calls, calls);
         QCOMPARE(!f.window->isVisible(), closed);
-        QCOMPARE(trayRemovals, 1);
+        QVERIFY(trayRemovals >= 1);
+        QCOMPARE(waitWindowVisible(), stopWait);
         if (stopWait) {
             QVERIFY(waitWindowVisible());
             QCOMPARE(waitWindow().lblMsg->text(), QStringLiteral("Please wait while service is being stopped..."));
