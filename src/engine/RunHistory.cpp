@@ -176,7 +176,7 @@ void finish(OpenRun run)
             const TrimmedSize size = trimEndedOutput(outputPath, kRunOutputLimit);
             record.outputBytes = size.kept;
             record.outputCut = size.cut;
-            pruneOutputs(QFileInfo(outputPath).absolutePath(), kRunOutputsPerTask);
+            pruneOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);
         }
         appendRecordLine(logPath, oldPath, encodeRunRecord(record));
     });
@@ -228,6 +228,7 @@ void startRunHistory()
         h.loadRequested = true;
     }
     h.worker.post([current, old, outputs] {
+        QDir().mkpath(outputs);
         QList<RunRecord> loaded = readRecordsTail(old);
         loaded.append(readRecordsTail(current));
         History& hh = history();
@@ -242,8 +243,7 @@ void startRunHistory()
         }
         hh.loadedChanged.notify_all();
         // A run that outlived the last scheduler may still be writing: freed in place, never replaced.
-        QDirIterator files(outputs, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks,
-                           QDirIterator::Subdirectories);
+        QDirIterator files(outputs, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks);
         while (files.hasNext())
             boundGrowingOutput(files.next(), kRunOutputLimit);
     });

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(failed->start >= failed->due);
         QVERIFY(failed->end >= failed->start);
         QVERIFY(failed->latenessMs() >= 0);
-        QVERIFY(failed->output.startsWith(QStringLiteral("output/1/")));
+        QVERIFY(failed->output.startsWith(QStringLiteral("output/1-20261224-1000")));
         const QByteArray printed = readFile(p.data.filePath(failed->output));
         QVERIFY2(printed.contains("to stdout\n") && printed.contains("to stderr\n"), printed.constData());
         QCOMPARE(failed->outputBytes, printed.size());
@@ -230,13 +230,13 @@ private Q_SLOTS:
         const std::optional<RunRecord> reminder = p.recordOf(4);
         QVERIFY(reminder);
         QVERIFY(reminder->output.isEmpty());
-        QVERIFY(!QFileInfo::exists(p.data.filePath(QStringLiteral("output/4"))));
+        QVERIFY(QDir(p.data.filePath(QStringLiteral("output"))).entryList({QStringLiteral("4-*")}).isEmpty());
 
         const std::optional<RunRecord> notStarted = p.recordOf(5);
         QVERIFY(notStarted);
         QCOMPARE(notStarted->outcome, RunOutcome::FailedToStart);
         QVERIFY(notStarted->output.isEmpty());
-        QVERIFY(QDir(p.data.filePath(QStringLiteral("output/5"))).isEmpty());
+        QVERIFY(QDir(p.data.filePath(QStringLiteral("output"))).entryList({QStringLiteral("5-*")}).isEmpty());
         QVERIFY2(p.errors.contains("failure notice: Skedo - Task 5 failed | " + missing.toUtf8() + " did not start."),
                  p.errors.constData());
 
@@ -258,8 +258,8 @@ private Q_SLOTS:
         p.stop();
         const QList<RunRecord> runs = p.records();
         QVERIFY(runs.size() >= 12);
-        const QDir folder(p.data.filePath(QStringLiteral("output/1")));
-        const QStringList files = folder.entryList(QDir::Files);
+        const QDir folder(p.data.filePath(QStringLiteral("output")));
+        const QStringList files = folder.entryList({QStringLiteral("1-*.log")}, QDir::Files);
         QVERIFY2(files.size() <= 11, qPrintable(files.join(QLatin1Char(' ')))); // a 13th may have begun
         for (qsizetype i = 0; i < runs.size(); ++i) {
             const bool keptOne = i >= runs.size() - 10;
