@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/WindowHooks.h"
 #include "engine/Monitor.h"
+#include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
 #include "store/TaskFile.h"
 
@@ -53,7 +54,8 @@ int main(int argc, char* argv[])
     std::vector<double> lateness;
     for (int row = 1; row <= kLaunches; ++row) {
         // The task's minute: a whole minute of the shifted clock, 0.5 to 1.5 s ahead.
-        const QDateTime minute = QDateTime(base.date(), QTime(base.time().hour(), base.time().minute())).addSecs(60LL * (row + 1));
+        const QDateTime minute =
+            QDateTime(base.date(), QTime(base.time().hour(), base.time().minute())).addSecs(60LL * (row + 1));
         const qint64 ahead = 500 + QRandomGenerator::global()->bounded(1000);
         clock.offsetMs = minute.toMSecsSinceEpoch() - ahead - QDateTime::currentMSecsSinceEpoch();
         bench::putTask(row, QStringLiteral("/bin/true"), minute, QStringLiteral("Daily mon tue wed thu fri sat sun"));
@@ -76,6 +78,7 @@ int main(int argc, char* argv[])
     }
     scheduler.disableTimers();
     monitorTick();
+    flushRunHistory(); // the records and output files are written before the folder goes
     const double med = bench::median(lateness);
     std::sort(lateness.begin(), lateness.end());
     std::printf("launch lateness over %zu launches: median %.1f ms, max %.1f ms (min %.1f ms)\n", lateness.size(), med,

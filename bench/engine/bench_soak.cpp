@@ -1,5 +1,6 @@
-// Soak of the whole program: 500 "Minute 1" tasks for 10 minutes of a fast clock; prints the
-// launches of each minute, which stay at 500 while no task drops out of its schedule.
+// Soak of the whole program: 500 "Minute 1" tasks (argument 2) for 10 minutes of a fast clock
+// (argument 1); prints the launches of each minute, which stay at the number of tasks while no task
+// drops out of its schedule.
 #include "BenchSupport.h"
 #include "FastClockRun.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // The clock's pace: argument 1 (default 6, so that ten minutes take 100 s).
     const int speed = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 6;
+    // The tasks: argument 2 (default 500).
+    const int tasks = argc > 2 ? std::clamp(QByteArray(argv[2]).toInt(), 1, kMaxTasks) : kMaxTasks;
     constexpr int kMinutes = 10;
     if (test::fakeTimeLibrary().isEmpty()) {
         std::printf("soak: libfaketime is not installed (package faketime); nothing measured\n");
@@ -30,7 +33,7 @@ int main(int argc, char* argv[])
     const QDate monday(2027, 1, 4);
     writeDefaultTaskFile();
     loadTaskFile();
-    for (int row = 1; row <= kMaxTasks; ++row)
+    for (int row = 1; row <= tasks; ++row)
         bench::putTask(row, QStringLiteral("/bin/true"), QDateTime(monday, QTime(10, 0)), QStringLiteral("Minute 1"));
     saveTaskFile();
 
@@ -46,7 +49,7 @@ int main(int argc, char* argv[])
 
     // "1/4/2027 10:03:00 AM - Began task 17 /bin/true.": launches by the minute of their line.
     QMap<QString, int> perMinute;
-    QList<int> perTask(kMaxTasks + 1, 0);
+    QList<int> perTask(tasks + 1, 0);
     for (const QByteArray& line : run.read(QStringLiteral("sktab.log")).split('\n')) {
         const qsizetype began = line.indexOf(" - Began task ");
         if (began < 0)
@@ -57,11 +60,11 @@ int main(int argc, char* argv[])
         const QByteArray time = stamp[1];
         perMinute[QString::fromLatin1(time.left(time.lastIndexOf(':')) + ' ' + stamp[2])] += 1;
         const int task = line.mid(began + 14).split(' ').value(0).toInt();
-        if (task >= 1 && task <= kMaxTasks)
+        if (task >= 1 && task <= tasks)
             ++perTask[task];
     }
     std::printf("soak: %d \"Minute 1\" tasks, clock x%d, %d minutes (%d ms real); skedo %s, %s on SIGTERM\n",
-                kMaxTasks, speed, kMinutes, realMs, alive ? "running at the end" : "ENDED EARLY",
+                tasks, speed, kMinutes, realMs, alive ? "running at the end" : "ENDED EARLY",
                 clean ? "ended cleanly" : "DID NOT END CLEANLY");
     std::vector<int> counts;
     for (auto it = perMinute.cbegin(); it != perMinute.cend(); ++it) {
@@ -73,8 +76,8 @@ int main(int argc, char* argv[])
         counts.pop_back();
     const int fewestTask = *std::min_element(perTask.begin() + 1, perTask.end());
     const int mostTask = *std::max_element(perTask.begin() + 1, perTask.end());
-    std::printf("soak: launches per minute: median %d, fewest %d (target 500); launches per task: %d to %d\n",
-                bench::median(counts), counts.empty() ? 0 : *std::min_element(counts.begin(), counts.end()),
+    std::printf("soak: launches per minute: median %d, fewest %d (target %d); launches per task: %d to %d\n",
+                bench::median(counts), counts.empty() ? 0 : *std::min_element(counts.begin(), counts.end()), tasks,
                 fewestTask, mostTask);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Process start with posix_spawn, reaping by waitpid(WNOHANG), group stops finished on a timer.
 #include "engine/ChildProcesses.h"
 
+#include "core/ProcessSpawn.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -11,12 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace skedo {
 namespace {
@@ -40,9 +38,6 @@ void onSigchldSignal(int sig, siginfo_t* info, void* context)
     }
     errno = savedErrno;
 }
-
-// Signals whose disposition a child must not inherit from the scheduler.
-constexpr int kResetSignals[] = {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM};
 
 // How long killed members may take to leave the group.
 constexpr int kSettleMs = 2000;
@@ -100,47 +95,12 @@ SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workin
         connect(notifier_, &QSocketNotifier::activated, this, &ChildProcesses::onSigchld);
     }
 
-    std::vector<QByteArray> encoded;
-    encoded.reserve(static_cast<size_t>(argv.size()));
-    for (const QString& arg : argv)
-        encoded.push_back(QFile::encodeName(arg));
-    std::vector<char*> args;
-    for (QByteArray& arg : encoded)
-        args.push_back(arg.data());
-    args.push_back(nullptr);
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : kResetSignals)
-        sigaddset(&defaults, sig);
-    sigset_t emptyMask;
-    sigemptyset(&emptyMask);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &emptyMask);
-    posix_spawnattr_setpgroup(&attr, 0); // its own group, so that a stop reaches its children too
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray folder = QFile::encodeName(workingFolder);
-    if (!workingFolder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-    if (outputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
-    }
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0 || pid <= 0) {
-        result.error = rc != 0 ? rc : ECHILD;
+    const Spawned spawned = spawnInOwnGroup({argv.first(), argv, workingFolder, true, false, outputFd});
+    if (spawned.pid <= 0) {
+        result.error = spawned.error;
         return result;
     }
+    const pid_t pid = spawned.pid;
     Entry entry;
     entry.pid = pid;
     entries_.push_back(entry);
@@ -208,8 +168,7 @@ void ChildProcesses::forget(pid_t pid)
 
 void ChildProcesses::forgetEndedExcept(const QList<pid_t>& watched)
 {
-    std::erase_if(entries_,
-                  [&watched](const Entry& e) { return e.ended && !e.stopping && !watched.contains(e.pid); });
+    std::erase_if(entries_, [&watched](const Entry& e) { return e.ended && !e.stopping && !watched.contains(e.pid); });
 }
 
 int ChildProcesses::liveCount() const
@@ -293,7 +252,8 @@ void ChildProcesses::armStopTimer()
 
 bool ChildProcesses::stopSent(pid_t pid) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [pid](const Entry& e) { return e.pid == pid && e.stoppedByUs; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [pid](const Entry& e) { return e.pid == pid && e.stoppedByUs; });
 }
 
 int ChildProcesses::pendingStops() const

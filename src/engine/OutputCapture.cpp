@@ -62,16 +62,22 @@ QString runOutputFolder()
     return dataFilePath(QStringLiteral("output"));
 }
 
+QString outputPrefix(int taskNumber)
+{
+    return QString::number(taskNumber) + QLatin1Char('-');
+}
+
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
 {
     RunOutputFile file;
-    const QString folderName = QStringLiteral("output/") + QString::number(taskNumber);
-    const QString folder = dataFilePath(folderName);
-    const QString stamp = start.toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
+    // One folder for all tasks, made by start-up: a launch costs one open, never a folder.
+    const QString folder = runOutputFolder();
+    const QString stamp = outputPrefix(taskNumber) + start.toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+        // A second run in the same millisecond sorts after the first.
         const QString name = attempt == 0
                                  ? stamp + QStringLiteral(".log")
-                                 : stamp + QLatin1Char('-') + QString::number(attempt) + QStringLiteral(".log");
+                                 : stamp + QLatin1Char('.') + QString::number(attempt) + QStringLiteral(".log");
         file.path = folder + QLatin1Char('/') + name;
         file.fd = openNew(file.path);
         if (file.fd < 0 && errno == ENOENT) {
@@ -82,7 +88,7 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
         if (file.fd < 0 && errno != EEXIST)
             break;
         if (file.fd >= 0)
-            file.relativePath = folderName + QLatin1Char('/') + name;
+            file.relativePath = QStringLiteral("output/") + name;
     }
     if (file.fd < 0)
         file = RunOutputFile{};
@@ -161,11 +167,12 @@ void boundGrowingOutput(const QString& path, qint64 limit)
     ::close(fd);
 }
 
-void pruneOutputs(const QString& taskFolder, int keep)
+void pruneOutputs(const QString& outputFolder, int taskNumber, int keep)
 {
-    QDir folder(taskFolder);
-    // The names begin with the start instant, so the name order is the run order.
-    const QStringList names = folder.entryList({QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    QDir folder(outputFolder);
+    // After the task's prefix the names hold the start instant, so the name order is the run order.
+    const QStringList names = folder.entryList({outputPrefix(taskNumber) + QStringLiteral("*.log")},
+                                               QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (qsizetype i = 0; i + keep < names.size(); ++i)
         folder.remove(names.at(i));
 }

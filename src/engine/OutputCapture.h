@@ -1,5 +1,5 @@
-// Captured output of local runs: one file per run under output/<task number>/, kept to a size and
-// to the newest few per task.
+// Captured output of local runs: one file per run, output/<task number>-<start>.log, kept to a size
+// and to the newest few per task.
 #pragma once
 
 #include <QDateTime>
@@ -39,8 +39,10 @@ TrimmedSize trimEndedOutput(const QString& path, qint64 limit);
 // program that keeps printing cannot fill the disk; its appends carry on at the end. Best effort:
 // a file system that cannot punch holes keeps the file whole until the run ends.
 void boundGrowingOutput(const QString& path, qint64 limit);
-// Deletes all but the `keep` newest files of a task's output folder.
-void pruneOutputs(const QString& taskFolder, int keep);
+// Deletes all but the `keep` newest output files of a task.
+void pruneOutputs(const QString& outputFolder, int taskNumber, int keep);
+// The name prefix of a task's output files ("12-").
+QString outputPrefix(int taskNumber);
 
 // The part of a run's file worth showing: at most the last `limit` bytes, without the zeros of a
 // freed front.

@@ -103,6 +103,20 @@ void remember(const RunRecord& record)
         h.recent.pop_front();
 }
 
+// The sizes of a remembered run's output, known once the background thread has trimmed it.
+void rememberOutputSize(const RunRecord& trimmed)
+{
+    History& h = history();
+    std::lock_guard lock(h.recentMutex);
+    for (auto it = h.recent.rbegin(); it != h.recent.rend(); ++it) {
+        if (it->output == trimmed.output && it->start == trimmed.start) {
+            it->outputBytes = trimmed.outputBytes;
+            it->outputCut = trimmed.outputCut;
+            return;
+        }
+    }
+}
+
 // Appends one line with one write; a log past its limit goes to runs-old.log first.
 void appendRecordLine(const QString& path, const QString& oldPath, const QByteArray& line)
 {
@@ -176,7 +190,8 @@ void finish(OpenRun run)
             const TrimmedSize size = trimEndedOutput(outputPath, kRunOutputLimit);
             record.outputBytes = size.kept;
             record.outputCut = size.cut;
-            pruneOutputs(QFileInfo(outputPath).absolutePath(), kRunOutputsPerTask);
+            pruneOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);
+            rememberOutputSize(record);
         }
         appendRecordLine(logPath, oldPath, encodeRunRecord(record));
     });
@@ -228,6 +243,7 @@ void startRunHistory()
         h.loadRequested = true;
     }
     h.worker.post([current, old, outputs] {
+        QDir().mkpath(outputs);
         QList<RunRecord> loaded = readRecordsTail(old);
         loaded.append(readRecordsTail(current));
         History& hh = history();
@@ -242,8 +258,7 @@ void startRunHistory()
         }
         hh.loadedChanged.notify_all();
         // A run that outlived the last scheduler may still be writing: freed in place, never replaced.
-        QDirIterator files(outputs, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks,
-                           QDirIterator::Subdirectories);
+        QDirIterator files(outputs, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks);
         while (files.hasNext())
             boundGrowingOutput(files.next(), kRunOutputLimit);
     });

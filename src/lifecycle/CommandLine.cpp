@@ -25,10 +25,10 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
+// The message boxes' texts, found by lupdate under the "CommandLine" context; log lines stay English.
+struct CommandLineText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 // "End": this copy closes its own window; the shutdown then ends the process.
 bool endThisCopy()
@@ -65,19 +65,25 @@ bool startRestartProgram(const QString& command)
 
 namespace {
 
-// The log line and, without its leading "- ", the message box of a missing restart program.
-void reportMissingRestart(const QString& logLine)
+// The log line (in English) and the message box (in the user's language) of a missing restart program.
+void reportMissingRestart(const QString& logLine, const QString& message)
 {
     writeLog(logLine);
-    tell(PromptIcon::Critical, tr("Error!"), logLine.mid(2));
+    tell(PromptIcon::Critical, CommandLineText::tr("Error!"), message);
 }
 
-QString missingRestartText(const char* option)
+void reportMissingServiceRestart(const char* option)
 {
-    return tr("- Error! Unable to locate ") + restartProgramPath() +
-           tr(". If you wish to start Skedo as a service using the %1 command line option, you will "
-              "need to re-install Skedo to correct this error.")
-               .arg(QString::fromLatin1(option));
+    const QString path = restartProgramPath();
+    const QString name = QString::fromLatin1(option);
+    reportMissingRestart(QStringLiteral("- Error! Unable to locate %1. If you wish to start Skedo as a service using "
+                                        "the %2 command line option, you will need to re-install Skedo to correct "
+                                        "this error.")
+                             .arg(path, name),
+                         CommandLineText::tr("Error! Unable to locate %1. If you wish to start Skedo as a service "
+                                             "using the %2 command line option, you will need to re-install Skedo to "
+                                             "correct this error.")
+                             .arg(path, name));
 }
 
 // Step A: the service is installed.
@@ -85,20 +91,20 @@ std::optional<bool> serviceSteps(const QString& exact, const QString& normalised
 {
     const bool running = state == servicestate::running;
     if (!anotherCopyRunning() && !running && normalised == QLatin1String("-start")) {
-        writeLog(tr("- User started Skedo with the -start command line argument."));
+        writeLog(QStringLiteral("- User started Skedo with the -start command line argument."));
         if (!startRestart(QStringLiteral("ss")))
-            reportMissingRestart(missingRestartText("-start"));
+            reportMissingServiceRestart("-start");
         QThread::msleep(1000);
         return endThisCopy();
     }
     if (running && exact != QLatin1String("-m")) {
         if (normalised == QLatin1String("-stop")) {
-            writeLog(tr("- User terminiated Skedo with the -stop command line argument."));
+            writeLog(QStringLiteral("- User terminiated Skedo with the -stop command line argument."));
             ServiceStop(QString(), kServiceName);
         } else if (normalised == QLatin1String("-restart")) {
-            writeLog(tr("- User restarted Skedo with the -restart command line argument."));
+            writeLog(QStringLiteral("- User restarted Skedo with the -restart command line argument."));
             if (!startRestart(QStringLiteral("rs")))
-                reportMissingRestart(missingRestartText("-restart"));
+                reportMissingServiceRestart("-restart");
         }
         return endThisCopy();
     }
@@ -131,7 +137,7 @@ bool runCommandLineSteps(const QString& commandLine)
     }
 
     if (normalised == QLatin1String("-stop")) {
-        writeLog(tr("- User stopped Skedo with the -stop command line argument."));
+        writeLog(QStringLiteral("- User stopped Skedo with the -stop command line argument."));
         // Only a running copy may be asked to stop: a marker left for nobody would end the next
         // start (a logon start) before it ran a single task.
         if (another)
@@ -139,11 +145,15 @@ bool runCommandLineSteps(const QString& commandLine)
         return endThisCopy();
     }
     if (normalised == QLatin1String("-restart")) {
-        writeLog(tr("- User restarted Skedo with the -restart command line argument."));
+        writeLog(QStringLiteral("- User restarted Skedo with the -restart command line argument."));
         if (!startRestart(QStringLiteral("rs")))
-            reportMissingRestart(tr("- Error! Unable to locate ") + restartProgramPath() +
-                                 tr(". If you wish to use the -restart command line option, you will "
-                                    "need to re-install Skedo to correct this error."));
+            reportMissingRestart(QStringLiteral("- Error! Unable to locate %1. If you wish to use the -restart command "
+                                                "line option, you will need to re-install Skedo to correct this error.")
+                                     .arg(restartProgramPath()),
+                                 CommandLineText::tr("Error! Unable to locate %1. If you wish to use the -restart "
+                                                     "command line option, you will need to re-install Skedo to "
+                                                     "correct this error.")
+                                     .arg(restartProgramPath()));
         return endThisCopy();
     }
 

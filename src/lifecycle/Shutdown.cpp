@@ -15,15 +15,15 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Shutdown", text);
-}
+// The exit question's texts, found by lupdate under the "Shutdown" context; log lines stay English.
+struct ShutdownText {
+    Q_DECLARE_TR_FUNCTIONS(Shutdown)
+};
 
 bool askExit()
 {
-    return prompt().ask(PromptIcon::Critical, PromptButtons::YesNo, tr("Exit Skedo?"), exitQuestionText()) !=
-           PromptAnswer::No;
+    return prompt().ask(PromptIcon::Critical, PromptButtons::YesNo, ShutdownText::tr("Exit Skedo?"),
+                        exitQuestionText()) != PromptAnswer::No;
 }
 
 template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
@@ -44,10 +44,10 @@ void endProcess()
 
 QString exitQuestionText()
 {
-    return tr("Are you sure you want to exit? In order for your scheduled "
-              "tasks to execute, Skedo must be running. If you minimize Skedo, Skedo will "
-              "reside as an Icon in your system tray and will still be able to execute your "
-              "scheduled tasks.");
+    return ShutdownText::tr("Are you sure you want to exit? In order for your scheduled "
+                            "tasks to execute, Skedo must be running. If you minimize Skedo, Skedo will "
+                            "reside as an Icon in your system tray and will still be able to execute your "
+                            "scheduled tasks.");
 }
 
 void exitCommand(const ShutdownWindow& window)
@@ -65,10 +65,17 @@ void exitCommand(const ShutdownWindow& window)
         run(window.close);
         return;
     }
-    run(window.showStopWait, tr("Please wait while service is being stopped..."));
+    run(window.showStopWait, ShutdownText::tr("Please wait while service is being stopped..."));
     callHook(hooks().removeTrayIcon);
-    if (runsAsService())
+    if (runsAsService()) {
         ServiceStop(QString(), kServiceName);
+        return;
+    }
+    // A tray copy beside a running service has no service stop to wait for: it closes itself
+    // rather than leave the wait window up for good.
+    run(window.closeStopWait);
+    processFlags().closingByProgram = true;
+    run(window.close);
 }
 
 bool unloadMainWindow(const ShutdownWindow& window)
@@ -89,7 +96,7 @@ bool unloadMainWindow(const ShutdownWindow& window)
             return false;
         }
         saveTaskFile();
-        writeLog(tr("- User terminated Skedo!"));
+        writeLog(QStringLiteral("- User terminated Skedo!"));
     }
     callHook(hooks().removeTrayIcon);
     run(window.closeToolWindows);

@@ -13,6 +13,7 @@ struct ShutdownWindow {
     std::function<void()> minimise;                        // set the main window's state to minimised
     std::function<void()> closeToolWindows;                // the holiday editor and the machine browser
     std::function<void(const QString& text)> showStopWait; // dlgMsg while the service stops
+    std::function<void()> closeStopWait;
 };
 
 // The "Exit Skedo?" question of the Exit command and the unload.

@@ -17,8 +17,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <memory>
 
 namespace skedo {
@@ -311,12 +313,33 @@ bool recoverInvalidTaskFile()
 
 namespace {
 
-// Open SaveBatch scopes, and whether a save was asked for inside them and not written yet.
+// Open SaveBatch scopes, the event-loop level of the innermost one, and whether a save was asked
+// for inside them and not written yet.
 int batchDepth = 0;
+int batchLoopLevel = -1;
 bool savePending = false;
+
+int currentLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Only the batch's own call chain is held back: a handler that runs in an event loop nested inside
+// it (an e-mail's wait, a message box, a retry wait) saves at once, as it always did.
+bool deferringSaves()
+{
+    return batchDepth > 0 && currentLoopLevel() == batchLoopLevel;
+}
+
+// A program that ends without unwinding (std::exit) still writes what a batch held back.
+void writePendingSaveAtExit()
+{
+    writePendingSave();
+}
 
 bool writeTaskFileNow()
 {
+    savePending = false; // whatever was held back is in this write
     const QString dat = taskFilePath();
     TaskTable& table = taskTable();
     cutLongFields(table);
@@ -343,8 +366,10 @@ bool writeTaskFileNow()
 
 bool saveTaskFile()
 {
-    if (batchDepth > 0) {
+    if (deferringSaves()) {
         // Written once at the end of the handler; the table and the grid are as after a save now.
+        static const bool atExitRegistered = std::atexit(writePendingSaveAtExit) == 0;
+        Q_UNUSED(atExitRegistered);
         savePending = true;
         refreshTaskList();
         return true;
@@ -352,14 +377,16 @@ bool saveTaskFile()
     return writeTaskFileNow();
 }
 
-SaveBatch::SaveBatch()
+SaveBatch::SaveBatch() : outerLoopLevel_(batchLoopLevel)
 {
     ++batchDepth;
+    batchLoopLevel = currentLoopLevel();
 }
 
 SaveBatch::~SaveBatch()
 {
     --batchDepth;
+    batchLoopLevel = outerLoopLevel_;
     try {
         writePendingSave();
     } catch (...) {
@@ -371,11 +398,7 @@ void writePendingSave()
 {
     if (!savePending)
         return;
-    savePending = false;
-    const int depth = batchDepth;
-    batchDepth = 0;
     writeTaskFileNow();
-    batchDepth = depth;
 }
 
 void writeDefaultTaskFile()

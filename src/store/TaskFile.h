@@ -25,14 +25,19 @@ bool saveTaskFile();
 
 // The saves asked for while a batch lives (one pass of a timer handler: a tick launching many tasks)
 // are written once, when the batch ends, with the same backup copy and durability; the table is
-// refreshed at each of them as after a save. A wait that lets the event loop run writes the pending
-// save first (writePendingSave), so that no other handler runs with the file behind the table.
+// refreshed at each of them as after a save. Only the batch's own call chain is held back: a save
+// from a handler run in an event loop nested inside it is written at once (and takes the held-back
+// changes with it). A wait that lets the event loop run writes the pending save first
+// (writePendingSave), so that no other handler runs with the file behind the table.
 class SaveBatch {
 public:
     SaveBatch();
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
+
+private:
+    int outerLoopLevel_;
 };
 
 // Writes a save that an open batch holds back; nothing when none is pending.

@@ -32,7 +32,7 @@ namespace skedo {
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Skedo 2.0"));
+    setWindowTitle(tr("Skedo 2.0"));
     buildTabs();
     buildMenus();
     buildToolbar();
@@ -91,17 +91,17 @@ void frmMain::buildTabs()
 
     auto* mainPage = new QWidget;
     mainPage->setObjectName(QStringLiteral("tabMain"));
-    Frame1 = new QGroupBox(QStringLiteral("Tasks - Right mouse click task below for additional options."));
+    Frame1 = new QGroupBox(tr("Tasks - Right mouse click task below for additional options."));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     lstTasks = new TaskGridView;
     lstTasks->setObjectName(QStringLiteral("lstTasks"));
-    lstTasks->setToolTip(QStringLiteral("Task Grid"));
+    lstTasks->setToolTip(tr("Task Grid"));
     model_ = new TaskGridModel(this);
     lstTasks->setModel(model_);
     auto* frame1Box = new QVBoxLayout(Frame1);
     frame1Box->addWidget(lstTasks);
 
-    Frame2 = new QGroupBox(QStringLiteral("Messages"));
+    Frame2 = new QGroupBox(tr("Messages"));
     Frame2->setObjectName(QStringLiteral("Frame2"));
     msgTXT = new QPlainTextEdit;
     msgTXT->setObjectName(QStringLiteral("msgTXT"));
@@ -114,7 +114,7 @@ void frmMain::buildTabs()
     auto* mainBox = new QVBoxLayout(mainPage);
     mainBox->addWidget(Frame1, 3);
     mainBox->addWidget(Frame2, 1);
-    SSTab1->addTab(mainPage, QStringLiteral("Main"));
+    SSTab1->addTab(mainPage, tr("Main"));
 
     editor_ = new TaskEditor(
         SSTab1, [this] { return selectedTaskNumber(); }, this);
@@ -221,12 +221,10 @@ void frmMain::showMainWindow(bool minimised)
 {
     helpFile_ = helpFilePath();
     const QDateTime current = now();
-    setWindowTitle(QStringLiteral("Skedo 2.0 - ") +
-                   datetext::format(current.date(), QStringLiteral("dddd, MMM d, yyyy")) + QLatin1Char(' ') +
-                   datetext::longTime(current.time()));
-    Frame1->setTitle(taskTable().taskCount <= 0
-                         ? QStringLiteral("Tasks - To add a task, click the 'Add Task' button below.")
-                         : QStringLiteral("Tasks - Right mouse click task below for additional options."));
+    setWindowTitle(tr("Skedo 2.0 - ") + datetext::format(current.date(), QStringLiteral("dddd, MMM d, yyyy")) +
+                   QLatin1Char(' ') + datetext::longTime(current.time()));
+    Frame1->setTitle(taskTable().taskCount <= 0 ? tr("Tasks - To add a task, click the 'Add Task' button below.")
+                                                : tr("Tasks - Right mouse click task below for additional options."));
     SSTab1->setCurrentIndex(0);
     if (minimised)
         showMinimized();
@@ -246,9 +244,9 @@ int frmMain::selectedTaskNumber()
 
 void frmMain::showNoTaskToEdit()
 {
-    tell(PromptIcon::Information, QStringLiteral("No task selected."),
-         QStringLiteral("No task selected. To edit an item, please place your mouse over the task you want to edit "
-                        "and then double click that task with your mouse."));
+    tell(PromptIcon::Information, tr("No task selected."),
+         tr("No task selected. To edit an item, please place your mouse over the task you want to edit "
+            "and then double click that task with your mouse."));
 }
 
 void frmMain::gridDoubleClicked()
@@ -279,8 +277,8 @@ void frmMain::gridDeletePressed()
         return;
     }
     tell(PromptIcon::Information, kProgramTitle,
-         QStringLiteral("No task selected. To delete a task, place your mouse cursor over the task you wish to delete "
-                        "on the task grid and then press the delete key on your keyboard. "));
+         tr("No task selected. To delete a task, place your mouse cursor over the task you wish to delete "
+            "on the task grid and then press the delete key on your keyboard. "));
 }
 
 void frmMain::editTaskCommand()

@@ -79,6 +79,7 @@ ShutdownWindow frmMain::shutdownWindow()
         for (int i = 0; i < 2; ++i)
             QApplication::processEvents();
     };
+    window.closeStopWait = [] { closeWaitWindow(); };
     return window;
 }
 

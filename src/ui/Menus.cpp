@@ -62,10 +62,10 @@ void frmMain::buildMenus()
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    QMenu* fileMNU = menu("fileMNU", QStringLiteral("&File"));
-    connect(addItem(fileMNU, "addTaskMNU", QStringLiteral("&New Task"), QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, &frmMain::newTaskCommand);
-    connect(addItem(fileMNU, "saveSettMNU", QStringLiteral("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    QMenu* fileMNU = menu("fileMNU", tr("&File"));
+    connect(addItem(fileMNU, "addTaskMNU", tr("&New Task"), QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered,
+            this, &frmMain::newTaskCommand);
+    connect(addItem(fileMNU, "saveSettMNU", tr("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
     addSeparator(fileMNU, "mnuSep5");
     QAction* exitItem = addItem(fileMNU, "mnuExit", exitMenuCaption(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -77,31 +77,28 @@ void frmMain::buildMenus()
     });
     connect(fileMNU, &QMenu::aboutToShow, this, [exitItem] { exitItem->setText(exitMenuCaption()); });
 
-    QMenu* viewMNU = menu("viewMNU", QStringLiteral("&View"));
-    connect(addItem(viewMNU, "viewLogMNU", QStringLiteral("&Log File")), &QAction::triggered, this,
-            [] { viewLogCommand(); });
-    connect(
-        addItem(viewMNU, "viewHolidayMNU", QStringLiteral("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
-        &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
+    QMenu* viewMNU = menu("viewMNU", tr("&View"));
+    connect(addItem(viewMNU, "viewLogMNU", tr("&Log File")), &QAction::triggered, this, [] { viewLogCommand(); });
+    connect(addItem(viewMNU, "viewHolidayMNU", tr("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
 
-    QMenu* editMNU = menu("editMNU", QStringLiteral("&Edit"));
-    connect(addItem(editMNU, "editTaskMNU", QStringLiteral("&Edit Task")), &QAction::triggered, this,
-            &frmMain::editTaskCommand);
-    connect(addItem(editMNU, "deleteTaskMNU", QStringLiteral("&Delete Task")), &QAction::triggered, this,
+    QMenu* editMNU = menu("editMNU", tr("&Edit"));
+    connect(addItem(editMNU, "editTaskMNU", tr("&Edit Task")), &QAction::triggered, this, &frmMain::editTaskCommand);
+    connect(addItem(editMNU, "deleteTaskMNU", tr("&Delete Task")), &QAction::triggered, this,
             &frmMain::deleteCurrentTask);
-    connect(addItem(editMNU, "editHolidayMNU", QStringLiteral("E&dit Holiday File")), &QAction::triggered, this,
+    connect(addItem(editMNU, "editHolidayMNU", tr("E&dit Holiday File")), &QAction::triggered, this,
             [] { runCommand(uiCommands().showHolidayEditor); });
 
-    QMenu* optMNU = menu("optMNU", QStringLiteral("&Options"));
-    connect(addItem(optMNU, "emailServerMNU", QStringLiteral("&Email Server Settings")), &QAction::triggered, this,
+    QMenu* optMNU = menu("optMNU", tr("&Options"));
+    connect(addItem(optMNU, "emailServerMNU", tr("&Email Server Settings")), &QAction::triggered, this,
             [this] { showEmailSettings(this); });
-    connect(addItem(optMNU, "sendTestEmailMNU", QStringLiteral("&Send Test Email")), &QAction::triggered, this,
+    connect(addItem(optMNU, "sendTestEmailMNU", tr("&Send Test Email")), &QAction::triggered, this,
             [] { sendTestEmail(); });
     addSeparator(optMNU, "line1MNU");
-    QAction* runOnStart = addItem(optMNU, "runOnStartMNU", QStringLiteral("Launch Skedo When Computer Starts"));
+    QAction* runOnStart = addItem(optMNU, "runOnStartMNU", tr("Launch Skedo When Computer Starts"));
     runOnStart->setCheckable(true);
     connect(runOnStart, &QAction::triggered, this, [] { runCommand(uiCommands().toggleRunAtLogon); });
-    QAction* warnOnExit = addItem(optMNU, "mnuWarnOnExit", QStringLiteral("Display Warning Message On Exit"));
+    QAction* warnOnExit = addItem(optMNU, "mnuWarnOnExit", tr("Display Warning Message On Exit"));
     warnOnExit->setCheckable(true);
     connect(warnOnExit, &QAction::triggered, this, [] { runCommand(uiCommands().toggleWarnOnExit); });
     QAction* notifyOnFailure = addItem(optMNU, "mnuNotifyOnFailure", tr("Notify On The Desktop When A Task Fails"));
@@ -110,11 +107,11 @@ void frmMain::buildMenus()
     connect(optMNU, &QMenu::aboutToShow, this,
             [notifyOnFailure] { notifyOnFailure->setChecked(failureNoticesEnabled()); });
     addSeparator(optMNU, "line2MNU");
-    QMenu* advanced = optMNU->addMenu(QStringLiteral("Advanced"));
+    QMenu* advanced = optMNU->addMenu(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
-    QAction* install = addItem(advanced, "mnuNtSvc", QStringLiteral("Install Skedo as a system service"));
+    QAction* install = addItem(advanced, "mnuNtSvc", tr("Install Skedo as a system service"));
     connect(install, &QAction::triggered, this, [] { runCommand(uiCommands().installService); });
-    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", QStringLiteral("Uninstall Skedo system service"));
+    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", tr("Uninstall Skedo system service"));
     connect(uninstall, &QAction::triggered, this, [] { runCommand(uiCommands().uninstallService); });
     connect(optMNU, &QMenu::aboutToShow, this, [advanced, install, uninstall] {
         const ServiceSession& session = serviceSession();
@@ -132,24 +129,23 @@ void frmMain::buildMenus()
                                    : table.at(0, SettingsField::warnOnExit) == QLatin1String("y"));
     });
 
-    QMenu* sortMNU = menu("sortMNU", QStringLiteral("&Sort By"));
-    connect(addItem(sortMNU, "sortByStartDateMNU", QStringLiteral("Start Date")), &QAction::triggered, this,
+    QMenu* sortMNU = menu("sortMNU", tr("&Sort By"));
+    connect(addItem(sortMNU, "sortByStartDateMNU", tr("Start Date")), &QAction::triggered, this,
             [this] { sortTasks(QStringLiteral("date")); });
-    connect(addItem(sortMNU, "sortByStartTimeMNU", QStringLiteral("Start Time")), &QAction::triggered, this,
+    connect(addItem(sortMNU, "sortByStartTimeMNU", tr("Start Time")), &QAction::triggered, this,
             [this] { sortTasks(QStringLiteral("time")); });
-    connect(addItem(sortMNU, "sortByStartComputer", QStringLiteral("Machine Name")), &QAction::triggered, this,
+    connect(addItem(sortMNU, "sortByStartComputer", tr("Machine Name")), &QAction::triggered, this,
             [this] { sortTasks(QStringLiteral("computer")); });
 
-    QMenu* hlpMNU = menu("hlpMNU", QStringLiteral("&Help"));
-    connect(addItem(hlpMNU, "helpSkedoMNU", QStringLiteral("Help on Skedo"), QKeySequence(Qt::Key_F1)),
-            &QAction::triggered, this, &frmMain::helpCommand);
-    connect(addItem(hlpMNU, "aboutMNU", QStringLiteral("&About Skedo")), &QAction::triggered, this,
-            &frmMain::aboutCommand);
+    QMenu* hlpMNU = menu("hlpMNU", tr("&Help"));
+    connect(addItem(hlpMNU, "helpSkedoMNU", tr("Help on Skedo"), QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            &frmMain::helpCommand);
+    connect(addItem(hlpMNU, "aboutMNU", tr("&About Skedo")), &QAction::triggered, this, &frmMain::aboutCommand);
 }
 
 void frmMain::buildToolbar()
 {
-    Toolbar1 = addToolBar(QStringLiteral("Toolbar"));
+    Toolbar1 = addToolBar(tr("Toolbar"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setMovable(false);
@@ -160,17 +156,17 @@ void frmMain::buildToolbar()
         QStyle::StandardPixmap fallback;
     };
     static const Button buttons[] = {
-        {"New", "New Task", "document-new", QStyle::SP_FileIcon},
-        {"Open", "Edit Task", "document-open", QStyle::SP_DirOpenIcon},
-        {"Save", "Save Tasks", "document-save", QStyle::SP_DialogSaveButton},
-        {"Delete", "Delete Task", "edit-delete", QStyle::SP_TrashIcon},
-        {"Help", "Help", "help-contents", QStyle::SP_MessageBoxQuestion},
+        {"New", QT_TR_NOOP("New Task"), "document-new", QStyle::SP_FileIcon},
+        {"Open", QT_TR_NOOP("Edit Task"), "document-open", QStyle::SP_DirOpenIcon},
+        {"Save", QT_TR_NOOP("Save Tasks"), "document-save", QStyle::SP_DialogSaveButton},
+        {"Delete", QT_TR_NOOP("Delete Task"), "edit-delete", QStyle::SP_TrashIcon},
+        {"Help", QT_TR_NOOP("Help"), "help-contents", QStyle::SP_MessageBoxQuestion},
     };
     for (const Button& b : buttons) {
         const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.fallback));
-        QAction* button = Toolbar1->addAction(icon, QString::fromLatin1(b.tooltip));
+        QAction* button = Toolbar1->addAction(icon, tr(b.tooltip));
         button->setObjectName(QString::fromLatin1(b.key));
-        button->setToolTip(QString::fromLatin1(b.tooltip));
+        button->setToolTip(tr(b.tooltip));
         const QString key = QString::fromLatin1(b.key);
         connect(button, &QAction::triggered, this, [this, key] { toolbarButton(key); });
         actions_.insert(QStringLiteral("Toolbar1.") + key, button);
@@ -195,24 +191,22 @@ void frmMain::buildPopUp()
 {
     mnuPopUp = new QMenu(QStringLiteral("popUp"), this);
     mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
-    connect(addItem(mnuPopUp, "mnuPopUpView", QStringLiteral("View Details")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpView", tr("View Details")), &QAction::triggered, this,
             [this] { runCommand(uiCommands().showTaskDetails, popUpRow_); });
     addSeparator(mnuPopUp, "mnuPopUpSep0");
-    connect(addItem(mnuPopUp, "mnuPopUpRunTask", QStringLiteral("Run Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpRunTask", tr("Run Task")), &QAction::triggered, this,
             [this] { requestRunNow(popUpRow_); });
-    connect(addItem(mnuPopUp, "mnuPopUpStop", QStringLiteral("Stop Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpStop", tr("Stop Task")), &QAction::triggered, this,
             [this] { stopTaskByUser(popUpRow_); });
     addSeparator(mnuPopUp, "mnuPopUpSep1");
-    connect(addItem(mnuPopUp, "mnuPopUpNewTask", QStringLiteral("New Task")), &QAction::triggered, this,
-            &frmMain::newTaskCommand);
-    connect(addItem(mnuPopUp, "mnuPopUpEditTask", QStringLiteral("Edit Task")), &QAction::triggered, this,
-            &frmMain::popUpEdit);
-    connect(addItem(mnuPopUp, "mnuPopUpDeleteTask", QStringLiteral("Delete Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpNewTask", tr("New Task")), &QAction::triggered, this, &frmMain::newTaskCommand);
+    connect(addItem(mnuPopUp, "mnuPopUpEditTask", tr("Edit Task")), &QAction::triggered, this, &frmMain::popUpEdit);
+    connect(addItem(mnuPopUp, "mnuPopUpDeleteTask", tr("Delete Task")), &QAction::triggered, this,
             &frmMain::deleteCurrentTask);
     addSeparator(mnuPopUp, "mnuPopUpSep2");
-    connect(addItem(mnuPopUp, "mnuPopUpEnable", QStringLiteral("Enable Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpEnable", tr("Enable Task")), &QAction::triggered, this,
             [this] { enableTask(popUpRow_); });
-    connect(addItem(mnuPopUp, "mnuPopUpDisable", QStringLiteral("Disable Task")), &QAction::triggered, this,
+    connect(addItem(mnuPopUp, "mnuPopUpDisable", tr("Disable Task")), &QAction::triggered, this,
             [this] { disableTask(popUpRow_); });
 }
 
@@ -230,8 +224,7 @@ bool frmMain::preparePopUp()
     const bool active = status == statustext::active;
     const bool inactive = status == statustext::inactive;
 
-    action(QStringLiteral("mnuPopUpView"))
-        ->setText(QStringLiteral("View Task Number ") + L + QStringLiteral(" Details"));
+    action(QStringLiteral("mnuPopUpView"))->setText(tr("View Task Number %1 Details").arg(L));
     QAction* run = action(QStringLiteral("mnuPopUpRunTask"));
     QAction* stop = action(QStringLiteral("mnuPopUpStop"));
     QAction* edit = action(QStringLiteral("mnuPopUpEditTask"));
@@ -240,22 +233,22 @@ bool frmMain::preparePopUp()
     QAction* enable = action(QStringLiteral("mnuPopUpEnable"));
     QAction* disable = action(QStringLiteral("mnuPopUpDisable"));
     if (active || inactive) {
-        run->setText(QStringLiteral("Run Task Number ") + L + QStringLiteral(" Now."));
+        run->setText(tr("Run Task Number %1 Now.").arg(L));
         // An inactive task can be run at once as well; the item is shown for both.
         run->setVisible(true);
         stop->setVisible(false);
-        edit->setText(QStringLiteral("Edit Task Number ") + L + QStringLiteral(" Settings"));
+        edit->setText(tr("Edit Task Number %1 Settings").arg(L));
         edit->setVisible(active);
-        remove->setText(QStringLiteral("Delete Task Number ") + L + QStringLiteral(" From Skedo"));
+        remove->setText(tr("Delete Task Number %1 From Skedo").arg(L));
         remove->setVisible(active);
         sep2->setVisible(true);
-        enable->setText(QStringLiteral("Enable Task Number ") + L);
+        enable->setText(tr("Enable Task Number %1").arg(L));
         enable->setVisible(inactive);
-        disable->setText(QStringLiteral("Disable Task Number ") + L);
+        disable->setText(tr("Disable Task Number %1").arg(L));
         disable->setVisible(active);
     } else {
         run->setVisible(false);
-        stop->setText(QStringLiteral("Stop Task Number ") + L);
+        stop->setText(tr("Stop Task Number %1").arg(L));
         stop->setVisible(true);
         edit->setVisible(false);
         remove->setVisible(false);
@@ -279,10 +272,10 @@ void frmMain::popUpEdit()
     const TaskTable& table = taskTable();
     if (n >= 1 && n <= table.taskCount && isInProgress(table.at(n, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             QStringLiteral("Task number ") + taskLabelInParentheses(n) +
-                 QStringLiteral(" is currently running. To edit this task, you must wait for the task to complete. "
-                                "Please note, you can manually stop the task by right mouse clicking the task on the "
-                                "main task grid and then selecting the \"Stop Task\" option from the popup menu."));
+             tr("Task number %1 is currently running. To edit this task, you must wait for the task to complete. "
+                "Please note, you can manually stop the task by right mouse clicking the task on the main task grid "
+                "and then selecting the \"Stop Task\" option from the popup menu.")
+                 .arg(taskLabelInParentheses(n)));
         return;
     }
     editTaskCommand();
@@ -297,8 +290,7 @@ void frmMain::helpCommand()
 {
     const QString path = helpFile_.isEmpty() ? helpFilePath() : helpFile_;
     if (!QFileInfo::exists(path)) {
-        tell(PromptIcon::Exclamation, kProgramTitle,
-             QStringLiteral("Unable to locate the help file ") + path + QStringLiteral("."));
+        tell(PromptIcon::Exclamation, kProgramTitle, tr("Unable to locate the help file %1.").arg(path));
         return;
     }
     openDocument(path);
@@ -306,10 +298,10 @@ void frmMain::helpCommand()
 
 void frmMain::aboutCommand()
 {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Skedo"),
-                                QStringLiteral("<b>Skedo</b><br>Version ") + QStringLiteral(SKEDO_VERSION) +
-                                    QStringLiteral("<br><br>A desktop task scheduler for Linux."),
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(
+        QMessageBox::Information, tr("About Skedo"),
+        tr("<b>Skedo</b><br>Version %1<br><br>A desktop task scheduler for Linux.").arg(QStringLiteral(SKEDO_VERSION)),
+        QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
     box->setIconPixmap(applicationIcon().pixmap(64, 64));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -84,7 +84,12 @@ private Q_SLOTS:
         for (const char* size : {"16x16", "32x32", "48x48", "64x64"})
             QTest::newRow(size) << QStringLiteral("share/icons/hicolor/%1/apps/skedo.png").arg(QLatin1String(size))
                                 << false;
+        QTest::newRow("restart companion") << "libexec/skedo/restart" << true;
         QTest::newRow("manual page") << "share/man/man1/skedo.1.gz" << false;
+        QTest::newRow("agent's manual page") << "share/man/man1/ostrel.1.gz" << false;
+        QTest::newRow("agent's socket unit") << "lib/systemd/system/ostrel.socket" << false;
+        QTest::newRow("agent's service unit") << "lib/systemd/system/ostrel.service" << false;
+        QTest::newRow("agent's example settings") << "share/doc/skedo/examples/ostrel.conf" << false;
         QTest::newRow("agent's manual page") << "share/man/man1/ostrel.1.gz" << false;
         QTest::newRow("agent's socket unit") << "lib/systemd/system/ostrel.socket" << false;
         QTest::newRow("agent's service unit") << "lib/systemd/system/ostrel.service" << false;

@@ -112,6 +112,7 @@ private Q_SLOTS:
              40000},
             {"ss, service stopped", "ss", "inactive", {}, false, {"--user start skedo.service"}, ""},
             {"ss, service running", "ss", "active", {}, false, {}, "", 2500},
+            {"ss, no service", "ss", "", {}, false, {"--user start skedo.service"}, startFailure},
             {"rs, service running",
              "rs",
              "active",
@@ -173,6 +174,49 @@ private Q_SLOTS:
                 QVERIFY2(complaint.isEmpty(),
                          qPrintable(call.join(QLatin1Char(' ')) + QStringLiteral(": ") + complaint));
             }
+        }
+    }
+
+    // skedo's own switches while the service is installed reach it through systemctl and restart.
+    void skedoSwitchesReachTheService()
+    {
+        QTemporaryDir config;
+        struct Step {
+            const char* state;
+            QStringList arguments;
+            QStringList requests;
+            QString logged;
+        };
+        const Step steps[] = {
+            {"active",
+             {"-stop"},
+             {"--user --no-block stop skedo.service"},
+             "- User terminiated Skedo with the -stop command line argument."},
+            {"active", {}, {}, ""},
+            {"inactive",
+             {"-start"},
+             {"--user start skedo.service"},
+             "- User started Skedo with the -start command line argument."},
+        };
+        for (const Step& step : steps) {
+            SystemctlStandIn standIn;
+            standIn.setState(QString::fromLatin1(step.state));
+            QTemporaryDir data;
+            QProcess skedo;
+            skedo.setProcessEnvironment(environmentFor(standIn, data.path(), config.path()));
+            skedo.start(binary("skedo"), step.arguments);
+            QVERIFY(skedo.waitForFinished(15000));
+            QCOMPARE(skedo.exitCode(), 0);
+            // "-start" hands over to restart "ss", which starts the service after its 3 s.
+            QTRY_COMPARE_WITH_TIMEOUT(serviceRequests(standIn), step.requests, 10000);
+            const QString log = QString::fromUtf8(read(data.filePath(QStringLiteral("sktab.log"))));
+            if (step.logged.isEmpty())
+                QVERIFY2(log.isEmpty(), qPrintable(log));
+            else
+                QVERIFY2(log.contains(QStringLiteral(" ") + step.logged + QStringLiteral("\r\n")), qPrintable(log));
+            QVERIFY(!QFile::exists(data.filePath(QStringLiteral("pi.dat"))));
+            QVERIFY(!QFile::exists(data.filePath(QStringLiteral("stp.dat"))));
+            QVERIFY(standIn.rejected().isEmpty());
         }
     }
 

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(failed->start >= failed->due);
         QVERIFY(failed->end >= failed->start);
         QVERIFY(failed->latenessMs() >= 0);
-        QVERIFY(failed->output.startsWith(QStringLiteral("output/1/")));
+        QVERIFY(failed->output.startsWith(QStringLiteral("output/1-20261224-1000")));
         const QByteArray printed = readFile(p.data.filePath(failed->output));
         QVERIFY2(printed.contains("to stdout\n") && printed.contains("to stderr\n"), printed.constData());
         QCOMPARE(failed->outputBytes, printed.size());
@@ -230,13 +230,13 @@ private Q_SLOTS:
         const std::optional<RunRecord> reminder = p.recordOf(4);
         QVERIFY(reminder);
         QVERIFY(reminder->output.isEmpty());
-        QVERIFY(!QFileInfo::exists(p.data.filePath(QStringLiteral("output/4"))));
+        QVERIFY(QDir(p.data.filePath(QStringLiteral("output"))).entryList({QStringLiteral("4-*")}).isEmpty());
 
         const std::optional<RunRecord> notStarted = p.recordOf(5);
         QVERIFY(notStarted);
         QCOMPARE(notStarted->outcome, RunOutcome::FailedToStart);
         QVERIFY(notStarted->output.isEmpty());
-        QVERIFY(QDir(p.data.filePath(QStringLiteral("output/5"))).isEmpty());
+        QVERIFY(QDir(p.data.filePath(QStringLiteral("output"))).entryList({QStringLiteral("5-*")}).isEmpty());
         QVERIFY2(p.errors.contains("failure notice: Skedo - Task 5 failed | " + missing.toUtf8() + " did not start."),
                  p.errors.constData());
 
@@ -258,14 +258,34 @@ private Q_SLOTS:
         p.stop();
         const QList<RunRecord> runs = p.records();
         QVERIFY(runs.size() >= 12);
-        const QDir folder(p.data.filePath(QStringLiteral("output/1")));
-        const QStringList files = folder.entryList(QDir::Files);
+        const QDir folder(p.data.filePath(QStringLiteral("output")));
+        const QStringList files = folder.entryList({QStringLiteral("1-*.log")}, QDir::Files);
         QVERIFY2(files.size() <= 11, qPrintable(files.join(QLatin1Char(' ')))); // a 13th may have begun
         for (qsizetype i = 0; i < runs.size(); ++i) {
             const bool keptOne = i >= runs.size() - 10;
             QVERIFY2(QFileInfo::exists(p.data.filePath(runs.at(i).output)) == keptOne, qPrintable(runs.at(i).output));
         }
         QVERIFY(!p.errors.contains("failure notice"));
+    }
+
+    // A task still running when the scheduler ends (a log-out) keeps printing into its file.
+    void outputAfterTheSchedulerEndsKeepsGoingToItsFile()
+    {
+        Program p;
+        const QString script = p.data.filePath(QStringLiteral("long.sh"));
+        const QString done = p.data.filePath(QStringLiteral("done.txt"));
+        writeScript(script, "echo before\nsleep 20\necho after\ntouch '" + QFile::encodeName(done) + "'\n");
+        p.writeTasks(taskRow(1, script));
+        p.start(10);
+        const QString logPath = p.data.filePath(QStringLiteral("sktab.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(logPath).contains("- Began task 1 "), 60000);
+        p.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(done), 30000); // 20 s of the task's fast clock
+        const QStringList files =
+            QDir(p.data.filePath(QStringLiteral("output"))).entryList({QStringLiteral("1-*.log")});
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readFile(p.data.filePath(QStringLiteral("output/") + files.first())), QByteArray("before\nafter\n"));
+        QVERIFY(p.records().isEmpty()); // the run had not ended while the scheduler ran
     }
 
     // An output "folder" that is a file and a runs.log that is a folder: the task runs and is

@@ -13,9 +13,11 @@
 #include "store/TaskTable.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -628,6 +630,27 @@ private Q_SLOTS:
             writePendingSave();
             QCOMPARE(folder.read(QStringLiteral("sktab.dat")), composeTaskFile(t));
             QCOMPARE(folder.read(QStringLiteral("sktab.bak")), saved);
+            folder.write(QStringLiteral("sktab.bak"), "untouched");
+        }
+        QCOMPARE(folder.read(QStringLiteral("sktab.bak")), QByteArray("untouched"));
+
+        // A handler run in an event loop nested inside the batch (an e-mail's wait, a message box)
+        // saves at once, and the changes held back go with it.
+        {
+            const SaveBatch batch;
+            t.at(1, Field::description) = QStringLiteral("held back");
+            saveTaskFile();
+            QByteArray inNestedHandler;
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                t.at(3, Field::description) = QStringLiteral("nested handler");
+                saveTaskFile();
+                inNestedHandler = folder.read(QStringLiteral("sktab.dat"));
+                loop.quit();
+            });
+            loop.exec();
+            QVERIFY(inNestedHandler.contains("-!-held back-!-"));
+            QVERIFY(inNestedHandler.contains("-!-nested handler-!-"));
             folder.write(QStringLiteral("sktab.bak"), "untouched");
         }
         QCOMPARE(folder.read(QStringLiteral("sktab.bak")), QByteArray("untouched"));

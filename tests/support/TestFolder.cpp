@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/WindowHooks.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "store/TaskTable.h"
 
@@ -23,10 +24,14 @@ TestFolder::TestFolder()
     processFlags() = ProcessFlags{};
     editorState() = EditorState{};
     resetPane();
+    resetRunHistory();
 }
 
 TestFolder::~TestFolder()
 {
+    // The run history writes in the background: done before the folder goes, and nothing of this
+    // folder's runs carried into the next.
+    resetRunHistory();
     setClock(nullptr);
     hooks() = WindowHooks{};
     qunsetenv("SKEDO_DIR");

@@ -54,13 +54,13 @@ class TestRecentRuns : public QObject {
         lines +=
             encodeRunRecord(run(1, QStringLiteral("/bin/was-here"), first.addDays(1), 1000, RunOutcome::Exited)) + '\n';
         RunRecord failed = run(1, kProgram, first.addSecs(7200), 185000, RunOutcome::Exited, 3);
-        failed.output = QStringLiteral("output/1/failed.log");
+        failed.output = QStringLiteral("output/1-failed.log");
         failed.outputCut = 4096;
         lines += encodeRunRecord(failed) + '\n';
         lines += "{\"v\":1,\"task\":1,\"outcome\":\"exit\",\"program\":\"/usr/bin/back"; // torn by a crash
         f.folder.write(QStringLiteral("runs.log"), lines);
-        QDir(f.folder.path()).mkpath(QStringLiteral("output/1"));
-        f.folder.write(QStringLiteral("output/1/failed.log"), "to stdout\nto stderr\n");
+        QDir(f.folder.path()).mkpath(QStringLiteral("output"));
+        f.folder.write(QStringLiteral("output/1-failed.log"), "to stdout\nto stderr\n");
         resetRunHistory();
         startRunHistory();
     }
@@ -90,6 +90,11 @@ private slots:
         QCOMPARE(next->text(2), QStringLiteral("Completed"));
         QVERIFY(!next->font(2).bold());
         QVERIFY(!list->accessibleName().isEmpty());
+        // A picture for a look by eye, as the screenshot test takes them.
+        if (const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            details.show();
+            QVERIFY(details.grab().save(dir + QStringLiteral("/details-recent-runs.png")));
+        }
     }
 
     void outcomeTexts_data()
@@ -150,7 +155,7 @@ private slots:
         QTRY_VERIFY(!closed);
 
         // Pruned since: the viewer says so instead of showing nothing.
-        QFile::remove(f.folder.file(QStringLiteral("output/1/failed.log")));
+        QFile::remove(f.folder.file(QStringLiteral("output/1-failed.log")));
         view->click();
         viewer = details.findChild<frmRunOutput*>(QStringLiteral("frmRunOutput"));
         QVERIFY(viewer);

@@ -5,6 +5,7 @@
 #include "SystemctlStandIn.h"
 #include "UiFixture.h"
 
+#include "core/DataFolder.h"
 #include "core/Settings.h"
 #include "lifecycle/LogonStart.h"
 #include "lifecycle/ServiceInstall.h"
@@ -313,6 +314,30 @@ private Q_SLOTS:
                 QStringLiteral("You currently have Skedo installed as a system service that automatically starts when "
                                "your computer starts.")));
         acceptedByTheRealSystemctl(standIn);
+    }
+
+    void startUpFollowsRunAtLogon()
+    {
+        UiFixture f(oneTask());
+        applyLogonStartStep(); // runAtLogon is "y"
+        QCOMPARE(fileContent(autostartFilePath()), autostartEntry());
+        taskTable().at(0, SettingsField::runAtLogon) = QString();
+        applyLogonStartStep();
+        QVERIFY(!QFile::exists(autostartFilePath()));
+        QVERIFY(f.boxes->shown.isEmpty());
+    }
+
+    void readRegEntryMovesToTheProgramFolder()
+    {
+        UiFixture f(oneTask());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(f.folder.path());
+        readRegEntry(QStringLiteral("Skedo"));
+        QCOMPARE(QDir::currentPath(), QDir(f.folder.path()).canonicalPath()); // no entry: stays
+        QVERIFY(writeLogonStart() == OwnedFileResult::Done);
+        readRegEntry(QStringLiteral("Skedo"));
+        QCOMPARE(QDir::currentPath(), QDir(programFolder()).canonicalPath());
+        QDir::setCurrent(before);
     }
 
     void aUsersOwnAutostartEntryIsNotReplacedUnasked_data()

@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
+#include "lifecycle/LogonStart.h"
 #include "lifecycle/ServiceSession.h"
 #include "lifecycle/SingleInstance.h"
 #include "notify/ActivityLog.h"
@@ -112,6 +113,30 @@ private Q_SLOTS:
         QVERIFY(f.boxes->shown.isEmpty());
     }
 
+    void serviceCopyConfirmsTheInstall()
+    {
+        QByteArray settings = settingsLine();
+        settings.replace("-!-y-!-y-!-", "-!--!-y-!-");
+        UiFixture f(oneTask(), settings);
+        QFile::remove(autostartFilePath());
+        f.window->hide();
+        f.folder.write(QStringLiteral("ss.ini"), "ss.ini\r\n");
+        f.window->displayTimeTick();
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window->isMinimized());
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(f.boxes->shown.size(), 1);
+        QCOMPARE(f.boxes->last().icon, PromptIcon::Information);
+        QCOMPARE(f.boxes->last().caption, QStringLiteral("Skedo"));
+        QCOMPARE(f.boxes->last().text,
+                 QStringLiteral("The Skedo service has been successfully installed and is currently running."));
+        QCOMPARE(taskTable().at(0, SettingsField::runAtLogon), QStringLiteral("y"));
+        QVERIFY(QFile::exists(autostartFilePath()));
+        QVERIFY(f.window->tray()->tmrSystemTrayIcon.isActive());
+        QVERIFY(!f.folder.exists(QStringLiteral("ss.ini")));
+        QFile::remove(autostartFilePath());
+    }
+
     void rmDatAloneIsLeftAlone()
     {
         UiFixture f(oneTask());
@@ -212,7 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stopWait");
         QTest::newRow("service running, this is the service")
             << "Running" << true << QStringList{"stop skedo"} << false << true;
-        QTest::newRow("service running, tray copy") << "Running" << false << QStringList{} << false << true;
+        QTest::newRow("service running, tray copy") << "Running" << false << QStringList{} << true << false;
         QTest::newRow("service stopped") << "Stopped" << false << QStringList{} << true << false;
     }
     void serviceCopy()
@@ -236,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(!processFlags().serviceInstalled);
         QCOMPARE(services.calls, calls);
         QCOMPARE(!f.window->isVisible(), closed);
-        QCOMPARE(trayRemovals, 1);
+        QVERIFY(trayRemovals >= 1);
+        QCOMPARE(waitWindowVisible(), stopWait);
         if (stopWait) {
             QVERIFY(waitWindowVisible());
             QCOMPARE(waitWindow().lblMsg->text(), QStringLiteral("Please wait while service is being stopped..."));

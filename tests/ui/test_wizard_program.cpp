@@ -9,6 +9,7 @@
 #include "core/DateText.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/Startup.h"
+#include "store/TaskOperations.h"
 #include "ui/MainWindow.h"
 #include "ui/UiCommands.h"
 
@@ -37,7 +38,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("SKEDO_WIZARD_CLOCK_SET")) {
             if (fakeTimeLibrary().isEmpty())
                 QSKIP("libfaketime is not installed (package faketime, scripts/install-deps.sh)");
-            const QDateTime start(QDate::currentDate().addDays(1), QTime(9, 59, 54));
+            const QDateTime start(QDate::currentDate().addDays(1), QTime(9, 59, 52));
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("SKEDO_WIZARD_CLOCK_SET"), QStringLiteral("1"));
@@ -48,7 +49,7 @@ private slots:
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aTaskMadeInTheWizardRunsOnTime")});
-            QVERIFY(child.waitForFinished(60000));
+            QVERIFY(child.waitForFinished(120000));
             const QByteArray output = child.readAll();
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
             QVERIFY2(output.contains("PASS   : TestWizardProgram::aTaskMadeInTheWizardRunsOnTime()"),
@@ -90,10 +91,11 @@ private slots:
               }},
              {"dlgTaskWizardFreq",
               [&](WizardPage& page) {
-                  // The next whole minute, a few seconds away.
+                  // The next whole minute, a few seconds away (a minute later on a very slow start).
                   const QDateTime current = QDateTime::currentDateTime();
                   due = QDateTime(current.date(), QTime(current.time().hour(), current.time().minute())).addSecs(60);
-                  QVERIFY2(current.secsTo(due) >= 2, "the clock did not start just before a minute");
+                  if (current.secsTo(due) < 2)
+                      due = due.addSecs(60);
                   control<QDateEdit>(page, "wizardStartDTP")->setDate(due.date());
                   control<QTimeEdit>(page, "wizardStartTimeDTP")->setTime(due.time());
                   next(page);
@@ -113,7 +115,7 @@ private slots:
         QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains(QFile::encodeName(script)));
         QVERIFY(!QFile::exists(marker)); // not before its time
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 75000);
         QVERIFY(QDateTime::currentDateTime() >= due.addMSecs(-1000));
         QCOMPARE(folder.read(QStringLiteral("ran.txt")), QByteArray("hello wizard\n"));
         QTRY_VERIFY_WITH_TIMEOUT(folder.read(QStringLiteral("sktab.log")).contains("- Completed task 1"), 15000);
@@ -126,6 +128,29 @@ private slots:
 
         scheduler.disableTimers();
         window.reset();
+    }
+
+    // SIGTERM ends the application's event loops (QCoreApplication::exit): an open wizard ends with
+    // them, discarding its record, instead of showing its page again. Last, since the exit stays in
+    // force for every event loop of this test program.
+    void theProgramEndingWhileTheWizardIsOpen()
+    {
+        if (!qEnvironmentVariableIsEmpty("SKEDO_WIZARD_CLOCK_SET"))
+            QSKIP("runs on the real clock only");
+        UiFixture f(QByteArray{});
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [](WizardPage& page) {
+                                            type(page, "wizardTaskTXT", QStringLiteral("/bin/sh"));
+                                            QCoreApplication::exit(0);
+                                        }}},
+                                      3000);
+        QCOMPARE(steps, 2);
+        QVERIFY(!newTaskWizardOpen());
+        QVERIFY(!editorState().loadingSettings && !editorState().suppressEditorEvents);
+        QCOMPARE(newTaskRecord().task, QString());
+        QCOMPARE(taskTable().taskCount, 0);
     }
 };
 

@@ -118,7 +118,10 @@ bool Agent::start()
 
     QStringList addresses;
     for (QUdpSocket* socket : std::as_const(sockets_)) {
-        addresses.append(socket->localAddress().toString());
+        const QHostAddress local = socket->localAddress();
+        const bool every =
+            local == QHostAddress::Any || local == QHostAddress::AnyIPv6 || local == QHostAddress::AnyIPv4;
+        addresses.append(every ? QStringLiteral("every address") : local.toString());
         connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readRequests(socket); });
     }
     QStringList allowed;
@@ -276,7 +279,7 @@ void Agent::startRun(QUdpSocket* socket, const AgentRequest& request, const QHos
         return;
     }
     const QString folder = QFileInfo(request.program).isAbsolute() ? QFileInfo(path).absolutePath() : QString();
-    const SpawnOutcome spawned = spawnRun(path, QStringList{request.program} + request.arguments, folder);
+    const skedo::Spawned spawned = spawnRun(path, QStringList{request.program} + request.arguments, folder);
     if (spawned.pid <= 0) {
         refuseRun(socket, from, request.text, reasonOf(spawned.error), sender, senderPort);
         return;

@@ -1,9 +1,10 @@
 // Starting a run: the program found, checked against the allow-list, and spawned without a shell.
 #pragma once
 
+#include "core/ProcessSpawn.h"
+
 #include <QString>
 #include <QStringList>
-#include <sys/types.h>
 
 namespace ostrel {
 
@@ -15,14 +16,9 @@ QString resolveProgram(const QString& program);
 // wildcards (which do not cross "/"), or a folder ending in "/" that holds it at any depth.
 bool programAllowed(const QStringList& patterns, const QString& path);
 
-struct SpawnOutcome {
-    pid_t pid = 0;
-    int error = 0; // errno of the failed start
-};
-
 // Starts path with argv (argv[0] as the request named the program) in a process group of its own,
 // in workingFolder (empty: the agent's own), with standard input and output on /dev/null, default
 // signal dispositions, and no descriptor of the agent beyond 0, 1 and 2.
-SpawnOutcome spawnRun(const QString& path, const QStringList& argv, const QString& workingFolder);
+skedo::Spawned spawnRun(const QString& path, const QStringList& argv, const QString& workingFolder);
 
 } // namespace ostrel

@@ -197,7 +197,6 @@ void dlgTaskWizardFreq::openPage()
     fallbackStartDate_ = wizardStartDTP->date();
 
     fillNumbers(wizDayOfMonthCBO, 27);
-    // The list's texts are the frequency text's own words, so they stay untranslated.
     frequencyrules::addMonthEnd(wizDayOfMonthCBO);
     wizDayOfMonthCBO->setEnabled(false);
     fillNumbers(wizHourCBO, 23);

@@ -1,0 +1,74 @@
+// posix_spawn with the attributes and file actions that every started program gets.
+#include "core/ProcessSpawn.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace skedo {
+namespace {
+// Signals whose disposition a started program must not inherit.
+constexpr int kResetSignals[] = {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM};
+} // namespace
+
+Spawned spawnInOwnGroup(const SpawnRequest& request)
+{
+    Spawned spawned;
+    std::vector<QByteArray> encoded;
+    encoded.reserve(static_cast<size_t>(request.argv.size()));
+    for (const QString& arg : request.argv)
+        encoded.push_back(QFile::encodeName(arg));
+    std::vector<char*> args;
+    for (QByteArray& arg : encoded)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    const QByteArray program = QFile::encodeName(request.program);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : kResetSignals)
+        sigaddset(&defaults, sig);
+    sigset_t emptyMask;
+    sigemptyset(&emptyMask);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &emptyMask);
+    posix_spawnattr_setpgroup(&attr, 0); // its own group, so that a stop reaches its children too
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (request.nullStandardStreams) {
+        for (int fd : {0, 1, 2})
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    if (request.outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDERR_FILENO);
+    }
+    const QByteArray folder = QFile::encodeName(request.workingFolder);
+    if (!request.workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    pid_t pid = 0;
+    const int rc = request.searchPath ? ::posix_spawnp(&pid, program.constData(), &actions, &attr, args.data(), environ)
+                                      : ::posix_spawn(&pid, program.constData(), &actions, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0 || pid <= 0) {
+        spawned.error = rc != 0 ? rc : ECHILD;
+        return spawned;
+    }
+    spawned.pid = pid;
+    return spawned;
+}
+
+} // namespace skedo
