@@ -103,6 +103,20 @@ void remember(const RunRecord& record)
         h.recent.pop_front();
 }
 
+// The sizes of a remembered run's output, known once the background thread has trimmed it.
+void rememberOutputSize(const RunRecord& trimmed)
+{
+    History& h = history();
+    std::lock_guard lock(h.recentMutex);
+    for (auto it = h.recent.rbegin(); it != h.recent.rend(); ++it) {
+        if (it->output == trimmed.output && it->start == trimmed.start) {
+            it->outputBytes = trimmed.outputBytes;
+            it->outputCut = trimmed.outputCut;
+            return;
+        }
+    }
+}
+
 // Appends one line with one write; a log past its limit goes to runs-old.log first.
 void appendRecordLine(const QString& path, const QString& oldPath, const QByteArray& line)
 {
@@ -177,6 +191,7 @@ void finish(OpenRun run)
             record.outputBytes = size.kept;
             record.outputCut = size.cut;
             pruneOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);
+            rememberOutputSize(record);
         }
         appendRecordLine(logPath, oldPath, encodeRunRecord(record));
     });

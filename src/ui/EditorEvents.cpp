@@ -395,7 +395,7 @@ void TaskEditor::showSavedForTask()
 {
     const int n = editorState().currentTaskNumber;
     const QString named = n >= 0 && n <= kMaxTasks ? taskLabelInParentheses(n) : QStringLiteral(" ()");
-    tell(PromptIcon::Information, kProgramTitle, tr("Task number ") + named + tr(" settings have been saved."));
+    tell(PromptIcon::Information, kProgramTitle, tr("Task number %1 settings have been saved.").arg(named));
 }
 
 void TaskEditor::onApplyTab2()

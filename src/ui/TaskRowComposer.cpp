@@ -34,11 +34,10 @@ bool TaskEditor::saveSettingsForm()
     const int current = state.currentTaskNumber;
     if (current >= 1 && current <= kMaxTasks && isInProgress(table.at(current, Field::status))) {
         tell(PromptIcon::Information, kProgramTitle,
-             tr("Task number ") + taskLabelInParentheses(current) +
-                 tr(" is currently running. To save your settings, you must wait for the task to "
-                    "complete. Please note, you can manually stop the task by right mouse clicking the "
-                    "task on the main task grid and then selecting the \"Stop Task\" option from the "
-                    "popup menu."));
+             tr("Task number %1 is currently running. To save your settings, you must wait for the task to "
+                "complete. Please note, you can manually stop the task by right mouse clicking the task on the main "
+                "task grid and then selecting the \"Stop Task\" option from the popup menu.")
+                 .arg(taskLabelInParentheses(current)));
         state.settingsChanged = false;
         return false;
     }
@@ -50,9 +49,9 @@ bool TaskEditor::saveSettingsForm()
     if (n < 1 || n > table.taskCount || n > kMaxTasks) {
         // Row 0 holds the program's settings and rows past the count are not tasks: never write them.
         tell(PromptIcon::Exclamation, kProgramTitle,
-             tr("Unable to save your settings. \"") + cboTaskNumTab2->currentText() +
-                 tr("\" is not one of your scheduled tasks. Please select a task from the list and "
-                    "try again."));
+             tr("Unable to save your settings. \"%1\" is not one of your scheduled tasks. Please select a task "
+                "from the list and try again.")
+                 .arg(cboTaskNumTab2->currentText()));
         state.suppressEditorEvents = false;
         return false;
     }

@@ -1,5 +1,6 @@
 // Pictures of the main window for a look by eye; runs only when SKEDO_SCREENSHOT_DIR names a folder.
 #include "UiFixture.h"
+#include "ui/Translations.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -14,7 +15,12 @@ using namespace skedo::test;
 class TestScreenshots : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { isolateSettings(); }
+    // The pictures speak the locale's language, as the program does (LANG=de_DE.UTF-8 for German ones).
+    void initTestCase()
+    {
+        isolateSettings();
+        installTranslations();
+    }
     void pictures()
     {
         const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");

@@ -2,6 +2,7 @@
 // SKEDO_SCREENSHOT_DIR names a folder.
 #include "UiFixture.h"
 #include "WizardDriver.h"
+#include "ui/Translations.h"
 
 #include <QDir>
 #include <QScreen>
@@ -12,7 +13,12 @@ using namespace skedo::test;
 class TestWizardScreenshots : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { isolateSettings(); }
+    // The pictures speak the locale's language, as the program does (LANG=de_DE.UTF-8 for German ones).
+    void initTestCase()
+    {
+        isolateSettings();
+        installTranslations();
+    }
 
     void pictures_data()
     {

@@ -462,6 +462,53 @@ private slots:
         QVERIFY(!waitWindowVisible());
     }
 
+    // Back to page 2 after a remote task was entered: the box is ticked again for that machine, and
+    // unticking it makes the task local, checked on this computer, with no machine stored.
+    void aRemoteTaskMadeLocalAgain()
+    {
+        FakeAvahi avahi(FakeAvahi::listing({"127.0.0.1"}));
+        RemoteUiFixture f(oneTask());
+        QVERIFY2(f.agentStarted, f.agent.log.constData());
+        bool tickedAgain = false;
+        QString firstPass, secondPass;
+        const int steps = driveWizard(
+            [&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+            {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizardTaskLocation",
+              [](WizardPage& page) {
+                  type(page, "wizardTaskTXT", QStringLiteral("/bin/sh"));
+                  click(page, "chkRemoteTaskWiz");
+              }},
+             onDialog("frmNetworkMachines",
+                      [](QDialog& browser) {
+                          browser.findChild<QLineEdit*>(QStringLiteral("txtHostName"))->setText("127.0.0.1");
+                          browser.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                      }),
+             {"dlgTaskWizardTaskLocation", [](WizardPage& page) { next(page); }},
+             {"dlgTaskWizardFreq",
+              [&](WizardPage& page) {
+                  firstPass = newTaskRecord().runTaskOn;
+                  back(page);
+              }},
+             {"dlgTaskWizardTaskLocation",
+              [&](WizardPage& page) {
+                  tickedAgain = ticked(page, "chkRemoteTaskWiz") && machineChoice().chosenHost == "127.0.0.1";
+                  click(page, "chkRemoteTaskWiz");
+                  next(page);
+              }},
+             {"dlgTaskWizardFreq",
+              [&](WizardPage& page) {
+                  secondPass = newTaskRecord().task + QLatin1Char('@') + newTaskRecord().runTaskOn;
+                  f.ui.boxes->answers = {PromptAnswer::Yes};
+                  cancel(page);
+              }}},
+            20000);
+        QCOMPARE(steps, 7);
+        QCOMPARE(firstPass, QStringLiteral("127.0.0.1"));
+        QVERIFY(tickedAgain);
+        QCOMPARE(secondPass, QStringLiteral("/bin/sh@"));
+    }
+
     // The machine lacks the program: the check says so and runs Browse; the file chosen there is
     // checked on the same machine, and passes.
     void aProgramMissingOnTheMachineIsChosenAgain()
