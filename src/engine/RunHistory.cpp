@@ -103,6 +103,20 @@ void remember(const RunRecord& record)
         h.recent.pop_front();
 }
 
+// The sizes of a remembered run's output, known once the background thread has trimmed it.
+void rememberOutputSize(const RunRecord& trimmed)
+{
+    History& h = history();
+    std::lock_guard lock(h.recentMutex);
+    for (auto it = h.recent.rbegin(); it != h.recent.rend(); ++it) {
+        if (it->output == trimmed.output && it->start == trimmed.start) {
+            it->outputBytes = trimmed.outputBytes;
+            it->outputCut = trimmed.outputCut;
+            return;
+        }
+    }
+}
+
 // Appends one line with one write; a log past its limit goes to runs-old.log first.
 void appendRecordLine(const QString& path, const QString& oldPath, const QByteArray& line)
 {
@@ -177,6 +191,7 @@ void finish(OpenRun run)
             record.outputBytes = size.kept;
             record.outputCut = size.cut;
             pruneOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);
+            rememberOutputSize(record);
         }
         appendRecordLine(logPath, oldPath, encodeRunRecord(record));
     });
@@ -381,10 +396,32 @@ void recordRemoteEnd(int row, RunOutcome outcome)
     finishRemote(row, outcome);
 }
 
+RunOutputFile recordRemoteOutput(int row)
+{
+    OpenRun* run = remoteRunOf(row);
+    if (!run)
+        return {};
+    RunOutputFile file = openRunOutput(row, run->record.start);
+    run->record.output = file.relativePath;
+    run->outputPath = file.path;
+    return file;
+}
+
+void recordRemoteExit(int row, int exitCode)
+{
+    if (OpenRun* run = remoteRunOf(row)) {
+        run->record.exitCode = exitCode;
+        finishRemote(row, RunOutcome::Exited);
+    }
+}
+
 void boundRunningOutputs()
 {
     QStringList paths;
     for (const OpenRun& run : std::as_const(history().local))
+        if (!run.outputPath.isEmpty())
+            paths.append(run.outputPath);
+    for (const OpenRun& run : std::as_const(history().remote))
         if (!run.outputPath.isEmpty())
             paths.append(run.outputPath);
     if (paths.isEmpty())

@@ -6,6 +6,7 @@
 #include "ui/MessageBoxPrompt.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -25,8 +26,12 @@ int main(int argc, char* argv[])
 
     skedo::RestartWindow window;
     skedo::RestartJob job(skedo::restartCommand(QCoreApplication::arguments()), window.view());
-    if (onScreen)
+    if (onScreen) {
+        window.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.move(screen->availableGeometry().center() - window.rect().center());
         window.show();
+    }
     if (!job.load())
         return 0;
     QObject::connect(&job, &skedo::RestartJob::finished, &app, [] { QCoreApplication::exit(0); });

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QThreadPool>
 #include <QTreeWidget>
@@ -88,7 +89,6 @@ RecentRunsBox::RecentRunsBox(int row, QWidget* parent) : QGroupBox(tr("Recent ru
     lstRecentRuns_->setRootIsDecorated(false);
     lstRecentRuns_->setUniformRowHeights(true);
     lstRecentRuns_->setHeaderLabels({tr("Start"), tr("Duration"), tr("Outcome")});
-    lstRecentRuns_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     const QIcon failedIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const RunRecord& run : std::as_const(runs_)) {
         auto* item = new QTreeWidgetItem(lstRecentRuns_,
@@ -103,7 +103,17 @@ RecentRunsBox::RecentRunsBox(int row, QWidget* parent) : QGroupBox(tr("Recent ru
         if (run.output.isEmpty())
             item->setToolTip(0, tr("No output captured"));
     }
-    // Four runs in view; the rest scroll.
+    // Every column in full; four runs in view, the rest scroll.
+    lstRecentRuns_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int columns = 0;
+    const QAbstractItemView* view = lstRecentRuns_; // its column size hint is public
+    for (int c = 0; c < lstRecentRuns_->columnCount(); ++c) {
+        const int width = qMax(view->sizeHintForColumn(c), lstRecentRuns_->header()->sectionSizeHint(c));
+        lstRecentRuns_->setColumnWidth(c, width);
+        columns += width;
+    }
+    lstRecentRuns_->setMinimumWidth(columns + lstRecentRuns_->verticalScrollBar()->sizeHint().width() +
+                                    2 * lstRecentRuns_->frameWidth() + 8);
     lstRecentRuns_->setMinimumHeight(lstRecentRuns_->header()->sizeHint().height() +
                                      qMax(lstRecentRuns_->sizeHintForRow(0), 16) * 4 + 4);
     lstRecentRuns_->setMaximumHeight(lstRecentRuns_->minimumHeight());

@@ -89,19 +89,14 @@ def controls(pyatspi, acc, inside_combo=False):
             yield from controls(pyatspi, child, inside_combo or role == "combo box")
 
 
-def check(pyatspi, display):
-    deadline = time.time() + 30
-    app = None
-    while time.time() < deadline and app is None:
-        for candidate in pyatspi.Registry.getDesktop(0):
-            if candidate is not None and (candidate.name or "").lower() == "skedo" and candidate.childCount:
-                app = candidate
-        time.sleep(0.5)
-    if app is None:
-        print("skedo never appeared on the accessibility bus of", display)
-        return 1
-    time.sleep(1)
-    found = list(controls(pyatspi, app))
+def read_window(pyatspi):
+    for candidate in pyatspi.Registry.getDesktop(0):
+        if candidate is not None and (candidate.name or "").lower() == "skedo" and candidate.childCount:
+            return list(controls(pyatspi, candidate))
+    return []
+
+
+def problems(found):
     failures = []
     for role, name in EXPECTED:
         if not any(r == role and (n == name or name in labels) for r, n, labels, _, _ in found):
@@ -110,6 +105,21 @@ def check(pyatspi, display):
         said = (name or "").strip() or any((label or "").strip() for label in labels)
         if role in INPUT_ROLES and visible and not inside_combo and not said:
             failures.append("a %s without a name" % role)
+    return failures
+
+
+def check(pyatspi, display):
+    # A loaded machine may take a while to start the program and publish its whole tree: read it
+    # again until it is complete or the time is up, and report the last reading.
+    deadline = time.time() + 60
+    found, failures = [], ["skedo never appeared on the accessibility bus of " + display]
+    while time.time() < deadline:
+        found = read_window(pyatspi)
+        if found:
+            failures = problems(found)
+            if not failures:
+                break
+        time.sleep(1)
     for line in failures:
         print(line)
     print("%d controls read, %d problems" % (len(found), len(failures)))

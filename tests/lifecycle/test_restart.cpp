@@ -112,6 +112,7 @@ private Q_SLOTS:
              40000},
             {"ss, service stopped", "ss", "inactive", {}, false, {"--user start skedo.service"}, ""},
             {"ss, service running", "ss", "active", {}, false, {}, "", 2500},
+            {"ss, no service", "ss", "", {}, false, {"--user start skedo.service"}, startFailure},
             {"rs, service running",
              "rs",
              "active",

@@ -268,6 +268,26 @@ private Q_SLOTS:
         QVERIFY(!p.errors.contains("failure notice"));
     }
 
+    // A task still running when the scheduler ends (a log-out) keeps printing into its file.
+    void outputAfterTheSchedulerEndsKeepsGoingToItsFile()
+    {
+        Program p;
+        const QString script = p.data.filePath(QStringLiteral("long.sh"));
+        const QString done = p.data.filePath(QStringLiteral("done.txt"));
+        writeScript(script, "echo before\nsleep 20\necho after\ntouch '" + QFile::encodeName(done) + "'\n");
+        p.writeTasks(taskRow(1, script));
+        p.start(10);
+        const QString logPath = p.data.filePath(QStringLiteral("sktab.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(logPath).contains("- Began task 1 "), 60000);
+        p.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(done), 30000); // 20 s of the task's fast clock
+        const QStringList files =
+            QDir(p.data.filePath(QStringLiteral("output"))).entryList({QStringLiteral("1-*.log")});
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(readFile(p.data.filePath(QStringLiteral("output/") + files.first())), QByteArray("before\nafter\n"));
+        QVERIFY(p.records().isEmpty()); // the run had not ended while the scheduler ran
+    }
+
     // An output "folder" that is a file and a runs.log that is a folder: the task runs and is
     // reported as always, only the record and the output are lost.
     void unwritableFolderLosesOnlyTheRecords()

@@ -90,6 +90,11 @@ private slots:
         QCOMPARE(next->text(2), QStringLiteral("Completed"));
         QVERIFY(!next->font(2).bold());
         QVERIFY(!list->accessibleName().isEmpty());
+        // A picture for a look by eye, as the screenshot test takes them.
+        if (const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            details.show();
+            QVERIFY(details.grab().save(dir + QStringLiteral("/details-recent-runs.png")));
+        }
     }
 
     void outcomeTexts_data()

@@ -1,5 +1,6 @@
 // The tray icon against a real notification area: Xvfb, openbox and trayer, clicked with xdotool.
 // Screenshots of the screen go to SKEDO_SCREENSHOT_DIR when it names a folder.
+#include "SystemctlStandIn.h"
 #include "UiFixture.h"
 #include "XDesktop.h"
 
@@ -179,6 +180,32 @@ private Q_SLOTS:
 
         callHook(hooks().removeTrayIcon);
         QVERIFY(!tray.icon().isVisible());
+    }
+
+    // restart's small window: on top of the others, with its wait message, for its 3 s.
+    void restartShowsItsWaitWindow()
+    {
+        SystemctlStandIn standIn;
+        standIn.setState(QStringLiteral("inactive"));
+        QTemporaryDir data;
+        QProcess restart;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SKEDO_DIR"), data.path());
+        restart.setProcessEnvironment(env);
+        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        restart.start(qEnvironmentVariable("SKEDO_BIN_DIR") + QStringLiteral("/restart"), {QStringLiteral("ss")});
+        QVERIFY(restart.waitForStarted(10000));
+        QStringList windows;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(windows = visibleWindowsOf(restart.processId(), QStringLiteral("^Skedo$"))).isEmpty(), 3000);
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windows.first(), QStringLiteral("_NET_WM_STATE")});
+        xprop.waitForFinished(10000);
+        QVERIFY(QString::fromUtf8(xprop.readAllStandardOutput()).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+        screenshot(QStringLiteral("restart-window.png"));
+        QVERIFY(restart.waitForFinished(15000));
+        QCOMPARE(restart.exitCode(), 0);
+        QCOMPARE(standIn.activeState(), QStringLiteral("active"));
     }
 
     // The program itself: a logon start shows only the tray icon; its right click shows the window.

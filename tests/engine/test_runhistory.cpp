@@ -1,0 +1,135 @@
+// The run history in one process: the record of a launch through the real launcher and monitor,
+// the archive of runs.log, and the output limits with the sizes the details view reads.
+#include "EngineFixture.h"
+
+#include "core/Clock.h"
+#include "engine/Monitor.h"
+#include "engine/RunHistory.h"
+
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace skedo;
+using namespace skedo::test;
+
+class TestRunHistory : public QObject {
+    Q_OBJECT
+
+    static QList<RunRecord> written(const QString& path)
+    {
+        flushRunHistory();
+        QFile file(path);
+        QList<RunRecord> records;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (const std::optional<RunRecord> r = decodeRunRecord(line))
+                    records.append(*r);
+        return records;
+    }
+
+    // A run of task row 1 that printed `printed` and ended with code 0, as the monitor reports it.
+    static void endedRun(const QByteArray& printed, const QDateTime& start)
+    {
+        LocalLaunch launch = beginLocalLaunch(1, start, start);
+        QVERIFY(launch.output.fd >= 0);
+        QCOMPARE(::write(launch.output.fd, printed.constData(), static_cast<size_t>(printed.size())),
+                 static_cast<ssize_t>(printed.size()));
+        const pid_t pid = 4000000; // never a real process: only the key of the run
+        recordLocalStart(launch, pid, start);
+        ChildState ended;
+        ended.kind = ChildState::Ended;
+        recordLocalEnd(pid, ended);
+    }
+
+private slots:
+    void init() { setLaunchRetryWaitMs(10); }
+
+    void launchAndEndThroughTheEngine()
+    {
+        TestFolder folder;
+        FixedClock clock(QDateTime(QDate(2026, 12, 24), QTime(10, 0, 2)));
+        setClock(&clock);
+        const QString script = folder.file(QStringLiteral("job.sh"));
+        folder.write(QStringLiteral("job.sh"), "#!/bin/sh\necho out\necho err >&2\nexit 3\n");
+        QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        putTask(1, script, QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        QString line = script;
+        launchTask(QStringLiteral("1"), line);
+        QVERIFY(taskTable().state(1).processId > 0);
+        QTRY_VERIFY_WITH_TIMEOUT((monitorTick(), taskTable().state(1).processId == 0), 10000);
+        const QList<RunRecord> records = written(runsLogPath());
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().exitCode, 3);
+        QCOMPARE(records.first().latenessMs(), 2000);
+        const QByteArray printed = folder.read(records.first().output);
+        QVERIFY(printed.contains("out\n") && printed.contains("err\n"));
+        QCOMPARE(recentRuns(1, script, 10).size(), 1);
+        QVERIFY(recentRuns(1, QStringLiteral("/bin/other"), 10).isEmpty());
+    }
+
+    void archivesAPastItsLimitLog()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        const QByteArray old(kRunsLogArchiveLimit + 1, 'x');
+        folder.write(QStringLiteral("runs.log"), old);
+        LocalLaunch launch = beginLocalLaunch(1, QDateTime::currentDateTime(), QDateTime::currentDateTime());
+        recordFailedStart(launch);
+        flushRunHistory();
+        QCOMPARE(folder.read(QStringLiteral("runs-old.log")), old);
+        QCOMPARE(written(runsLogPath()).size(), 1);
+        QCOMPARE(folder.read(QStringLiteral("runs.log")).count('\n'), 1);
+        // A log at the limit is appended to.
+        const QByteArray full(kRunsLogArchiveLimit, 'y');
+        folder.write(QStringLiteral("runs.log"), full);
+        launch = beginLocalLaunch(1, QDateTime::currentDateTime(), QDateTime::currentDateTime());
+        recordFailedStart(launch);
+        flushRunHistory();
+        QVERIFY(folder.read(QStringLiteral("runs.log")).startsWith(full));
+        QCOMPARE(folder.read(QStringLiteral("runs-old.log")), old);
+    }
+
+    void keepsTheLastMebibyteOfWholeLines()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        QByteArray printed;
+        for (int i = 0; printed.size() < 3 * kRunOutputLimit; ++i)
+            printed += "line " + QByteArray::number(i) + " of the run\n";
+        endedRun(printed, QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        const QList<RunRecord> records = written(runsLogPath());
+        QCOMPARE(records.size(), 1);
+        const QByteArray kept = folder.read(records.first().output);
+        QVERIFY(kept.size() <= kRunOutputLimit);
+        QVERIFY(printed.endsWith(kept));
+        QVERIFY(kept.startsWith("line "));
+        QCOMPARE(records.first().outputBytes + records.first().outputCut, printed.size());
+        // The details view reads the sizes from memory, not from the file.
+        const QList<RunRecord> recent = recentRuns(1, QStringLiteral("/bin/true"), 1);
+        QCOMPARE(recent.first().outputCut, records.first().outputCut);
+    }
+
+    void keepsTheTenNewestOutputsOfEachTask()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        putTask(11, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        LocalLaunch other = beginLocalLaunch(11, QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+                                             QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        recordLocalStart(other, 4000001, other.record.start);
+        recordLocalEnd(4000001, ChildState{ChildState::Ended});
+        for (int i = 0; i < 12; ++i)
+            endedRun("run " + QByteArray::number(i) + "\n", QDateTime(QDate(2026, 12, 24), QTime(10, i)));
+        const QList<RunRecord> records = written(runsLogPath());
+        QCOMPARE(records.size(), 13);
+        const QDir output(folder.file(QStringLiteral("output")));
+        QCOMPARE(output.entryList({QStringLiteral("1-*.log")}).size(), 10);
+        QCOMPARE(folder.read(records.last().output), QByteArray("run 11\n"));
+        QVERIFY(!folder.exists(records.at(1).output));  // the first run of task 1
+        QVERIFY(folder.exists(records.first().output)); // task 11 keeps its own
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunHistory)
+#include "test_runhistory.moc"
