@@ -7,6 +7,7 @@
 #include "engine/Monitor.h"
 #include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
+#include "store/TaskFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
         const qint64 ahead = 500 + QRandomGenerator::global()->bounded(1000);
         clock.offsetMs = minute.toMSecsSinceEpoch() - ahead - QDateTime::currentMSecsSinceEpoch();
         bench::putTask(row, QStringLiteral("/bin/true"), minute, QStringLiteral("Daily mon tue wed thu fri sat sun"));
+        refreshTaskList(); // as the editor's save does: the scheduler waits for table changes
         startedAt = 0;
         QEventLoop loop;
         QTimer poll;

@@ -79,6 +79,7 @@ void ChildProcesses::onSigchld()
     while (::read(sigchldPipe[0], buffer, sizeof buffer) > 0) {
     }
     reap();
+    Q_EMIT childrenReaped();
 }
 
 SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd)

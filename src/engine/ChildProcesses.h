@@ -70,6 +70,10 @@ public:
     // Whether a stop was sent to pid (finished or not).
     bool stopSent(pid_t pid) const;
 
+Q_SIGNALS:
+    // SIGCHLD arrived and the ended children were reaped.
+    void childrenReaped();
+
 private:
     ChildProcesses();
     ~ChildProcesses() override;

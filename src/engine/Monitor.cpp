@@ -17,10 +17,13 @@
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
+#include "store/TableChanges.h"
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
 #include <QList>
+
+#include <algorithm>
 
 #include <string.h>
 
@@ -148,6 +151,67 @@ bool stopAfterReached(const QString& stopAfter, qint64 minutes)
     return StopAfter::parse(stopAfter).reached(minutes);
 }
 
+std::optional<QDateTime> limitBoundary(const QString& stopAfter, const QDateTime& started, const QDateTime& after)
+{
+    const StopAfter limit = StopAfter::parse(stopAfter);
+    if (!limit.isLimit())
+        return std::nullopt;
+    // The boundaries counted are those of the local wall clock: the n-th one after the start is
+    // the start's minute plus n minutes, read as a local time.
+    const qint64 crossed = minuteBoundaries(started, after);
+    constexpr qint64 kLongestLimit = 400LL * 1440;
+    qint64 low = std::max<qint64>(crossed + 1, 0);
+    qint64 high = low + kLongestLimit;
+    if (!limit.reached(high))
+        return std::nullopt;
+    while (low < high) {
+        const qint64 mid = low + (high - low) / 2;
+        if (limit.reached(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    const qint64 startMinute = started.time().hour() * 60 + started.time().minute();
+    const qint64 total = startMinute + low;
+    const QDateTime boundary(started.date().addDays(total / 1440),
+                             QTime(static_cast<int>(total % 1440) / 60, static_cast<int>(total % 1440) % 60));
+    if (boundary > after)
+        return boundary;
+    // A repeated hour of a clock change: the next boundary of the clock instead.
+    const QDateTime minute(after.date(), QTime(after.time().hour(), after.time().minute()));
+    return minute.addSecs(60);
+}
+
+MonitorOutlook monitorOutlook()
+{
+    MonitorOutlook outlook;
+    TaskTable& t = taskTable();
+    const QDateTime current = now();
+    for (int row = 1; row <= t.taskCount && row <= kMaxTasks; ++row) {
+        const QString& status = t.at(row, Field::status);
+        if (!isInProgress(status))
+            continue;
+        const TaskRuntime& rt = t.state(row);
+        const bool local = t.at(row, Field::runTaskOn).isEmpty();
+        // A local run with a process, or one the launcher has not finished yet.
+        if (local && (rt.processId > 0 || status != statustext::waiting))
+            outlook.periodic = true;
+        if (rt.startedAt.isEmpty())
+            continue;
+        const std::optional<QDateTime> started = datetext::parseDateTime(rt.startedAt);
+        if (!started)
+            continue;
+        if (const auto boundary = limitBoundary(t.at(row, Field::stopAfter), *started, current)) {
+            const qint64 ms = boundary->toMSecsSinceEpoch();
+            if (!outlook.nextLimitMs || ms < *outlook.nextLimitMs)
+                outlook.nextLimitMs = ms;
+        }
+    }
+    if (ChildProcesses::instance().pendingStops() > 0)
+        outlook.periodic = true;
+    return outlook;
+}
+
 void setKillGraceMs(int ms)
 {
     ChildProcesses::instance().setKillGraceMs(ms);
@@ -207,14 +271,18 @@ void requestRunNow(int row)
                          .arg(named));
     } else if (status == statustext::active) {
         if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, MonitorText::tr("Execute Task?"),
-                         MonitorText::tr("Execute task number %1 now?").arg(named)) == PromptAnswer::Yes)
+                         MonitorText::tr("Execute task number %1 now?").arg(named)) == PromptAnswer::Yes) {
             t.state(row).runNowRequested = true;
+            notifyTableChanged();
+        }
     } else if (status == statustext::starting || status == statustext::running) {
         if (prompt().ask(PromptIcon::Exclamation, PromptButtons::YesNo, kProgramTitle,
                          MonitorText::tr("Task number %1 is already running! Do you wish to run another instance of "
                                          "the same task?")
-                             .arg(named)) == PromptAnswer::Yes)
+                             .arg(named)) == PromptAnswer::Yes) {
             t.state(row).runNowRequested = true;
+            notifyTableChanged();
+        }
     }
 }
 

@@ -4,12 +4,26 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <sys/types.h>
 
 namespace skedo {
 
 // tmrStatus's handler.
 void monitorTick();
+
+// What the monitor has to wait for after a pass. A local process is watched on every 3 s pass
+// (its output is bounded, its stop finished) and its end arrives on SIGCHLD besides; a run without
+// a local process (waiting for files, remote) needs a pass only when a stop-after limit can end it.
+struct MonitorOutlook {
+    bool periodic = false;             // tmrStatus keeps its interval
+    std::optional<qint64> nextLimitMs; // the next minute boundary (ms since the epoch) that can end a run
+};
+MonitorOutlook monitorOutlook();
+
+// The first minute boundary after `after` at which a run started at `started` reaches the
+// stop-after text, or nullopt when it never does.
+std::optional<QDateTime> limitBoundary(const QString& stopAfter, const QDateTime& started, const QDateTime& after);
 
 // Terminates the process group of pid (SIGTERM, then SIGKILL after the grace); the process then
 // counts as ended with exitCode. False for pid 0 or a process that is not ours.

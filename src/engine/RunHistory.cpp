@@ -396,10 +396,32 @@ void recordRemoteEnd(int row, RunOutcome outcome)
     finishRemote(row, outcome);
 }
 
+RunOutputFile recordRemoteOutput(int row)
+{
+    OpenRun* run = remoteRunOf(row);
+    if (!run)
+        return {};
+    RunOutputFile file = openRunOutput(row, run->record.start);
+    run->record.output = file.relativePath;
+    run->outputPath = file.path;
+    return file;
+}
+
+void recordRemoteExit(int row, int exitCode)
+{
+    if (OpenRun* run = remoteRunOf(row)) {
+        run->record.exitCode = exitCode;
+        finishRemote(row, RunOutcome::Exited);
+    }
+}
+
 void boundRunningOutputs()
 {
     QStringList paths;
     for (const OpenRun& run : std::as_const(history().local))
+        if (!run.outputPath.isEmpty())
+            paths.append(run.outputPath);
+    for (const OpenRun& run : std::as_const(history().remote))
         if (!run.outputPath.isEmpty())
             paths.append(run.outputPath);
     if (paths.isEmpty())

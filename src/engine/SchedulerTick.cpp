@@ -67,10 +67,10 @@ std::optional<qint64>& earliestDue()
     return instant;
 }
 
+// Every row counts, whatever its status: the start of an inactive or a running row moves on when
+// it comes, as the occurrence is skipped.
 void noteDue(std::optional<qint64>& earliest, int row, qint64 nowMs)
 {
-    if (taskTable().at(row, Field::status) != statustext::active)
-        return;
     const ParsedStart& p = parsedStart(row);
     if (p.dueMs && *p.dueMs > nowMs && (!earliest || *p.dueMs < *earliest))
         earliest = *p.dueMs;
@@ -344,6 +344,40 @@ void waitingReminderTick()
 void resetWaitingReminderCounter()
 {
     reminderCounter() = 0;
+}
+
+void setWaitingReminderCounter(int calls)
+{
+    reminderCounter() = calls;
+}
+
+int waitingReminderCounter()
+{
+    return reminderCounter();
+}
+
+FileWaits fileWaits()
+{
+    FileWaits waits;
+    TaskTable& t = taskTable();
+    for (int row = 0; row <= kMaxTasks; ++row)
+        waits.logged = waits.logged || t.state(row).waitLogged;
+    for (int row = 1; row <= kMaxTasks; ++row) {
+        if (t.at(row, Field::number).isEmpty())
+            break;
+        if (t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) != 0)
+            continue;
+        waits.any = true;
+        if (!readsAsOne(t.at(row, Field::fileCheck)))
+            continue;
+        for (const QString& name : requiredFileNames(t.at(row, Field::requiredFiles))) {
+            const QString trimmed = name.trimmed();
+            const QString folder = trimmed.isEmpty() ? QDir::currentPath() : QFileInfo(trimmed).absolutePath();
+            if (!hasWildcard(folder) && !waits.folders.contains(folder))
+                waits.folders.append(folder);
+        }
+    }
+    return waits;
 }
 
 } // namespace skedo

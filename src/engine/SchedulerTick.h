@@ -13,6 +13,19 @@ void schedulerTick();
 // tmrDependentFiles's handler: every 20th call repeats the waiting line of every waiting task.
 void waitingReminderTick();
 void resetWaitingReminderCounter();
+// Sets the calls counted towards the next reminder (0 to 19), for a reminder timer that slept.
+void setWaitingReminderCounter(int calls);
+int waitingReminderCounter();
+
+// The tasks that wait for their files: whether any does, whether any has logged its waiting line
+// (the reminder repeats it), and the folders in which their files are to appear (those that can
+// be named without a wildcard).
+struct FileWaits {
+    bool any = false;
+    bool logged = false;
+    QStringList folders;
+};
+FileWaits fileWaits();
 
 // The earliest instant (ms since the epoch) at which an active task that was not yet due at the
 // last tick falls due, or nullopt; the scheduler arms a single-shot tick for it.

@@ -12,6 +12,7 @@
 #include "store/DurableFile.h"
 #include "store/FileLocale.h"
 #include "store/KeptFile.h"
+#include "store/TableChanges.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -409,6 +410,7 @@ void refreshTaskList()
 {
     canonicaliseStarts(taskTable());
     callHook(hooks().redrawTaskGrid);
+    notifyTableChanged();
 }
 
 void resetInvalidFileCount()

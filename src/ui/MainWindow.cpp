@@ -42,11 +42,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     fillShutdownCommands();
     placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
-    // The markers and the clock run from the window's creation, before start-up has finished.
+    // The markers are heeded from the window's creation, before start-up has finished.
     tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
     tmrDisplayTime.setInterval(kDisplayTimeInterval);
     connect(&tmrDisplayTime, &QTimer::timeout, this, &frmMain::displayTimeTick);
-    tmrDisplayTime.start();
+    connect(&markerWatch_, &QFileSystemWatcher::directoryChanged, this, &frmMain::markerFolderChanged);
+    watchMarkers();
+    // Markers written before the watch began are found when the first tick would have found them.
+    QTimer::singleShot(kDisplayTimeInterval, this, &frmMain::checkMarkers);
 }
 
 frmMain::~frmMain()

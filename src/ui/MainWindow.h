@@ -2,6 +2,7 @@
 // the toolbar and the grid's right-click menu; the home of the settings editor.
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
@@ -58,9 +59,13 @@ public:
     // The help page installed beside the program.
     static QString helpFilePath();
 
-    // The tick of tmrDisplayTime: the marker files, the title clock and the Frame1 caption.
+    // The tick of tmrDisplayTime: the marker files, the title clock and the Frame1 caption. The
+    // timer runs while the window is visible, or while the data folder cannot be watched; the
+    // watch otherwise brings the markers in as they are written.
     void displayTimeTick();
     static constexpr int kDisplayTimeInterval = 1500;
+    // Whether the data folder's watch notices the markers (else tmrDisplayTime polls for them).
+    bool markersWatched() const;
     // What the shutdown code asks of this window.
     ShutdownWindow shutdownWindow();
 
@@ -78,6 +83,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildTabs();
@@ -94,6 +100,10 @@ private:
     void confirmServiceInstall();
     void showClockInTitle();
     void showTaskFrameCaption();
+    void checkMarkers();
+    void watchMarkers();
+    void markerFolderChanged();
+    void runDisplayTimeWhenNeeded();
 
     QTabWidget* SSTab1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -109,6 +119,7 @@ private:
     QString helpFile_;
     TrayIcon* tray_ = nullptr;
     bool inDisplayTick_ = false;
+    QFileSystemWatcher markerWatch_;
     bool gridRedrawPending_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Clock.h"
+#include "core/DataFolder.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "lifecycle/LogonStart.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 
 #include <exception>
@@ -93,6 +95,47 @@ void frmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     applySkipTaskbar(this);
+    // The clock and the caption were left alone while nobody saw them.
+    passOverFailure([this] { showClockInTitle(); });
+    passOverFailure([this] { showTaskFrameCaption(); });
+    runDisplayTimeWhenNeeded();
+}
+
+void frmMain::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    runDisplayTimeWhenNeeded();
+}
+
+bool frmMain::markersWatched() const
+{
+    return markerWatch_.directories().contains(QDir(dataFolder()).absolutePath());
+}
+
+void frmMain::watchMarkers()
+{
+    const QString folder = QDir(dataFolder()).absolutePath();
+    if (!markerWatch_.directories().contains(folder))
+        markerWatch_.addPath(folder);
+    runDisplayTimeWhenNeeded();
+}
+
+void frmMain::markerFolderChanged()
+{
+    // A folder removed and made again drops the watch: it is set again, or the poll takes over.
+    if (!markersWatched())
+        watchMarkers();
+    checkMarkers();
+}
+
+void frmMain::runDisplayTimeWhenNeeded()
+{
+    if (isVisible() || !markersWatched()) {
+        if (!tmrDisplayTime.isActive())
+            tmrDisplayTime.start();
+    } else {
+        tmrDisplayTime.stop();
+    }
 }
 
 void frmMain::bringForwardFromMarker(bool quietly)
@@ -141,7 +184,7 @@ void frmMain::showTaskFrameCaption()
                          : tr("Tasks - To add a task, select 'New Task' under the 'File' menu above."));
 }
 
-void frmMain::displayTimeTick()
+void frmMain::checkMarkers()
 {
     // A message box of a step lets this timer fire again; that tick waits for the next one.
     if (inDisplayTick_)
@@ -165,9 +208,16 @@ void frmMain::displayTimeTick()
         removeMarker(marker::stop);
         close();
     });
+    inDisplayTick_ = false;
+}
+
+void frmMain::displayTimeTick()
+{
+    if (inDisplayTick_)
+        return;
+    checkMarkers();
     passOverFailure([this] { showClockInTitle(); });
     passOverFailure([this] { showTaskFrameCaption(); });
-    inDisplayTick_ = false;
 }
 
 } // namespace skedo

@@ -1,0 +1,220 @@
+// The scheduler's timers wait for their events: a due instant, a table change, a run request, a
+// file arriving, a child ending, the minute at which a stop-after limit ends a run.
+#include "EngineFixture.h"
+#include "ScriptedPrompt.h"
+#include "TestFolder.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "engine/Launcher.h"
+#include "engine/Monitor.h"
+#include "engine/Scheduler.h"
+#include "engine/SchedulerTick.h"
+#include "store/TaskFile.h"
+#include "store/TaskTable.h"
+
+#include <QTest>
+
+using namespace skedo;
+using namespace skedo::test;
+
+namespace {
+
+// The system clock moved by an offset, so that a whole minute can be made to come shortly.
+class ShiftedClock final : public Clock {
+public:
+    qint64 offsetMs = 0;
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
+};
+
+QDateTime wholeMinute(const QDateTime& moment)
+{
+    return QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute()));
+}
+
+} // namespace
+
+class SchedulerWakeTest : public QObject {
+    Q_OBJECT
+
+    ShiftedClock clock;
+
+    // Shifts the clock so that the next whole minute comes in about aheadMs, and returns it.
+    QDateTime minuteIn(int aheadMs)
+    {
+        clock.offsetMs = 0;
+        const QDateTime minute = wholeMinute(clock.now()).addSecs(120);
+        clock.offsetMs = minute.toMSecsSinceEpoch() - aheadMs - QDateTime::currentMSecsSinceEpoch();
+        return minute;
+    }
+
+    static void endChildren()
+    {
+        for (int row = 1; row <= kMaxTasks; ++row)
+            if (const pid_t pid = taskTable().state(row).processId; pid > 0) {
+                KillProcess(pid, 0);
+                waitChildEnd(pid);
+            }
+        monitorTick();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        isolateSettings();
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        setKillGraceMs(500);
+    }
+    void init()
+    {
+        // The test folder puts the system clock back when it goes.
+        clock.offsetMs = 0;
+        setClock(&clock);
+    }
+
+    // Nothing due soon and nothing running: no timer polls, only the single shot waits.
+    void nothingDueLeavesNoPoll()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), clock.now().addDays(3));
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTest::qWait(100); // the first tick
+        QVERIFY(scheduler.timersEnabled());
+        QVERIFY(!scheduler.tmrMain.isActive());
+        QVERIFY(!scheduler.tmrStatus.isActive());
+        QVERIFY(!scheduler.tmrDependentFiles.isActive());
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        scheduler.disableTimers();
+        QVERIFY(!scheduler.timersEnabled());
+    }
+
+    // A task saved for a minute that comes shortly starts at that minute; the monitor polls only
+    // while its process runs, and the end arrives by SIGCHLD.
+    void aTaskPutInTheTableStartsAtItsMinute()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), clock.now().addDays(3));
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTest::qWait(100); // the first tick
+
+        const QDateTime minute = minuteIn(700);
+        const QString script = writeScript(folder.file(QStringLiteral("job.sh")), "sleep 0.3");
+        putTask(2, script, minute);
+        refreshTaskList(); // as a save does
+        QTest::qWait(100);
+        QCOMPARE(taskTable().state(2).processId, 0); // not before its minute
+        QVERIFY(!scheduler.tmrMain.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(2).processId > 0, 5000);
+        QVERIFY(clock.now() >= minute);
+        QVERIFY(scheduler.tmrStatus.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 2")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrStatus.isActive(), 5000);
+        QCOMPARE(taskTable().at(2, Field::startDate), datetext::shortDate(minute.date().addDays(1)));
+        scheduler.disableTimers();
+    }
+
+    // Run Task on a task that is not due runs it without waiting for a poll.
+    void aRunRequestWakesTheTick()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), clock.now().addDays(3));
+        ScriptedPrompt boxes;
+        boxes.answers = {PromptAnswer::Yes};
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTest::qWait(100); // the first tick
+        requestRunNow(1);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 1")), 5000);
+        scheduler.disableTimers();
+    }
+
+    // A task waiting for its file is looked at on the 400 ms interval, its folder is watched, and
+    // the interval stops once nothing waits.
+    void aFileWaitPollsUntilTheFileComes()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("inbox"))));
+        const QString required = folder.file(QStringLiteral("inbox/data.csv"));
+        putTask(1, QStringLiteral("/bin/true"), wholeMinute(clock.now()).addSecs(-60));
+        taskTable().at(1, Field::fileCheck) = QStringLiteral("1");
+        taskTable().at(1, Field::requiredFiles) = required;
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 5000);
+        QVERIFY(scheduler.tmrMain.isActive());
+        QCOMPARE(scheduler.tmrMain.interval(), 400);
+        QVERIFY(fileWaits().folders.contains(folder.file(QStringLiteral("inbox"))));
+        QVERIFY(logText(folder).contains(QStringLiteral("- Waiting to receive")));
+        folder.write(QStringLiteral("inbox/data.csv"), "1,2\n");
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 5000);
+        scheduler.disableTimers();
+        endChildren();
+    }
+
+    void limitBoundary_data()
+    {
+        QTest::addColumn<QString>("stopAfter");
+        QTest::addColumn<QDateTime>("started");
+        QTest::addColumn<QDateTime>("after");
+        QTest::addColumn<QDateTime>("expected");
+        const QDate d(2026, 3, 10);
+        QTest::newRow("minutes") << "Minutes 5" << QDateTime(d, QTime(10, 0, 30)) << QDateTime(d, QTime(10, 1, 10))
+                                 << QDateTime(d, QTime(10, 5));
+        QTest::newRow("hours") << "Hours 2" << QDateTime(d, QTime(10, 0, 30)) << QDateTime(d, QTime(10, 0, 40))
+                               << QDateTime(d, QTime(12, 0));
+        QTest::newRow("across midnight") << "Minutes 5" << QDateTime(d, QTime(23, 58, 10))
+                                         << QDateTime(d, QTime(23, 59)) << QDateTime(d.addDays(1), QTime(0, 3));
+        QTest::newRow("already reached: the next minute") << "Minutes 5" << QDateTime(d, QTime(10, 0, 30))
+                                                          << QDateTime(d, QTime(10, 7, 20))
+                                                          << QDateTime(d, QTime(10, 8));
+        QTest::newRow("hours 0: the next minute") << "Hours x" << QDateTime(d, QTime(10, 0, 30))
+                                                  << QDateTime(d, QTime(10, 0, 40)) << QDateTime(d, QTime(10, 1));
+        QTest::newRow("no limit") << "" << QDateTime(d, QTime(10, 0)) << QDateTime(d, QTime(10, 1)) << QDateTime();
+    }
+    void limitBoundary()
+    {
+        QFETCH(QString, stopAfter);
+        QFETCH(QDateTime, started);
+        QFETCH(QDateTime, after);
+        QFETCH(QDateTime, expected);
+        const std::optional<QDateTime> boundary = skedo::limitBoundary(stopAfter, started, after);
+        QCOMPARE(boundary.has_value(), expected.isValid());
+        if (boundary) {
+            QCOMPARE(*boundary, expected);
+            // The boundary found is the one at which the monitor's own count reaches the limit.
+            QVERIFY(stopAfterReached(stopAfter, minuteBoundaries(started, *boundary)));
+            QVERIFY(!stopAfterReached(stopAfter, minuteBoundaries(started, boundary->addSecs(-60))) ||
+                    boundary->addSecs(-60) <= after);
+        }
+    }
+
+    // A task waiting for files with a stop-after limit is ended at its minute without a poll of
+    // the monitor; the waiting reminder runs only while a task waits.
+    void aWaitingTaskEndsAtItsLimitMinute()
+    {
+        TestFolder folder;
+        const QDateTime minute = minuteIn(400);
+        putTask(1, QStringLiteral("/bin/true"), minute.addSecs(-60));
+        taskTable().at(1, Field::fileCheck) = QStringLiteral("1");
+        taskTable().at(1, Field::requiredFiles) = folder.file(QStringLiteral("never.txt"));
+        taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 1");
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 5000);
+        QVERIFY(!scheduler.tmrStatus.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Terminated task 1")), 5000);
+        QVERIFY(clock.now() >= minute);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 5000);
+        QVERIFY(!scheduler.tmrDependentFiles.isActive());
+        scheduler.disableTimers();
+    }
+};
+
+QTEST_GUILESS_MAIN(SchedulerWakeTest)
+#include "test_schedulerwake.moc"
