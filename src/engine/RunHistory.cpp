@@ -69,10 +69,10 @@ QString hostName()
     return name;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RunHistory", text);
-}
+// The failure notice's texts, found by lupdate under the "RunHistory" context.
+struct RunHistoryText {
+    Q_DECLARE_TR_FUNCTIONS(RunHistory)
+};
 
 QString signalName(int sig)
 {
@@ -157,20 +157,20 @@ void notifyFailure(const RunRecord& r)
 {
     if (!r.failed() || !failureNoticesEnabled())
         return;
-    const QString title = tr("Skedo - Task %1 failed").arg(r.task);
+    const QString title = RunHistoryText::tr("Skedo - Task %1 failed").arg(r.task);
     QString text;
     switch (r.outcome) {
     case RunOutcome::Exited:
-        text = tr("%1 ended with exit code %2.").arg(r.program).arg(r.exitCode);
+        text = RunHistoryText::tr("%1 ended with exit code %2.").arg(r.program).arg(r.exitCode);
         break;
     case RunOutcome::Signalled:
-        text = tr("%1 ended by signal %2.").arg(r.program, signalName(r.signal));
+        text = RunHistoryText::tr("%1 ended by signal %2.").arg(r.program, signalName(r.signal));
         break;
     case RunOutcome::FailedToStart:
-        text = tr("%1 did not start.").arg(r.program);
+        text = RunHistoryText::tr("%1 did not start.").arg(r.program);
         break;
     default:
-        text = tr("%1 did not execute on %2.").arg(r.program, r.machine);
+        text = RunHistoryText::tr("%1 did not execute on %2.").arg(r.program, r.machine);
         break;
     }
     qCInfo(lcRuns).noquote() << "failure notice:" << title << "|" << text;

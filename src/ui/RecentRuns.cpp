@@ -24,11 +24,6 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("skedo::RecentRunsBox", text);
-}
-
 QString signalName(int sig)
 {
     if (const char* abbrev = ::sigabbrev_np(sig))
@@ -46,34 +41,35 @@ QString startText(const RunRecord& record)
 QString runDurationText(qint64 ms)
 {
     if (ms < 60'000)
-        return tr("%1 s").arg(QString::number(static_cast<double>(ms) / 1000.0, 'f', 1));
+        return RecentRunsBox::tr("%1 s").arg(QString::number(static_cast<double>(ms) / 1000.0, 'f', 1));
     const qint64 seconds = ms / 1000;
     if (seconds < 3600)
-        return tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
-    return tr("%1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
+        return RecentRunsBox::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return RecentRunsBox::tr("%1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
 }
 
 QString runOutcomeText(const RunRecord& r)
 {
     switch (r.outcome) {
     case RunOutcome::Exited:
-        return r.exitCode == 0 ? tr("Completed") : tr("Failed: exit code %1").arg(r.exitCode);
+        return r.exitCode == 0 ? RecentRunsBox::tr("Completed")
+                               : RecentRunsBox::tr("Failed: exit code %1").arg(r.exitCode);
     case RunOutcome::Signalled:
-        return tr("Failed: ended by signal %1").arg(signalName(r.signal));
+        return RecentRunsBox::tr("Failed: ended by signal %1").arg(signalName(r.signal));
     case RunOutcome::StoppedByLimit:
-        return tr("Stopped by its limit");
+        return RecentRunsBox::tr("Stopped by its limit");
     case RunOutcome::StoppedByUser:
-        return tr("Stopped by the user");
+        return RecentRunsBox::tr("Stopped by the user");
     case RunOutcome::FailedToStart:
-        return tr("Failed: did not start");
+        return RecentRunsBox::tr("Failed: did not start");
     case RunOutcome::RemoteCompleted:
-        return tr("Completed on %1").arg(r.machine);
+        return RecentRunsBox::tr("Completed on %1").arg(r.machine);
     case RunOutcome::RemoteFailed:
-        return tr("Failed: did not execute on %1").arg(r.machine);
+        return RecentRunsBox::tr("Failed: did not execute on %1").arg(r.machine);
     case RunOutcome::Unknown:
         break;
     }
-    return tr("Ended, how is not known");
+    return RecentRunsBox::tr("Ended, how is not known");
 }
 
 RecentRunsBox::RecentRunsBox(int row, QWidget* parent) : QGroupBox(tr("Recent runs"), parent)
