@@ -363,6 +363,57 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>RecentRuns</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Failed: exit code %1</source>
+        <translation>Fehlgeschlagen: Exit-Code %1</translation>
+    </message>
+    <message>
+        <source>Failed: ended by signal %1</source>
+        <translation>Fehlgeschlagen: durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>Stopped by its limit</source>
+        <translation>Durch sein Zeitlimit beendet</translation>
+    </message>
+    <message>
+        <source>Stopped by the user</source>
+        <translation>Vom Benutzer beendet</translation>
+    </message>
+    <message>
+        <source>Failed: did not start</source>
+        <translation>Fehlgeschlagen: nicht gestartet</translation>
+    </message>
+    <message>
+        <source>Completed on %1</source>
+        <translation>Abgeschlossen auf %1</translation>
+    </message>
+    <message>
+        <source>Failed: did not execute on %1</source>
+        <translation>Fehlgeschlagen: auf %1 nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Ended, how is not known</source>
+        <translation>Beendet, Art unbekannt</translation>
+    </message>
+</context>
+<context>
     <name>RemoteCheck</name>
     <message>
         <source>%1 cannot find %2</source>
@@ -750,54 +801,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>&amp;View Output</source>
         <translation>Ausgabe &amp;anzeigen</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>%1 min %2 s</source>
-        <translation>%1 min %2 s</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
-        <source>Completed</source>
-        <translation>Abgeschlossen</translation>
-    </message>
-    <message>
-        <source>Failed: exit code %1</source>
-        <translation>Fehlgeschlagen: Exit-Code %1</translation>
-    </message>
-    <message>
-        <source>Failed: ended by signal %1</source>
-        <translation>Fehlgeschlagen: durch Signal %1 beendet</translation>
-    </message>
-    <message>
-        <source>Stopped by its limit</source>
-        <translation>Durch sein Zeitlimit beendet</translation>
-    </message>
-    <message>
-        <source>Stopped by the user</source>
-        <translation>Vom Benutzer beendet</translation>
-    </message>
-    <message>
-        <source>Failed: did not start</source>
-        <translation>Fehlgeschlagen: nicht gestartet</translation>
-    </message>
-    <message>
-        <source>Completed on %1</source>
-        <translation>Abgeschlossen auf %1</translation>
-    </message>
-    <message>
-        <source>Failed: did not execute on %1</source>
-        <translation>Fehlgeschlagen: auf %1 nicht ausgeführt</translation>
-    </message>
-    <message>
-        <source>Ended, how is not known</source>
-        <translation>Beendet, Art unbekannt</translation>
     </message>
 </context>
 <context>
@@ -2054,6 +2057,30 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>No host selected. Please select a valid host or press the &quot;Cancel&quot; button if you do not wish to schedule this task remotely.</source>
         <translation>Kein Rechner ausgewählt. Bitte wählen Sie einen gültigen Rechner aus oder klicken Sie auf „Abbrechen“, wenn diese Aufgabe nicht entfernt ausgeführt werden soll.</translation>
+    </message>
+    <message>
+        <source>Connect with &amp;SSH (no agent needed)</source>
+        <translation>Mit &amp;SSH verbinden (kein Agent nötig)</translation>
+    </message>
+    <message>
+        <source>Run tasks on this machine with the system&apos;s ssh client and your SSH keys.</source>
+        <translation>Aufgaben auf diesem Rechner mit dem SSH-Client des Systems und Ihren SSH-Schlüsseln ausführen.</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Benutzer:</translation>
+    </message>
+    <message>
+        <source>as ssh chooses</source>
+        <translation>wie ssh es wählt</translation>
+    </message>
+    <message>
+        <source>P&amp;ort:</source>
+        <translation>P&amp;ort:</translation>
+    </message>
+    <message>
+        <source>The SSH port must be a number from 1 to 65535.</source>
+        <translation>Der SSH-Port muss eine Zahl von 1 bis 65535 sein.</translation>
     </message>
 </context>
 <context>

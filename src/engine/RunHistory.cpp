@@ -69,7 +69,7 @@ QString hostName()
     return name;
 }
 
-// The failure notice's texts, found by lupdate under the "RunHistory" context.
+// The notice's texts, found by lupdate under the "RunHistory" context.
 struct RunHistoryText {
     Q_DECLARE_TR_FUNCTIONS(RunHistory)
 };

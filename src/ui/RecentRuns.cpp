@@ -24,6 +24,11 @@
 namespace skedo {
 namespace {
 
+// The texts of the free functions, found by lupdate under the "RecentRuns" context.
+struct RecentRunsText {
+    Q_DECLARE_TR_FUNCTIONS(RecentRuns)
+};
+
 QString signalName(int sig)
 {
     if (const char* abbrev = ::sigabbrev_np(sig))
@@ -41,35 +46,35 @@ QString startText(const RunRecord& record)
 QString runDurationText(qint64 ms)
 {
     if (ms < 60'000)
-        return RecentRunsBox::tr("%1 s").arg(QString::number(static_cast<double>(ms) / 1000.0, 'f', 1));
+        return RecentRunsText::tr("%1 s").arg(QString::number(static_cast<double>(ms) / 1000.0, 'f', 1));
     const qint64 seconds = ms / 1000;
     if (seconds < 3600)
-        return RecentRunsBox::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
-    return RecentRunsBox::tr("%1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
+        return RecentRunsText::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return RecentRunsText::tr("%1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
 }
 
 QString runOutcomeText(const RunRecord& r)
 {
     switch (r.outcome) {
     case RunOutcome::Exited:
-        return r.exitCode == 0 ? RecentRunsBox::tr("Completed")
-                               : RecentRunsBox::tr("Failed: exit code %1").arg(r.exitCode);
+        return r.exitCode == 0 ? RecentRunsText::tr("Completed")
+                               : RecentRunsText::tr("Failed: exit code %1").arg(r.exitCode);
     case RunOutcome::Signalled:
-        return RecentRunsBox::tr("Failed: ended by signal %1").arg(signalName(r.signal));
+        return RecentRunsText::tr("Failed: ended by signal %1").arg(signalName(r.signal));
     case RunOutcome::StoppedByLimit:
-        return RecentRunsBox::tr("Stopped by its limit");
+        return RecentRunsText::tr("Stopped by its limit");
     case RunOutcome::StoppedByUser:
-        return RecentRunsBox::tr("Stopped by the user");
+        return RecentRunsText::tr("Stopped by the user");
     case RunOutcome::FailedToStart:
-        return RecentRunsBox::tr("Failed: did not start");
+        return RecentRunsText::tr("Failed: did not start");
     case RunOutcome::RemoteCompleted:
-        return RecentRunsBox::tr("Completed on %1").arg(r.machine);
+        return RecentRunsText::tr("Completed on %1").arg(r.machine);
     case RunOutcome::RemoteFailed:
-        return RecentRunsBox::tr("Failed: did not execute on %1").arg(r.machine);
+        return RecentRunsText::tr("Failed: did not execute on %1").arg(r.machine);
     case RunOutcome::Unknown:
         break;
     }
-    return RecentRunsBox::tr("Ended, how is not known");
+    return RecentRunsText::tr("Ended, how is not known");
 }
 
 RecentRunsBox::RecentRunsBox(int row, QWidget* parent) : QGroupBox(tr("Recent runs"), parent)
