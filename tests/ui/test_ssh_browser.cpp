@@ -2,6 +2,7 @@
 // user and port, the check over a real sshd on loopback, and Cancel putting the machine's entry back.
 #include "../remote/SshdRunner.h"
 #include "RemoteUiFixture.h"
+#include "WizardDriver.h"
 
 #include "engine/Launcher.h"
 #include "notify/ActivityLog.h"
@@ -65,6 +66,8 @@ private slots:
     void cancelPutsTheEntryBack_data();
     void cancelPutsTheEntryBack();
     void portOutOfRange();
+    void fromTheWizardsPageTwo_data();
+    void fromTheWizardsPageTwo();
 };
 
 void TestSshBrowser::configHostPassesAndRunsTheTask()
@@ -172,6 +175,61 @@ void TestSshBrowser::portOutOfRange()
     QVERIFY(!checking);
     QCOMPARE(f.ui.boxes->last().text, QStringLiteral("The SSH port must be a number from 1 to 65535."));
     QVERIFY(!isSshMachine(QStringLiteral("buildbox.local")));
+}
+
+void TestSshBrowser::fromTheWizardsPageTwo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("there");
+    QTest::newRow("program there") << QStringLiteral("/bin/sh") << true;
+    QTest::newRow("missing there") << QStringLiteral("/no/such/program") << false;
+}
+
+// The wizard's page 2 chooses an SSH machine through the browser; its check goes over ssh.
+void TestSshBrowser::fromTheWizardsPageTwo()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, there);
+    FakeAvahi avahi(FakeAvahi::listing({"buildbox.local"}));
+    RemoteUiFixture f(taskRow("/usr/bin/true"));
+    bool tickedAfter = false;
+    QString hostAfter;
+    const int steps =
+        driveWizard([&] { f.ui.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                    {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                     {"dlgTaskWizardTaskLocation",
+                      [&](WizardPage& page) {
+                          type(page, "wizardTaskTXT", program);
+                          click(page, "chkRemoteTaskWiz");
+                          tickedAfter = ticked(page, "chkRemoteTaskWiz");
+                          hostAfter = machineChoice().chosenHost;
+                          f.ui.boxes->answers = {PromptAnswer::Yes};
+                          cancel(page);
+                      }},
+                     onDialog("frmNetworkMachines",
+                              [&](QDialog& dialog) {
+                                  auto* b = browserOf(&dialog);
+                                  QVERIFY(searched(b));
+                                  b->lstHosts->setCurrentItem(
+                                      b->lstHosts->findItems(SshdRunner::kMachine, Qt::MatchExactly).value(0));
+                                  QVERIFY(b->chkSsh->isChecked());
+                                  b->cmdOK->click();
+                                  if (!there) {
+                                      QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
+                                      b->cmdCancel->click();
+                                  }
+                              })},
+                    20000);
+    QCOMPARE(steps, 3);
+    QCOMPARE(tickedAfter, there);
+    QCOMPARE(hostAfter, there ? SshdRunner::kMachine : QString());
+    QVERIFY(!f.agent.log.contains("connectTest")); // the agent was never asked
+    if (!there) {
+        QVERIFY(!f.ui.boxes->shown.isEmpty());
+        QVERIFY(
+            f.ui.boxes->shown.at(0).text.startsWith(SshdRunner::kMachine + QStringLiteral(" cannot find ") + program));
+    }
+    QVERIFY(!remoteState().validatingRemote);
 }
 
 QTEST_MAIN(TestSshBrowser)
