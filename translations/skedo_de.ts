@@ -363,6 +363,57 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>RecentRuns</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Failed: exit code %1</source>
+        <translation>Fehlgeschlagen: Exit-Code %1</translation>
+    </message>
+    <message>
+        <source>Failed: ended by signal %1</source>
+        <translation>Fehlgeschlagen: durch Signal %1 beendet</translation>
+    </message>
+    <message>
+        <source>Stopped by its limit</source>
+        <translation>Durch sein Zeitlimit beendet</translation>
+    </message>
+    <message>
+        <source>Stopped by the user</source>
+        <translation>Vom Benutzer beendet</translation>
+    </message>
+    <message>
+        <source>Failed: did not start</source>
+        <translation>Fehlgeschlagen: nicht gestartet</translation>
+    </message>
+    <message>
+        <source>Completed on %1</source>
+        <translation>Abgeschlossen auf %1</translation>
+    </message>
+    <message>
+        <source>Failed: did not execute on %1</source>
+        <translation>Fehlgeschlagen: auf %1 nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Ended, how is not known</source>
+        <translation>Beendet, Art unbekannt</translation>
+    </message>
+</context>
+<context>
     <name>RemoteCheck</name>
     <message>
         <source>%1 cannot find %2</source>
@@ -406,6 +457,143 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>RestartJob</name>
+    <message>
+        <source>The Skedo service has been installed, but has failed to start in a timely manner. Please try starting the Skedo service manually by running &quot;systemctl --user start skedo&quot; in a terminal.</source>
+        <translation>Der Skedo-Dienst wurde installiert, ist aber nicht rechtzeitig gestartet. Bitte starten Sie den Skedo-Dienst selbst, indem Sie in einem Terminal „systemctl --user start skedo“ ausführen.</translation>
+    </message>
+    <message>
+        <source>The Skedo service has been installed, but has failed to stop in a timely manner. Please try stopping the Skedo service manually by running &quot;systemctl --user stop skedo&quot; in a terminal.</source>
+        <translation>Der Skedo-Dienst wurde installiert, wurde aber nicht rechtzeitig angehalten. Bitte halten Sie den Skedo-Dienst selbst an, indem Sie in einem Terminal „systemctl --user stop skedo“ ausführen.</translation>
+    </message>
+    <message>
+        <source>Please wait while Skedo restarts...</source>
+        <translation>Bitte warten, Skedo wird neu gestartet...</translation>
+    </message>
+    <message>
+        <source>Please wait while Skedo starts...</source>
+        <translation>Bitte warten, Skedo wird gestartet...</translation>
+    </message>
+</context>
+<context>
+    <name>RunHistory</name>
+    <message>
+        <source>Skedo - Task %1 failed</source>
+        <translation>Skedo - Aufgabe %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit code %2.</source>
+        <translation>%1 endete mit dem Exit-Code %2.</translation>
+    </message>
+    <message>
+        <source>%1 ended by signal %2.</source>
+        <translation>%1 wurde durch das Signal %2 beendet.</translation>
+    </message>
+    <message>
+        <source>%1 did not start.</source>
+        <translation>%1 wurde nicht gestartet.</translation>
+    </message>
+    <message>
+        <source>%1 did not execute on %2.</source>
+        <translation>%1 wurde auf %2 nicht ausgeführt.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceInstall</name>
+    <message>
+        <source>The file %1 was not written by Skedo, or it was changed since. Do you want Skedo to replace it?</source>
+        <translation>Die Datei %1 wurde nicht von Skedo geschrieben oder seitdem geändert. Soll Skedo sie ersetzen?</translation>
+    </message>
+    <message>
+        <source>The file %1 was not written by Skedo, or it was changed since. Do you want Skedo to delete it?</source>
+        <translation>Die Datei %1 wurde nicht von Skedo geschrieben oder seitdem geändert. Soll Skedo sie löschen?</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>Fehler!</translation>
+    </message>
+    <message>
+        <source>Error! Unable to locate %1. If you wish to install Skedo as a service, you will need to re-install Skedo to correct this error.</source>
+        <translation>Fehler! %1 wurde nicht gefunden. Um Skedo als Dienst zu installieren, müssen Sie Skedo neu installieren, um diesen Fehler zu beheben.</translation>
+    </message>
+    <message>
+        <source>Error while trying to install the system service. Error: </source>
+        <translation>Fehler beim Installieren des Systemdienstes. Fehler: </translation>
+    </message>
+    <message>
+        <source>. Please report this error to support.</source>
+        <translation>. Bitte melden Sie diesen Fehler dem Support.</translation>
+    </message>
+    <message>
+        <source>Skedo is already running as a service. To manually verify Skedo is running as a service, </source>
+        <translation>Skedo läuft bereits als Dienst. Um selbst zu prüfen, ob Skedo als Dienst läuft, </translation>
+    </message>
+    <message>
+        <source>Installing Service</source>
+        <translation>Dienst wird installiert</translation>
+    </message>
+    <message>
+        <source>Please wait while service is being installed...</source>
+        <translation>Bitte warten, der Dienst wird installiert...</translation>
+    </message>
+    <message>
+        <source>The Skedo service failed to install properly. Please verify service is not already installed by </source>
+        <translation>Der Skedo-Dienst konnte nicht richtig installiert werden. Bitte prüfen Sie, ob der Dienst nicht bereits installiert ist, indem Sie </translation>
+    </message>
+    <message>
+        <source>. Also, please verify that you have administrator rights to install a service to this computer.</source>
+        <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu installieren.</translation>
+    </message>
+    <message>
+        <source>The Skedo service starts when you log on. To have it start with the computer, before anyone logs on, turn lingering on for your account by running &quot;loginctl enable-linger&quot; in a terminal.</source>
+        <translation>Der Skedo-Dienst startet, wenn Sie sich anmelden. Damit er schon beim Hochfahren des Computers startet, bevor sich jemand anmeldet, schalten Sie das Lingering für Ihr Konto ein, indem Sie in einem Terminal „loginctl enable-linger“ ausführen.</translation>
+    </message>
+    <message>
+        <source>Remove Skedo Service?</source>
+        <translation>Skedo-Dienst entfernen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to uninstall the Skedo service? If you select yes, Skedo will NOT run unless you manually start Skedo and remain logged on to an account with appropriate privileges.</source>
+        <translation>Möchten Sie den Skedo-Dienst wirklich deinstallieren? Wenn Sie Ja wählen, läuft Skedo NUR noch, wenn Sie Skedo selbst starten und an einem Konto mit den nötigen Rechten angemeldet bleiben.</translation>
+    </message>
+    <message>
+        <source>Uninstalling Service</source>
+        <translation>Dienst wird deinstalliert</translation>
+    </message>
+    <message>
+        <source>Please wait while service is being uninstalled...</source>
+        <translation>Bitte warten, der Dienst wird deinstalliert...</translation>
+    </message>
+    <message>
+        <source>The Skedo service has been successfully uninstalled.</source>
+        <translation>Der Skedo-Dienst wurde erfolgreich deinstalliert.</translation>
+    </message>
+    <message>
+        <source>The Skedo service failed to uninstall. Please verify service has not already been uninstalled by </source>
+        <translation>Der Skedo-Dienst konnte nicht deinstalliert werden. Bitte prüfen Sie, ob der Dienst nicht bereits deinstalliert ist, indem Sie </translation>
+    </message>
+    <message>
+        <source>. Also, please verify that you have administrator rights to uninstall a service from this computer.</source>
+        <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu deinstallieren.</translation>
+    </message>
+    <message>
+        <source>running &quot;systemctl --user status skedo&quot; in a terminal</source>
+        <translation>in einem Terminal „systemctl --user status skedo“ ausführen</translation>
+    </message>
+    <message>
+        <source>Install Skedo as a Service?</source>
+        <translation>Skedo als Dienst installieren?</translation>
+    </message>
+    <message>
+        <source>You are about to install the Skedo service. This will allow Skedo to start automatically when you turn on your computer and will allow Skedo to run without having to be logged into any account on your system. The Skedo service uses the local LocalSystem account. However, to install the service, you must have administrator rights. Do you wish to continue?</source>
+        <translation>Sie sind dabei, den Skedo-Dienst zu installieren. Damit startet Skedo automatisch, wenn Sie Ihren Computer einschalten, und läuft, ohne dass jemand an Ihrem System angemeldet sein muss. Der Skedo-Dienst verwendet das lokale Konto LocalSystem. Zum Installieren des Dienstes benötigen Sie jedoch Administratorrechte. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>You currently have Skedo installed as a system service that automatically starts when your computer starts. If you wish Skedo to not start when your computer starts, uninstall the service and then uncheck the &quot;Launch Skedo When Computer Starts&quot; menu option.</source>
+        <translation>Skedo ist derzeit als Systemdienst installiert, der beim Start Ihres Computers automatisch startet. Wenn Skedo nicht mit dem Computer starten soll, deinstallieren Sie den Dienst und deaktivieren Sie dann die Menüoption „Skedo beim Computerstart ausführen“.</translation>
+    </message>
+</context>
+<context>
     <name>Shutdown</name>
     <message>
         <source>Exit Skedo?</source>
@@ -418,6 +606,21 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Please wait while service is being stopped...</source>
         <translation>Bitte warten, der Dienst wird beendet...</translation>
+    </message>
+</context>
+<context>
+    <name>SshTransport</name>
+    <message>
+        <source>Unable to connect to %1 with ssh.</source>
+        <translation>Keine SSH-Verbindung zu %1 möglich.</translation>
+    </message>
+    <message>
+        <source>Unable to connect to %1 with ssh: %2.</source>
+        <translation>Keine SSH-Verbindung zu %1 möglich: %2.</translation>
+    </message>
+    <message>
+        <source>Skedo never asks for a password: the machine must accept your SSH key (ssh-copy-id), and its host key must be known here (connect to it once with ssh in a terminal).</source>
+        <translation>Skedo fragt nie nach einem Passwort: Der Rechner muss Ihren SSH-Schlüssel annehmen (ssh-copy-id), und sein Host-Schlüssel muss hier bekannt sein (verbinden Sie sich einmal in einem Terminal mit ssh).</translation>
     </message>
 </context>
 <context>
@@ -559,185 +762,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
-    <name>skedo</name>
-    <message>
-        <source>Skedo - Task %1 failed</source>
-        <translation>Skedo - Aufgabe %1 fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>%1 ended with exit code %2.</source>
-        <translation>%1 endete mit dem Exit-Code %2.</translation>
-    </message>
-    <message>
-        <source>%1 ended by signal %2.</source>
-        <translation>%1 wurde durch das Signal %2 beendet.</translation>
-    </message>
-    <message>
-        <source>%1 did not start.</source>
-        <translation>%1 wurde nicht gestartet.</translation>
-    </message>
-    <message>
-        <source>%1 did not execute on %2.</source>
-        <translation>%1 wurde auf %2 nicht ausgeführt.</translation>
-    </message>
-    <message>
-        <source>The file </source>
-        <translation>Die Datei </translation>
-    </message>
-    <message>
-        <source> was not written by Skedo, or it was changed since. Do you want Skedo to replace it?</source>
-        <translation> wurde nicht von Skedo geschrieben oder seitdem geändert. Soll Skedo sie ersetzen?</translation>
-    </message>
-    <message>
-        <source> was not written by Skedo, or it was changed since. Do you want Skedo to delete it?</source>
-        <translation> wurde nicht von Skedo geschrieben oder seitdem geändert. Soll Skedo sie löschen?</translation>
-    </message>
-    <message>
-        <source>- Error! Unable to locate </source>
-        <translation>- Fehler! Nicht gefunden: </translation>
-    </message>
-    <message>
-        <source>. If you wish to install Skedo as a service, you will need to re-install Skedo to correct this error.</source>
-        <translation>. Um Skedo als Dienst zu installieren, müssen Sie Skedo neu installieren, um diesen Fehler zu beheben.</translation>
-    </message>
-    <message>
-        <source>Error!</source>
-        <translation>Fehler!</translation>
-    </message>
-    <message>
-        <source>Error while trying to install the system service. Error: </source>
-        <translation>Fehler beim Installieren des Systemdienstes. Fehler: </translation>
-    </message>
-    <message>
-        <source>. Please report this error to support.</source>
-        <translation>. Bitte melden Sie diesen Fehler dem Support.</translation>
-    </message>
-    <message>
-        <source>Skedo is already running as a service. To manually verify Skedo is running as a service, </source>
-        <translation>Skedo läuft bereits als Dienst. Um selbst zu prüfen, ob Skedo als Dienst läuft, </translation>
-    </message>
-    <message>
-        <source>Installing Service</source>
-        <translation>Dienst wird installiert</translation>
-    </message>
-    <message>
-        <source>Please wait while service is being installed...</source>
-        <translation>Bitte warten, der Dienst wird installiert...</translation>
-    </message>
-    <message>
-        <source>The Skedo service failed to install properly. Please verify service is not already installed by </source>
-        <translation>Der Skedo-Dienst konnte nicht richtig installiert werden. Bitte prüfen Sie, ob der Dienst nicht bereits installiert ist, indem Sie </translation>
-    </message>
-    <message>
-        <source>. Also, please verify that you have administrator rights to install a service to this computer.</source>
-        <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu installieren.</translation>
-    </message>
-    <message>
-        <source>The Skedo service starts when you log on. To have it start with the computer, before anyone logs on, turn lingering on for your account by running &quot;loginctl enable-linger&quot; in a terminal.</source>
-        <translation>Der Skedo-Dienst startet, wenn Sie sich anmelden. Damit er schon beim Hochfahren des Computers startet, bevor sich jemand anmeldet, schalten Sie das Lingering für Ihr Konto ein, indem Sie in einem Terminal „loginctl enable-linger“ ausführen.</translation>
-    </message>
-    <message>
-        <source>Remove Skedo Service?</source>
-        <translation>Skedo-Dienst entfernen?</translation>
-    </message>
-    <message>
-        <source>Are you sure you wish to uninstall the Skedo service? If you select yes, Skedo will NOT run unless you manually start Skedo and remain logged on to an account with appropriate privileges.</source>
-        <translation>Möchten Sie den Skedo-Dienst wirklich deinstallieren? Wenn Sie Ja wählen, läuft Skedo NUR noch, wenn Sie Skedo selbst starten und an einem Konto mit den nötigen Rechten angemeldet bleiben.</translation>
-    </message>
-    <message>
-        <source>Uninstalling Service</source>
-        <translation>Dienst wird deinstalliert</translation>
-    </message>
-    <message>
-        <source>Please wait while service is being uninstalled...</source>
-        <translation>Bitte warten, der Dienst wird deinstalliert...</translation>
-    </message>
-    <message>
-        <source>The Skedo service has been successfully uninstalled.</source>
-        <translation>Der Skedo-Dienst wurde erfolgreich deinstalliert.</translation>
-    </message>
-    <message>
-        <source>The Skedo service failed to uninstall. Please verify service has not already been uninstalled by </source>
-        <translation>Der Skedo-Dienst konnte nicht deinstalliert werden. Bitte prüfen Sie, ob der Dienst nicht bereits deinstalliert ist, indem Sie </translation>
-    </message>
-    <message>
-        <source>. Also, please verify that you have administrator rights to uninstall a service from this computer.</source>
-        <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu deinstallieren.</translation>
-    </message>
-    <message>
-        <source>running &quot;systemctl --user status skedo&quot; in a terminal</source>
-        <translation>in einem Terminal „systemctl --user status skedo“ ausführen</translation>
-    </message>
-    <message>
-        <source>Install Skedo as a Service?</source>
-        <translation>Skedo als Dienst installieren?</translation>
-    </message>
-    <message>
-        <source>You are about to install the Skedo service. This will allow Skedo to start automatically when you turn on your computer and will allow Skedo to run without having to be logged into any account on your system. The Skedo service uses the local LocalSystem account. However, to install the service, you must have administrator rights. Do you wish to continue?</source>
-        <translation>Sie sind dabei, den Skedo-Dienst zu installieren. Damit startet Skedo automatisch, wenn Sie Ihren Computer einschalten, und läuft, ohne dass jemand an Ihrem System angemeldet sein muss. Der Skedo-Dienst verwendet das lokale Konto LocalSystem. Zum Installieren des Dienstes benötigen Sie jedoch Administratorrechte. Möchten Sie fortfahren?</translation>
-    </message>
-    <message>
-        <source>You currently have Skedo installed as a system service that automatically starts when your computer starts. If you wish Skedo to not start when your computer starts, uninstall the service and then uncheck the &quot;Launch Skedo When Computer Starts&quot; menu option.</source>
-        <translation>Skedo ist derzeit als Systemdienst installiert, der beim Start Ihres Computers automatisch startet. Wenn Skedo nicht mit dem Computer starten soll, deinstallieren Sie den Dienst und deaktivieren Sie dann die Menüoption „Skedo beim Computerstart ausführen“.</translation>
-    </message>
-    <message>
-        <source>The Skedo service has been installed, but has failed to start in a timely manner. Please try starting the Skedo service manually by running &quot;systemctl --user start skedo&quot; in a terminal.</source>
-        <translation>Der Skedo-Dienst wurde installiert, ist aber nicht rechtzeitig gestartet. Bitte starten Sie den Skedo-Dienst selbst, indem Sie in einem Terminal „systemctl --user start skedo“ ausführen.</translation>
-    </message>
-    <message>
-        <source>The Skedo service has been installed, but has failed to stop in a timely manner. Please try stopping the Skedo service manually by running &quot;systemctl --user stop skedo&quot; in a terminal.</source>
-        <translation>Der Skedo-Dienst wurde installiert, wurde aber nicht rechtzeitig angehalten. Bitte halten Sie den Skedo-Dienst selbst an, indem Sie in einem Terminal „systemctl --user stop skedo“ ausführen.</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>%1 min %2 s</source>
-        <translation>%1 min %2 s</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 h %2 min</translation>
-    </message>
-    <message>
-        <source>Completed</source>
-        <translation>Abgeschlossen</translation>
-    </message>
-    <message>
-        <source>Failed: exit code %1</source>
-        <translation>Fehlgeschlagen: Exit-Code %1</translation>
-    </message>
-    <message>
-        <source>Failed: ended by signal %1</source>
-        <translation>Fehlgeschlagen: durch Signal %1 beendet</translation>
-    </message>
-    <message>
-        <source>Stopped by its limit</source>
-        <translation>Durch sein Zeitlimit beendet</translation>
-    </message>
-    <message>
-        <source>Stopped by the user</source>
-        <translation>Vom Benutzer beendet</translation>
-    </message>
-    <message>
-        <source>Failed: did not start</source>
-        <translation>Fehlgeschlagen: nicht gestartet</translation>
-    </message>
-    <message>
-        <source>Completed on %1</source>
-        <translation>Abgeschlossen auf %1</translation>
-    </message>
-    <message>
-        <source>Failed: did not execute on %1</source>
-        <translation>Fehlgeschlagen: auf %1 nicht ausgeführt</translation>
-    </message>
-    <message>
-        <source>Ended, how is not known</source>
-        <translation>Beendet, Art unbekannt</translation>
-    </message>
-</context>
-<context>
     <name>skedo::DocumentViewer</name>
     <message>
         <source>Document text</source>
@@ -777,17 +801,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>&amp;View Output</source>
         <translation>Ausgabe &amp;anzeigen</translation>
-    </message>
-</context>
-<context>
-    <name>skedo::RestartJob</name>
-    <message>
-        <source>Please wait while Skedo restarts...</source>
-        <translation>Bitte warten, Skedo wird neu gestartet...</translation>
-    </message>
-    <message>
-        <source>Please wait while Skedo starts...</source>
-        <translation>Bitte warten, Skedo wird gestartet...</translation>
     </message>
 </context>
 <context>
@@ -998,7 +1011,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>Execute Task Only If File(s) Exists.</source>
-        <translation>Aufgabe nur ausführen, wenn die Datei(en) existiert/existieren.</translation>
+        <translation>Aufgabe nur ausführen, wenn die Datei(en) vorhanden sind.</translation>
     </message>
     <message>
         <source>(Separate multiple files by a space.)</source>
@@ -1082,7 +1095,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>Execute Reminder Only If File(s) Exists.</source>
-        <translation>Erinnerung nur ausführen, wenn die Datei(en) existiert/existieren.</translation>
+        <translation>Erinnerung nur ausführen, wenn die Datei(en) vorhanden sind.</translation>
     </message>
     <message>
         <source>Check this box if you want Skedo to verify a file exists prior to executing the scheduled task.</source>
@@ -1191,7 +1204,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>Execute Task Only If File(s) Exists.</source>
-        <translation>Aufgabe nur ausführen, wenn die Datei(en) existiert/existieren.</translation>
+        <translation>Aufgabe nur ausführen, wenn die Datei(en) vorhanden sind.</translation>
     </message>
     <message>
         <source>If you checked &quot;Execute Task If a File Exists&quot;, then enter in the full path to the file that needs to exist here (e.g. /tmp/todaysfile.txt). Separate multiple files by a single space.</source>
@@ -1247,7 +1260,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>Execute Reminder Only If File(s) Exists.</source>
-        <translation>Erinnerung nur ausführen, wenn die Datei(en) existiert/existieren.</translation>
+        <translation>Erinnerung nur ausführen, wenn die Datei(en) vorhanden sind.</translation>
     </message>
     <message>
         <source>Since you have selected &quot;Execute If File Exists&quot;, you must enter in the FULL PATH the to the file(s) that must exist in order for the task to execute (e.g. /tmp/todaysfile.txt). If there is more than one file that must exist, separate each file by a space. If you do not wish to utilize this option, select the CANCEL button below.</source>
@@ -2045,6 +2058,30 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <source>No host selected. Please select a valid host or press the &quot;Cancel&quot; button if you do not wish to schedule this task remotely.</source>
         <translation>Kein Rechner ausgewählt. Bitte wählen Sie einen gültigen Rechner aus oder klicken Sie auf „Abbrechen“, wenn diese Aufgabe nicht entfernt ausgeführt werden soll.</translation>
     </message>
+    <message>
+        <source>Connect with &amp;SSH (no agent needed)</source>
+        <translation>Mit &amp;SSH verbinden (kein Agent nötig)</translation>
+    </message>
+    <message>
+        <source>Run tasks on this machine with the system&apos;s ssh client and your SSH keys.</source>
+        <translation>Aufgaben auf diesem Rechner mit dem SSH-Client des Systems und Ihren SSH-Schlüsseln ausführen.</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Benutzer:</translation>
+    </message>
+    <message>
+        <source>as ssh chooses</source>
+        <translation>wie ssh es wählt</translation>
+    </message>
+    <message>
+        <source>P&amp;ort:</source>
+        <translation>P&amp;ort:</translation>
+    </message>
+    <message>
+        <source>The SSH port must be a number from 1 to 65535.</source>
+        <translation>Der SSH-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
 </context>
 <context>
     <name>skedo::frmRunOutput</name>
@@ -2113,7 +2150,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>Execute Task Only If File(s) Exist:</source>
-        <translation>Aufgabe nur ausführen, wenn Datei(en) existiert/existieren:</translation>
+        <translation>Aufgabe nur ausführen, wenn Datei(en) vorhanden:</translation>
     </message>
     <message>
         <source>Command Line Arguments:</source>

@@ -14,6 +14,10 @@ inline const QString kBackupFileLocale = QStringLiteral("BackupLocale");
 inline const QString kTimerInterval = QStringLiteral("Parameters/TimerInterval");
 inline const QString kRemoteLocalPort = QStringLiteral("Remote/LocalPort");
 inline const QString kRemoteAgentPort = QStringLiteral("Remote/AgentPort");
+// The ssh client configuration used for SSH machines (ssh -F); empty for the client's default.
+inline const QString kSshConfigFile = QStringLiteral("Ssh/ConfigFile");
+// The ssh client program; empty for "ssh" on PATH.
+inline const QString kSshProgram = QStringLiteral("Ssh/Program");
 
 // A fresh handle on the store; QSettings handles are cheap and flush on destruction.
 std::unique_ptr<QSettings> open();

@@ -52,6 +52,11 @@ void recordLocalEnd(pid_t pid, const ChildState& state);
 void recordRemoteSent(int row, const QDateTime& due);
 void recordRemoteStart(int row);
 void recordRemoteEnd(int row, RunOutcome outcome);
+// A remote run whose output comes back here (an SSH run): a file for the row's open run, which the
+// run's record names (fd -1 and no path when there is no open run or no output folder).
+RunOutputFile recordRemoteOutput(int row);
+// A remote run whose program's exit status is known (an SSH run) has ended with it.
+void recordRemoteExit(int row, int exitCode);
 
 // The monitor's tick: frees the front of output files of runs still going that grew past the limit.
 void boundRunningOutputs();

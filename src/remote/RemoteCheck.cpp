@@ -6,6 +6,8 @@
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "remote/RemoteProtocol.h"
+#include "remote/SshMachines.h"
+#include "remote/SshTransport.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
@@ -166,11 +168,16 @@ void remoteCheckUnreachable(int compactHeight)
 {
     RemoteCheckWindows& w = remoteCheckWindows();
     act(w.restoreBrowserPointer);
-    if (w.fillUnreachablePrompt)
+    // An SSH machine needs no agent: its prompt tells why ssh could not reach it instead.
+    const QString sshHost = isSshMachine(remoteState().checkHost) ? remoteState().checkHost : QString();
+    if (sshHost.isEmpty() && w.fillUnreachablePrompt)
         w.fillUnreachablePrompt(udpClientRemoteHost(), compactHeight);
     closeWaitWindowIfVisible();
     remoteState().validatingRemote = false;
-    act(w.showUnreachablePrompt);
+    if (sshHost.isEmpty())
+        act(w.showUnreachablePrompt);
+    else
+        tell(PromptIcon::Exclamation, kProgramTitle, sshUnreachableText(sshHost));
     if (compactHeight == kUnreachableOnReceive)
         act(w.clearBrowserChosenHost);
 }

@@ -12,6 +12,8 @@
 #include "notify/EmailComposition.h"
 #include "remote/RemoteAnswer.h"
 #include "remote/RemoteCheck.h"
+#include "remote/SshMachines.h"
+#include "remote/SshTransport.h"
 #include "remote/UdpClient.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
@@ -402,6 +404,7 @@ void installRemoteProtocol()
         executeRemoteTask(row, machine, commandLine);
     };
     remoteSeam().stopRemoteTask = [](int row, const QString& machine) { stopRemoteTask(row, machine); };
+    installSshTransport();
     installRemoteCheck();
 }
 
@@ -435,6 +438,10 @@ void startRemoteCheck(int taskNumber, const QString& host)
 {
     remoteState().validatingRemote = true;
     remoteState().checkHost = host;
+    if (isSshMachine(host)) {
+        startSshCheck(host, checkPath(checkOrigin()));
+        return;
+    }
     executeRemoteTask(taskNumber, host, kConnectTest);
 }
 
@@ -503,6 +510,7 @@ QString remoteFailureLine(int row)
 
 void resetRemoteProtocol()
 {
+    resetSshTransport();
     clientSlot().reset();
     addresses() = AnswerAddresses{};
     remoteState() = RemoteState{};

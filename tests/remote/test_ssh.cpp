@@ -1,0 +1,468 @@
+// Remote tasks on SSH machines against a real sshd on loopback: runs, output, exit codes, stops that
+// leave nothing behind, failures, quoting, and the remote check.
+#include "RemoteFixture.h"
+#include "SshdRunner.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "engine/Launcher.h"
+#include "engine/Monitor.h"
+#include "engine/RunHistory.h"
+#include "remote/SshCommand.h"
+#include "remote/SshMachines.h"
+#include "remote/SshTransport.h"
+
+#include <QTest>
+
+using namespace skedo;
+using namespace skedo::test;
+
+namespace {
+
+// A word of a task's command line as the launcher splits it: in double quotes, a quote as three.
+QString commandLineWord(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The newest run of task 1 in the history, once its file work is done.
+RunRecord lastRun(const QString& program)
+{
+    flushRunHistory();
+    return recentRuns(1, program, 1).value(0);
+}
+
+QByteArray outputOf(const RunRecord& record)
+{
+    QFile f(outputPathOf(record));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSsh : public QObject {
+    Q_OBJECT
+
+    const QDate today{2026, 12, 24};
+    FixedClock clock{QDateTime(today, QTime(10, 0, 30))};
+    SshdRunner sshd;
+
+    void putTask(RemoteFixture& fx, const QString& program, const QString& machine)
+    {
+        fx.addTask(1, program, machine);
+        TaskTable& t = taskTable();
+        t.at(1, Field::status) = statustext::active;
+        t.at(1, Field::frequency) = QStringLiteral("Daily mon tue wed thu fri sat sun");
+        t.at(1, Field::startDate) = QStringLiteral("12/24/2026");
+        t.at(1, Field::startTime) = QStringLiteral("10:00:00 AM");
+    }
+
+    void launch(const QString& commandLine)
+    {
+        QString line = commandLine;
+        launchTask(QStringLiteral("1"), line);
+    }
+
+    QString writeScript(const QString& name, const QString& body)
+    {
+        const QString file = sshd.path(name);
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        f.write(("#!/bin/sh\n" + body + "\n").toLocal8Bit());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        return file;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        isolateSettings();
+        setClock(&clock);
+        QVERIFY2(sshd.start(), qPrintable(sshd.failure));
+        sshTimings() = SshTimings{3, 3, 500};
+    }
+    void init()
+    {
+        resetRunHistory();
+        settings::setValue(settings::kSshConfigFile, sshd.configFile());
+        for (const QString& m : {SshdRunner::kMachine, SshdRunner::kBadKey, SshdRunner::kNobody})
+            markSshMachine({m, QString(), 0});
+        markSshMachine({SshdRunner::kPortless, QString(), sshd.port});
+        clock.set(QDateTime(today, QTime(10, 0, 30)));
+    }
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(openSshProcesses(), 0, 10000); }
+
+    void quoting_data();
+    void quoting();
+    void startCommandLine();
+    void configHosts_data();
+    void configHosts();
+    void machineList();
+
+    void runsWithOutputAndExitCode_data();
+    void runsWithOutputAndExitCode();
+    void argumentsArriveUnchanged_data();
+    void argumentsArriveUnchanged();
+    void stopLeavesNothingThere_data();
+    void stopLeavesNothingThere();
+    void stopWhileStarting();
+    void notRun_data();
+    void notRun();
+    void check_data();
+    void check();
+    void unreachableCheckPrompt();
+    void agentMachinesStayWithTheAgent();
+};
+
+void TestSsh::quoting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << "abc"
+                           << "'abc'";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("single quote") << "it's"
+                                  << "'it'\"'\"'s'";
+    QTest::newRow("metacharacters") << "$(id);`x`&|<>*"
+                                    << "'$(id);`x`&|<>*'";
+}
+
+void TestSsh::quoting()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(shellQuoted(text), quoted);
+    // Read back by a real shell, the word is the text again.
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + quoted});
+    QVERIFY(sh.waitForFinished(5000));
+    QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), text);
+}
+
+void TestSsh::startCommandLine()
+{
+    QByteArray err = "motd line\nskedo-ssh-started 4242\nrest";
+    QCOMPARE(takeStartLine(err), std::optional<qint64>(4242));
+    QCOMPARE(err, QByteArray("motd line\nrest"));
+    QByteArray partial = "skedo-ssh-started 42";
+    QCOMPARE(takeStartLine(partial), std::nullopt);
+
+    const QStringList args =
+        sshArguments({QStringLiteral("-oProxyCommand=x"), QStringLiteral("u"), 2222}, QStringLiteral("true"), 7);
+    QVERIFY(args.contains(QStringLiteral("BatchMode=yes")));
+    QCOMPARE(args.mid(args.indexOf(QStringLiteral("-p")), 2),
+             QStringList({QStringLiteral("-p"), QStringLiteral("2222")}));
+    QCOMPARE(args.mid(args.indexOf(QStringLiteral("-l")), 2), QStringList({QStringLiteral("-l"), QStringLiteral("u")}));
+    // The machine name comes after "--": never an option of ssh.
+    QCOMPARE(args.mid(args.size() - 3),
+             QStringList({QStringLiteral("--"), QStringLiteral("-oProxyCommand=x"), QStringLiteral("true")}));
+}
+
+void TestSsh::configHosts_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QStringList>("hosts");
+    QTest::newRow("entries") << QByteArray("Host web1 db\n  HostName 10.0.0.2\nhost=backup # nightly\n")
+                             << QStringList{"web1", "db", "backup"};
+    QTest::newRow("patterns left out") << QByteArray("Host *\n  User me\nHost *.lan web? !bad gate\n")
+                                       << QStringList{"gate"};
+    QTest::newRow("once each, indented, quoted")
+        << QByteArray("  Host \"alpha\"\nHost ALPHA beta\nMatch host x\n") << QStringList{"alpha", "beta"};
+    QTest::newRow("none") << QByteArray("# nothing\n") << QStringList{};
+}
+
+void TestSsh::configHosts()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QStringList, hosts);
+    QCOMPARE(parseSshConfigHosts(config), hosts);
+}
+
+void TestSsh::machineList()
+{
+    markSshMachine({QStringLiteral("Build.lan"), QStringLiteral("ops"), 2200});
+    QVERIFY(isSshMachine(QStringLiteral("build.LAN")));
+    QCOMPARE(sshMachine(QStringLiteral("build.lan"))->user, QStringLiteral("ops"));
+    markSshMachine({QStringLiteral("build.lan"), QString(), 0}); // replaces, never a second entry
+    QCOMPARE(sshMachine(QStringLiteral("Build.lan"))->port, 0);
+    unmarkSshMachine(QStringLiteral("BUILD.lan"));
+    QVERIFY(!isSshMachine(QStringLiteral("build.lan")));
+    QVERIFY(isSshMachine(SshdRunner::kMachine));
+    QVERIFY(!isSshMachine(QString()));
+}
+
+void TestSsh::runsWithOutputAndExitCode_data()
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("port in the ssh config") << SshdRunner::kMachine << 0;
+    QTest::newRow("port in the machine list") << SshdRunner::kPortless << 0;
+    QTest::newRow("failing program") << SshdRunner::kMachine << 3;
+}
+
+// The launcher hands the task over: "Starting" until the remote side started it, the " on " lines,
+// both e-mails, the program's output and exit status.
+void TestSsh::runsWithOutputAndExitCode()
+{
+    QFETCH(QString, machine);
+    QFETCH(int, exitCode);
+    RemoteFixture fx;
+    setClock(&clock);
+    const QString script = writeScript(QStringLiteral("report.sh"),
+                                       QStringLiteral("sleep 0.3; echo \"out in $(pwd)\"; echo err >&2; exit $1"));
+    putTask(fx, script, machine);
+    TaskTable& t = taskTable();
+    t.at(1, Field::emailOnLaunch) = QStringLiteral("1");
+    t.at(1, Field::launchAddresses) = QStringLiteral("start@example.test");
+    t.at(1, Field::emailOnComplete) = QStringLiteral("1");
+    t.at(1, Field::completeAddresses) = QStringLiteral("end@example.test");
+    launch(script + QStringLiteral(" ") + QString::number(exitCode));
+    QCOMPARE(fx.status(1), statustext::starting);
+    QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)),
+             std::optional<QDate>(today.addDays(1))); // advanced on handing over
+    QVERIFY(fx.mails.isEmpty());                      // the launch e-mail waits for the remote start
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 10000);
+    const QString label = QStringLiteral("1 ") + script;
+    QVERIFY(
+        reported(QStringLiteral("- Began task ") + label + QStringLiteral(" on ") + machine + QStringLiteral(" .")));
+    QCOMPARE(fx.mails.size(), 1);
+    QVERIFY(!t.state(1).startedAt.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        reported(QStringLiteral("- Completed task ") + label + QStringLiteral(" on ") + machine + QStringLiteral(".")),
+        10000);
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(fx.reply(1).isEmpty());
+    QVERIFY(t.state(1).startedAt.isEmpty());
+    QCOMPARE(fx.mails.size(), 2);
+    QCOMPARE(fx.mails.at(1).recipient, QStringLiteral("end@example.test"));
+    const RunRecord run = lastRun(script);
+    QVERIFY(run.remote);
+    QCOMPARE(run.machine, machine);
+    QCOMPARE(run.outcome, RunOutcome::Exited);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.failed(), exitCode != 0);
+    QVERIFY(run.start <= run.end);
+    // The program runs in its own folder; both streams in the order written, no start line.
+    QCOMPARE(outputOf(run), QByteArray("out in ") + QFileInfo(script).absolutePath().toLocal8Bit() + "\nerr\n");
+    const QString exitLine =
+        QStringLiteral("- Task ") + label + QStringLiteral(" ended with exit code 3 on ") + machine + QLatin1Char('.');
+    QCOMPARE(reported(exitLine), exitCode == 3);
+}
+
+void TestSsh::argumentsArriveUnchanged_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("blanks and quotes") << QStringList{"a b", "it's", "say \"hi\"", "  "};
+    QTest::newRow("shell metacharacters") << QStringList{
+        "$HOME", "$(touch pwned)", "`touch pwned`", ";touch pwned", "a|b&c", "<in>out", "*", "~", "#not a comment"};
+    QTest::newRow("backslashes and braces") << QStringList{"\\", "a\\'b", "{x,y}", "!$", "\t"};
+}
+
+void TestSsh::argumentsArriveUnchanged()
+{
+    QFETCH(QStringList, words);
+    RemoteFixture fx;
+    setClock(&clock);
+    const QString script =
+        writeScript(QStringLiteral("args.sh"), QStringLiteral("for a in \"$@\"; do printf '[%s]' \"$a\"; done"));
+    putTask(fx, script, SshdRunner::kMachine);
+    QString commandLine = script;
+    QByteArray expected;
+    for (const QString& w : words) {
+        commandLine += QLatin1Char(' ') + commandLineWord(w);
+        expected += '[' + w.toUtf8() + ']';
+    }
+    launch(commandLine);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 ")), 10000);
+    QCOMPARE(outputOf(lastRun(script)), expected);
+    QVERIFY(!QFile::exists(QDir::home().filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(sshd.path(QStringLiteral("pwned"))));
+}
+
+void TestSsh::stopLeavesNothingThere_data()
+{
+    QTest::addColumn<bool>("byLimit");
+    QTest::newRow("the user's Stop") << false;
+    QTest::newRow("the stop-after limit") << true;
+}
+
+// The program there has children of its own, one of which ignores SIGTERM: none of them survives.
+void TestSsh::stopLeavesNothingThere()
+{
+    QFETCH(bool, byLimit);
+    RemoteFixture fx;
+    setClock(&clock);
+    const QString sleeper = sshd.path(QStringLiteral("skedo-test-sleeper"));
+    QFile::remove(sleeper);
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), sleeper));
+    const QString script =
+        writeScript(QStringLiteral("family.sh"),
+                    QStringLiteral("\"%1\" 301 & (trap '' TERM; \"%1\" 302) & \"%1\" 303; wait").arg(sleeper));
+    putTask(fx, script, SshdRunner::kMachine);
+    taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 5");
+    launch(script);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper).size(), 3, 5000);
+    const QString label = QStringLiteral("1 ") + script;
+    if (byLimit) {
+        clock.set(QDateTime(today, QTime(10, 5, 0)));
+        monitorTick();
+        QVERIFY(reported(QStringLiteral("- Terminated task ") + label + QStringLiteral(" on ") + SshdRunner::kMachine +
+                         QLatin1Char('.')));
+    } else {
+        fx.prompt.answers.push_back(PromptAnswer::Yes);
+        stopTaskByUser(1);
+        QVERIFY(reported(QStringLiteral("- User terminated task ") + label + QStringLiteral(" on ") +
+                         SshdRunner::kMachine + QLatin1Char('.')));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task ") + label + QStringLiteral(" on ") +
+                                      SshdRunner::kMachine + QLatin1Char('.')),
+                             10000);
+    QCOMPARE(fx.status(1), statustext::active);
+    QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper), QStringList(), 5000);
+    QVERIFY(SshdRunner::processesWith(script).isEmpty());
+    QVERIFY(!paneText().contains(QStringLiteral("ended with exit code"))); // a stop is no failure
+    QCOMPARE(lastRun(script).outcome, byLimit ? RunOutcome::StoppedByLimit : RunOutcome::StoppedByUser);
+}
+
+// A stop while the connection is still being made: the program must not run on unwatched.
+void TestSsh::stopWhileStarting()
+{
+    RemoteFixture fx;
+    setClock(&clock);
+    const QString sleeper = sshd.path(QStringLiteral("skedo-test-early"));
+    QFile::remove(sleeper);
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), sleeper));
+    putTask(fx, sleeper, SshdRunner::kMachine);
+    launch(sleeper + QStringLiteral(" 300"));
+    QCOMPARE(fx.status(1), statustext::starting);
+    fx.prompt.answers.push_back(PromptAnswer::Yes);
+    stopTaskByUser(1);
+    QCOMPARE(fx.status(1), statustext::active);
+    QTRY_COMPARE_WITH_TIMEOUT(openSshProcesses(), 0, 10000);
+    QTest::qWait(300);
+    QVERIFY(SshdRunner::processesWith(sleeper).isEmpty());
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(!logText().contains(QStringLiteral("- Began task")));
+    QVERIFY(!logText().contains(QStringLiteral("did not execute")));
+}
+
+void TestSsh::notRun_data()
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("reason"); // in ssh's own words, in the log
+    QTest::newRow("unreachable") << SshdRunner::kNobody << "/bin/true"
+                                 << "Connection refused";
+    QTest::newRow("key refused") << SshdRunner::kBadKey << "/bin/true"
+                                 << "Permission denied";
+    QTest::newRow("program missing there") << SshdRunner::kMachine << "/nonexistent/skedo-prog"
+                                           << "program not found";
+    QTest::newRow("not a program") << SshdRunner::kMachine << "plain.txt"
+                                   << "program not found";
+}
+
+void TestSsh::notRun()
+{
+    QFETCH(QString, machine);
+    QFETCH(QString, program);
+    QFETCH(QString, reason);
+    RemoteFixture fx;
+    setClock(&clock);
+    if (program == QLatin1String("plain.txt")) {
+        program = writeScript(program, QStringLiteral("exit 0"));
+        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    putTask(fx, program, machine);
+    taskTable().at(1, Field::emailOnLaunch) = QStringLiteral("1");
+    taskTable().at(1, Field::launchAddresses) = QStringLiteral("start@example.test");
+    launch(program);
+    const QString failure = remoteFailureLine(1);
+    QVERIFY(failure.startsWith(QStringLiteral("- Remote task 1 ") + program + QStringLiteral(" did not execute on ") +
+                               machine + QStringLiteral(". ")));
+    QTRY_VERIFY_WITH_TIMEOUT(reported(failure), 10000);
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(logText().contains(reason));
+    QVERIFY(!logText().contains(QStringLiteral("- Began task")));
+    QVERIFY(fx.mails.isEmpty());
+    const RunRecord run = lastRun(program);
+    QCOMPARE(run.outcome, RunOutcome::RemoteFailed);
+    QVERIFY(outputOf(run).contains(reason.toUtf8())); // ssh's words are the run's output
+}
+
+void TestSsh::check_data()
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("answer"); // what reaches the check hooks
+    QTest::newRow("program there") << SshdRunner::kMachine << "/bin/true"
+                                   << "-p";
+    QTest::newRow("on PATH there") << SshdRunner::kPortless << "true"
+                                   << "-p";
+    QTest::newRow("missing there") << SshdRunner::kMachine << "/nonexistent/it's here"
+                                   << "-f";
+    QTest::newRow("a folder") << SshdRunner::kMachine << "/bin"
+                              << "-f";
+    QTest::newRow("unreachable") << SshdRunner::kNobody << "/bin/true"
+                                 << "unreachable";
+    QTest::newRow("key refused") << SshdRunner::kBadKey << "/bin/true"
+                                 << "unreachable";
+}
+
+// The check of the browser's machine asks for the program of the task shown in the editor.
+void TestSsh::check()
+{
+    QFETCH(QString, machine);
+    QFETCH(QString, program);
+    QFETCH(QString, answer);
+    RemoteFixture fx;
+    fx.addTask(1, program, QString());
+    editorState().currentTaskNumber = 1;
+    QStringList answers;
+    hooks().remoteCheckAnswer = [&](const QString& text) { answers.append(text); };
+    hooks().remoteCheckUnreachable = [&](int) { answers.append(QStringLiteral("unreachable")); };
+    startRemoteCheck(1, machine);
+    QVERIFY(remoteState().validatingRemote);
+    QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{answer}, 10000);
+    QVERIFY(!udpClientOpen()); // nothing went to an agent
+    installRemoteCheck();
+}
+
+void TestSsh::unreachableCheckPrompt()
+{
+    RemoteFixture fx;
+    fx.addTask(1, QStringLiteral("/bin/true"), QString());
+    editorState().currentTaskNumber = 1;
+    bool agentPrompt = false;
+    remoteCheckWindows().showUnreachablePrompt = [&] { agentPrompt = true; };
+    startRemoteCheck(1, SshdRunner::kBadKey);
+    QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 10000);
+    QVERIFY(!agentPrompt); // no agent to install
+    QCOMPARE(fx.prompt.shown.size(), 1);
+    QVERIFY(fx.prompt.last().text.startsWith(QStringLiteral("Unable to connect to ") + SshdRunner::kBadKey +
+                                             QStringLiteral(" with ssh: ")));
+    QVERIFY(fx.prompt.last().text.contains(QStringLiteral("Permission denied")));
+}
+
+// A machine not in the list still goes to the agent.
+void TestSsh::agentMachinesStayWithTheAgent()
+{
+    RemoteFixture fx;
+    setClock(&clock);
+    FakeAgent agent;
+    QVERIFY(agent.bound);
+    fx.useAgentPort(agent.port());
+    putTask(fx, QStringLiteral("/bin/true"), QStringLiteral("127.0.0.1"));
+    launch(QStringLiteral("/bin/true"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received, QList<QByteArray>{"/bin/true"}, 5000);
+    QCOMPARE(openSshProcesses(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSsh)
+#include "test_ssh.moc"
