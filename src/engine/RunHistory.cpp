@@ -32,7 +32,9 @@ namespace skedo {
 namespace {
 
 const QString kNoticeKey = QStringLiteral("Notifications/TaskFailed");
-constexpr qsizetype kRecentKept = 5000;     // across all tasks: 10 runs of each of 500 tasks
+// Per task number: the details view shows ten; a few more cover runs of an earlier program that
+// had the number.
+constexpr size_t kRecentKept = 20;
 constexpr qint64 kLoadedTail = 1024 * 1024; // of runs.log (and of runs-old.log) read at start
 
 struct OpenRun {
@@ -48,8 +50,8 @@ struct History {
     quint64 lastRunId = 0;
     std::optional<bool> notices;
 
-    std::mutex recentMutex; // the background load fills recent too
-    std::deque<RunRecord> recent;
+    std::mutex recentMutex;                   // the background load fills recent too
+    QHash<int, std::deque<RunRecord>> recent; // by task number, oldest first
     bool loadRequested = false;
     bool loaded = false;
     std::condition_variable loadedChanged;
@@ -69,10 +71,10 @@ QString hostName()
     return name;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RunHistory", text);
-}
+// The notice's texts, found by lupdate under the "RunHistory" context.
+struct RunHistoryText {
+    Q_DECLARE_TR_FUNCTIONS(RunHistory)
+};
 
 QString signalName(int sig)
 {
@@ -98,9 +100,10 @@ void remember(const RunRecord& record)
 {
     History& h = history();
     std::lock_guard lock(h.recentMutex);
-    h.recent.push_back(record);
-    while (h.recent.size() > static_cast<size_t>(kRecentKept))
-        h.recent.pop_front();
+    std::deque<RunRecord>& runs = h.recent[record.task];
+    runs.push_back(record);
+    while (runs.size() > kRecentKept)
+        runs.pop_front();
 }
 
 // The sizes of a remembered run's output, known once the background thread has trimmed it.
@@ -108,7 +111,8 @@ void rememberOutputSize(const RunRecord& trimmed)
 {
     History& h = history();
     std::lock_guard lock(h.recentMutex);
-    for (auto it = h.recent.rbegin(); it != h.recent.rend(); ++it) {
+    std::deque<RunRecord>& runs = h.recent[trimmed.task];
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
         if (it->output == trimmed.output && it->start == trimmed.start) {
             it->outputBytes = trimmed.outputBytes;
             it->outputCut = trimmed.outputCut;
@@ -157,20 +161,20 @@ void notifyFailure(const RunRecord& r)
 {
     if (!r.failed() || !failureNoticesEnabled())
         return;
-    const QString title = tr("Skedo - Task %1 failed").arg(r.task);
+    const QString title = RunHistoryText::tr("Skedo - Task %1 failed").arg(r.task);
     QString text;
     switch (r.outcome) {
     case RunOutcome::Exited:
-        text = tr("%1 ended with exit code %2.").arg(r.program).arg(r.exitCode);
+        text = RunHistoryText::tr("%1 ended with exit code %2.").arg(r.program).arg(r.exitCode);
         break;
     case RunOutcome::Signalled:
-        text = tr("%1 ended by signal %2.").arg(r.program, signalName(r.signal));
+        text = RunHistoryText::tr("%1 ended by signal %2.").arg(r.program, signalName(r.signal));
         break;
     case RunOutcome::FailedToStart:
-        text = tr("%1 did not start.").arg(r.program);
+        text = RunHistoryText::tr("%1 did not start.").arg(r.program);
         break;
     default:
-        text = tr("%1 did not execute on %2.").arg(r.program, r.machine);
+        text = RunHistoryText::tr("%1 did not execute on %2.").arg(r.program, r.machine);
         break;
     }
     qCInfo(lcRuns).noquote() << "failure notice:" << title << "|" << text;
@@ -250,10 +254,11 @@ void startRunHistory()
         {
             std::lock_guard lock(hh.recentMutex);
             // Runs that ended meanwhile are newer than anything in the files.
-            for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
-                hh.recent.push_front(*it);
-            while (hh.recent.size() > static_cast<size_t>(kRecentKept))
-                hh.recent.pop_front();
+            for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
+                std::deque<RunRecord>& runs = hh.recent[it->task];
+                if (runs.size() < kRecentKept)
+                    runs.push_front(*it);
+            }
             hh.loaded = true;
         }
         hh.loadedChanged.notify_all();
@@ -439,8 +444,9 @@ QList<RunRecord> recentRuns(int task, const QString& program, int count)
     // Start-up's load takes milliseconds; a window opened in them waits that long, never more.
     h.loadedChanged.wait_for(lock, std::chrono::seconds(1), [&h] { return h.loaded || !h.loadRequested; });
     QList<RunRecord> found;
-    for (auto it = h.recent.crbegin(); it != h.recent.crend() && found.size() < count; ++it)
-        if (it->task == task && it->program == program)
+    const std::deque<RunRecord> runs = h.recent.value(task);
+    for (auto it = runs.crbegin(); it != runs.crend() && found.size() < count; ++it)
+        if (it->program == program)
             found.append(*it);
     return found;
 }

@@ -29,10 +29,10 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("clsStartup", text);
-}
+// The service menus' texts, found by lupdate under the "ServiceInstall" context; log lines stay English.
+struct ServiceInstallText {
+    Q_DECLARE_TR_FUNCTIONS(ServiceInstall)
+};
 
 template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
 {
@@ -44,38 +44,37 @@ template <typename Action, typename... Args> void run(const Action& action, Args
 bool askToReplace(const QString& path)
 {
     return prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-                        tr("The file ") + path +
-                            tr(" was not written by Skedo, or it was changed since. Do you want Skedo to "
-                               "replace it?")) == PromptAnswer::Yes;
+                        ServiceInstallText::tr("The file %1 was not written by Skedo, or it was changed since. Do "
+                                               "you want Skedo to replace it?")
+                            .arg(path)) == PromptAnswer::Yes;
 }
 
 bool askToDelete(const QString& path)
 {
     return prompt().ask(PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
-                        tr("The file ") + path +
-                            tr(" was not written by Skedo, or it was changed since. Do you want Skedo to "
-                               "delete it?")) == PromptAnswer::Yes;
+                        ServiceInstallText::tr("The file %1 was not written by Skedo, or it was changed since. Do "
+                                               "you want Skedo to delete it?")
+                            .arg(path)) == PromptAnswer::Yes;
 }
 
-QString missingRestartText()
-{
-    return tr("- Error! Unable to locate ") + restartProgramPath() +
-           tr(". If you wish to install Skedo as a service, you will need to re-install Skedo to correct this "
-              "error.");
-}
-
+// The log line stays English; the box shows the same sentence in the user's language.
 void reportMissingRestart()
 {
-    const QString line = missingRestartText();
-    writeLog(line);
-    tell(PromptIcon::Critical, tr("Error!"), line.mid(2));
+    const QString path = restartProgramPath();
+    writeLog(QStringLiteral("- Error! Unable to locate %1. If you wish to install Skedo as a service, you will need to "
+                            "re-install Skedo to correct this error.")
+                 .arg(path));
+    tell(PromptIcon::Critical, ServiceInstallText::tr("Error!"),
+         ServiceInstallText::tr("Error! Unable to locate %1. If you wish to install Skedo as a service, you will need "
+                                "to re-install Skedo to correct this error.")
+             .arg(path));
 }
 
 void reportRunTimeError(const std::exception& error)
 {
     tell(PromptIcon::Critical, kProgramTitle,
-         tr("Error while trying to install the system service. Error: ") + QString::number(errno) +
-             QString::fromLocal8Bit(error.what()) + tr(". Please report this error to support."));
+         ServiceInstallText::tr("Error while trying to install the system service. Error: ") + QString::number(errno) +
+             QString::fromLocal8Bit(error.what()) + ServiceInstallText::tr(". Please report this error to support."));
 }
 
 bool restartPresent()
@@ -112,7 +111,8 @@ void installNtSvc(const ServiceWindow& window)
 {
     if (runsAsService()) {
         tell(PromptIcon::Exclamation, kProgramTitle,
-             tr("Skedo is already running as a service. To manually verify Skedo is running as a service, ") +
+             ServiceInstallText::tr(
+                 "Skedo is already running as a service. To manually verify Skedo is running as a service, ") +
                  serviceStatusPlace() + QLatin1Char('.'));
         return;
     }
@@ -120,13 +120,16 @@ void installNtSvc(const ServiceWindow& window)
         reportMissingRestart();
         return;
     }
-    run(window.showWait, tr("Installing Service"), tr("Please wait while service is being installed..."));
+    run(window.showWait, ServiceInstallText::tr("Installing Service"),
+        ServiceInstallText::tr("Please wait while service is being installed..."));
     if (!installUnit()) {
         tell(PromptIcon::Exclamation, kProgramTitle,
-             tr("The Skedo service failed to install properly. Please verify service is not already installed by ") +
+             ServiceInstallText::tr(
+                 "The Skedo service failed to install properly. Please verify service is not already installed by ") +
                  serviceStatusPlace() +
-                 tr(". Also, please verify that you have administrator rights to install a service to this "
-                    "computer."));
+                 ServiceInstallText::tr(
+                     ". Also, please verify that you have administrator rights to install a service to this "
+                     "computer."));
         run(window.closeWait);
         return;
     }
@@ -138,9 +141,10 @@ void installNtSvc(const ServiceWindow& window)
     writeLogonStart();
     if (!lingering())
         tell(PromptIcon::Information, kProgramTitle,
-             tr("The Skedo service starts when you log on. To have it start with the computer, before anyone "
-                "logs on, turn lingering on for your account by running \"loginctl enable-linger\" in a "
-                "terminal."));
+             ServiceInstallText::tr(
+                 "The Skedo service starts when you log on. To have it start with the computer, before anyone "
+                 "logs on, turn lingering on for your account by running \"loginctl enable-linger\" in a "
+                 "terminal."));
     callHook(hooks().removeTrayIcon);
     if (restartPresent() && startRestartProgram(QStringLiteral("is"))) {
         processFlags().closingByProgram = true;
@@ -153,13 +157,14 @@ void installNtSvc(const ServiceWindow& window)
 
 void unInstallNtSvc(const ServiceWindow& window)
 {
-    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, tr("Remove Skedo Service?"),
-                     tr("Are you sure you wish to uninstall the Skedo service? If "
-                        "you select yes, Skedo will NOT run unless you manually start Skedo "
-                        "and remain logged on to an account with appropriate "
-                        "privileges.")) == PromptAnswer::No)
+    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, ServiceInstallText::tr("Remove Skedo Service?"),
+                     ServiceInstallText::tr("Are you sure you wish to uninstall the Skedo service? If "
+                                            "you select yes, Skedo will NOT run unless you manually start Skedo "
+                                            "and remain logged on to an account with appropriate "
+                                            "privileges.")) == PromptAnswer::No)
         return;
-    run(window.showWait, tr("Uninstalling Service"), tr("Please wait while service is being uninstalled..."));
+    run(window.showWait, ServiceInstallText::tr("Uninstalling Service"),
+        ServiceInstallText::tr("Please wait while service is being uninstalled..."));
     if (uninstallUnit()) {
         ServiceSession& session = serviceSession();
         session.uninstallEnabled = false;
@@ -167,13 +172,16 @@ void unInstallNtSvc(const ServiceWindow& window)
         deleteLogonStart();
         session.exitStopsService = false;
         processFlags().serviceInstalled = false;
-        tell(PromptIcon::Information, kProgramTitle, tr("The Skedo service has been successfully uninstalled."));
+        tell(PromptIcon::Information, kProgramTitle,
+             ServiceInstallText::tr("The Skedo service has been successfully uninstalled."));
     } else {
         tell(PromptIcon::Exclamation, kProgramTitle,
-             tr("The Skedo service failed to uninstall. Please verify service has not already been uninstalled by ") +
+             ServiceInstallText::tr(
+                 "The Skedo service failed to uninstall. Please verify service has not already been uninstalled by ") +
                  serviceStatusPlace() +
-                 tr(". Also, please verify that you have administrator rights to uninstall a service from this "
-                    "computer."));
+                 ServiceInstallText::tr(
+                     ". Also, please verify that you have administrator rights to uninstall a service from this "
+                     "computer."));
     }
     run(window.closeWait);
 }
@@ -182,17 +190,18 @@ void unInstallNtSvc(const ServiceWindow& window)
 
 QString serviceStatusPlace()
 {
-    return tr("running \"systemctl --user status skedo\" in a terminal");
+    return ServiceInstallText::tr("running \"systemctl --user status skedo\" in a terminal");
 }
 
 void installServiceCommand(const ServiceWindow& window)
 {
-    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, tr("Install Skedo as a Service?"),
-                     tr("You are about to install the Skedo service. This will allow Skedo to "
-                        "start automatically when you turn on your computer and will allow Skedo to run without "
-                        "having to be logged into any account on your system. The Skedo service uses the local "
-                        "LocalSystem account. However, to install the service, you must have administrator rights. "
-                        "Do you wish to continue?")) == PromptAnswer::No)
+    if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, ServiceInstallText::tr("Install Skedo as a Service?"),
+                     ServiceInstallText::tr(
+                         "You are about to install the Skedo service. This will allow Skedo to "
+                         "start automatically when you turn on your computer and will allow Skedo to run without "
+                         "having to be logged into any account on your system. The Skedo service uses the local "
+                         "LocalSystem account. However, to install the service, you must have administrator rights. "
+                         "Do you wish to continue?")) == PromptAnswer::No)
         return;
     try {
         installNtSvc(window);
@@ -220,10 +229,11 @@ void toggleRunAtLogon()
     if (runAtLogonChecked()) {
         if (!ServiceStatus(QString(), kServiceName).isEmpty()) {
             tell(PromptIcon::Information, kProgramTitle,
-                 tr("You currently have Skedo installed as a system service that automatically starts "
-                    "when your computer starts. If you wish Skedo to not start when your computer starts, uninstall "
-                    "the service and then uncheck the \"Launch Skedo When Computer Starts\" menu "
-                    "option."));
+                 ServiceInstallText::tr(
+                     "You currently have Skedo installed as a system service that automatically starts "
+                     "when your computer starts. If you wish Skedo to not start when your computer starts, uninstall "
+                     "the service and then uncheck the \"Launch Skedo When Computer Starts\" menu "
+                     "option."));
             return;
         }
         taskTable().at(0, SettingsField::runAtLogon) = QString();

@@ -18,6 +18,7 @@
 #include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -331,6 +332,13 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
         reportNotRun(run, QStringLiteral("nothing to run"));
         return;
     }
+    // A run of this row still connecting was stopped while "Starting": it must not take this run's place.
+    for (const std::shared_ptr<SshRun>& earlier : runs()) {
+        if (earlier->row == row && !earlier->started && !earlier->finished) {
+            earlier->stopRequested = true;
+            signalClient(earlier->process, SIGTERM);
+        }
+    }
     QProcess* process = startClient(*entry, remoteRunCommand(argv), sshTimings().connectTimeoutSeconds);
     run->process = process;
     runs().push_back(run);
@@ -422,12 +430,16 @@ QString lastSshFailure(const QString& machine)
 
 QString sshUnreachableText(const QString& machine)
 {
-    QString text = QStringLiteral("Unable to connect to ") + machine + QStringLiteral(" with ssh");
-    if (const QString reason = lastSshFailure(machine); !reason.isEmpty())
-        text += QStringLiteral(": ") + reason;
-    return text + QStringLiteral(".\r\n\r\nSkedo never asks for a password: the machine must accept your SSH key "
-                                 "(ssh-copy-id), and its host key must be known here (connect to it once with "
-                                 "ssh in a terminal).");
+    const QString reason = lastSshFailure(machine);
+    const QString text =
+        reason.isEmpty()
+            ? QCoreApplication::translate("SshTransport", "Unable to connect to %1 with ssh.").arg(machine)
+            : QCoreApplication::translate("SshTransport", "Unable to connect to %1 with ssh: %2.").arg(machine, reason);
+    return text + QStringLiteral("\r\n\r\n") +
+           QCoreApplication::translate("SshTransport",
+                                       "Skedo never asks for a password: the machine must accept your SSH key "
+                                       "(ssh-copy-id), and its host key must be known here (connect to it once with "
+                                       "ssh in a terminal).");
 }
 
 int openSshProcesses()

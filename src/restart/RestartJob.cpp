@@ -18,10 +18,10 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("restart", text);
-}
+// The restart window's texts, found by lupdate under the "RestartJob" context.
+struct RestartJobText {
+    Q_DECLARE_TR_FUNCTIONS(RestartJob)
+};
 
 QString state()
 {
@@ -36,16 +36,18 @@ template <typename Action, typename... Args> void run(const Action& action, Args
 
 QString startFailureText()
 {
-    return tr("The Skedo service has been installed, but has failed to start in a timely manner. "
-              "Please try starting the Skedo service manually by running \"systemctl --user start skedo\" in a "
-              "terminal.");
+    return RestartJobText::tr(
+        "The Skedo service has been installed, but has failed to start in a timely manner. "
+        "Please try starting the Skedo service manually by running \"systemctl --user start skedo\" in a "
+        "terminal.");
 }
 
 QString stopFailureText()
 {
-    return tr("The Skedo service has been installed, but has failed to stop in a timely manner. "
-              "Please try stopping the Skedo service manually by running \"systemctl --user stop skedo\" in a "
-              "terminal.");
+    return RestartJobText::tr(
+        "The Skedo service has been installed, but has failed to stop in a timely manner. "
+        "Please try stopping the Skedo service manually by running \"systemctl --user stop skedo\" in a "
+        "terminal.");
 }
 
 } // namespace
@@ -87,9 +89,9 @@ bool RestartJob::load()
     }
     run(view_.setBusyPointer, true);
     if (command_ == QLatin1String("is") || command_ == QLatin1String("rs"))
-        run(view_.showMessage, tr("Please wait while Skedo restarts..."));
+        run(view_.showMessage, RestartJobText::tr("Please wait while Skedo restarts..."));
     else if (command_ == QLatin1String("ss"))
-        run(view_.showMessage, tr("Please wait while Skedo starts..."));
+        run(view_.showMessage, RestartJobText::tr("Please wait while Skedo starts..."));
     tmrLoad.start();
     return true;
 }

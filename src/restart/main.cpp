@@ -4,6 +4,7 @@
 #include "restart/RestartJob.h"
 #include "restart/RestartWindow.h"
 #include "ui/MessageBoxPrompt.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("restart"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    skedo::installTranslations();
     const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
     if (onScreen)
         skedo::installMessageBoxPrompt();

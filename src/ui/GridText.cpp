@@ -18,6 +18,8 @@ namespace {
     QT_TRANSLATE_NOOP("GridText", "Hourly"),  QT_TRANSLATE_NOOP("GridText", "Once"),
     QT_TRANSLATE_NOOP("GridText", "Minute")};
 
+} // namespace
+
 QString shownWord(const QString& stored)
 {
     const QString word = stored.trimmed();
@@ -27,8 +29,6 @@ QString shownWord(const QString& stored)
     const QString shown = QCoreApplication::translate("GridText", key.constData());
     return shown == word ? stored : QString(stored).replace(word, shown);
 }
-
-} // namespace
 
 QString columnTitle(int column)
 {

@@ -11,6 +11,9 @@ inline constexpr int kColumnCount = 8;
 
 // "Number", "Task", "Start Date", "Start Time", "Run Task On", "Frequency", "Status", "Description".
 QString columnTitle(int column);
+// A stored status or frequency word ("Active", "Weekly ") as shown, in the user's language; the
+// task file keeps the English word.
+QString shownWord(const QString& stored);
 // The design widths of the columns; the grid shares its width in these proportions.
 int relativeWidth(int column);
 

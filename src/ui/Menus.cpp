@@ -103,7 +103,11 @@ void frmMain::buildMenus()
     connect(warnOnExit, &QAction::triggered, this, [] { runCommand(uiCommands().toggleWarnOnExit); });
     QAction* notifyOnFailure = addItem(optMNU, "mnuNotifyOnFailure", tr("Notify On The Desktop When A Task Fails"));
     notifyOnFailure->setCheckable(true);
-    connect(notifyOnFailure, &QAction::triggered, this, [](bool on) { setFailureNoticesEnabled(on); });
+    // A toggle of the stored choice, whatever the mark showed when the item was triggered.
+    connect(notifyOnFailure, &QAction::triggered, this, [notifyOnFailure] {
+        setFailureNoticesEnabled(!failureNoticesEnabled());
+        notifyOnFailure->setChecked(failureNoticesEnabled());
+    });
     connect(optMNU, &QMenu::aboutToShow, this,
             [notifyOnFailure] { notifyOnFailure->setChecked(failureNoticesEnabled()); });
     addSeparator(optMNU, "line2MNU");

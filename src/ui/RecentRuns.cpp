@@ -24,10 +24,10 @@
 namespace skedo {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("skedo::RecentRunsBox", text);
-}
+// The texts of the free functions, found by lupdate under the "RecentRuns" context.
+struct RecentRunsText {
+    Q_DECLARE_TR_FUNCTIONS(RecentRuns)
+};
 
 QString signalName(int sig)
 {
@@ -46,34 +46,35 @@ QString startText(const RunRecord& record)
 QString runDurationText(qint64 ms)
 {
     if (ms < 60'000)
-        return tr("%1 s").arg(QString::number(static_cast<double>(ms) / 1000.0, 'f', 1));
+        return RecentRunsText::tr("%1 s").arg(QString::number(static_cast<double>(ms) / 1000.0, 'f', 1));
     const qint64 seconds = ms / 1000;
     if (seconds < 3600)
-        return tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
-    return tr("%1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
+        return RecentRunsText::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return RecentRunsText::tr("%1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
 }
 
 QString runOutcomeText(const RunRecord& r)
 {
     switch (r.outcome) {
     case RunOutcome::Exited:
-        return r.exitCode == 0 ? tr("Completed") : tr("Failed: exit code %1").arg(r.exitCode);
+        return r.exitCode == 0 ? RecentRunsText::tr("Completed")
+                               : RecentRunsText::tr("Failed: exit code %1").arg(r.exitCode);
     case RunOutcome::Signalled:
-        return tr("Failed: ended by signal %1").arg(signalName(r.signal));
+        return RecentRunsText::tr("Failed: ended by signal %1").arg(signalName(r.signal));
     case RunOutcome::StoppedByLimit:
-        return tr("Stopped by its limit");
+        return RecentRunsText::tr("Stopped by its limit");
     case RunOutcome::StoppedByUser:
-        return tr("Stopped by the user");
+        return RecentRunsText::tr("Stopped by the user");
     case RunOutcome::FailedToStart:
-        return tr("Failed: did not start");
+        return RecentRunsText::tr("Failed: did not start");
     case RunOutcome::RemoteCompleted:
-        return tr("Completed on %1").arg(r.machine);
+        return RecentRunsText::tr("Completed on %1").arg(r.machine);
     case RunOutcome::RemoteFailed:
-        return tr("Failed: did not execute on %1").arg(r.machine);
+        return RecentRunsText::tr("Failed: did not execute on %1").arg(r.machine);
     case RunOutcome::Unknown:
         break;
     }
-    return tr("Ended, how is not known");
+    return RecentRunsText::tr("Ended, how is not known");
 }
 
 RecentRunsBox::RecentRunsBox(int row, QWidget* parent) : QGroupBox(tr("Recent runs"), parent)

@@ -164,6 +164,8 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     auto* weekdayRow = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
         weekdays[d] = named(new QCheckBox(tr(dayNames[d])), dayObjects[d]);
+        // A day name is never cut: a narrow window scrolls instead.
+        weekdays[d]->setMinimumWidth(weekdays[d]->sizeHint().width());
         weekdayRow->addWidget(weekdays[d]);
     }
     weekdayRow->addStretch();
@@ -210,6 +212,7 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     // Description and priority.
     frmTaskDesc = named(new QGroupBox(tr("Task Description")), "frmTaskDesc");
     lblTaskDesc = label(tr("Task Description or Comments:"), "lblTaskDesc");
+    lblTaskDesc->setWordWrap(true); // a long caption folds rather than squeezing the weekdays
     taskDescTXT = named(new QPlainTextEdit, "taskDescTXT");
     taskDescTXT->setTabChangesFocus(true);
     auto* descBox = new QVBoxLayout(frmTaskDesc);
@@ -217,9 +220,11 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     descBox->addWidget(taskDescTXT);
     frmTaskPriority = named(new QGroupBox(tr("Task Priority")), "frmTaskPriority");
     cboPriority = named(new DropDownList, "cboPriority");
-    auto* priorityBox = new QHBoxLayout(frmTaskPriority);
+    // The list shows its longest entry whole; the label sits above it so the column stays narrow.
+    cboPriority->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* priorityBox = new QVBoxLayout(frmTaskPriority);
     priorityBox->addWidget(label(tr("Execute Task With"), "lblPriority"));
-    priorityBox->addWidget(cboPriority, 1);
+    priorityBox->addWidget(cboPriority);
 
     cmdApplySettingsTab2 = named(new QPushButton(tr("Save Your Settings")), "cmdApplySettingsTab2");
     cmdApplySettingsTab2->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));

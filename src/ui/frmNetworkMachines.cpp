@@ -6,13 +6,17 @@
 #include "core/WindowHooks.h"
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteProtocol.h"
+#include "remote/SshMachines.h"
 #include "ui/MachineSearch.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/TaskEditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,12 +62,37 @@ frmNetworkMachines::frmNetworkMachines(TaskEditor* editor, QWidget* parent) : QD
     txtHostName->setObjectName(QStringLiteral("txtHostName"));
     txtHostName->setToolTip(tr("Type the name or address of a machine that the search does not list."));
     lblHostName->setBuddy(txtHostName);
+    chkSsh = new QCheckBox(tr("Connect with &SSH (no agent needed)"), fraHosts);
+    chkSsh->setObjectName(QStringLiteral("chkSsh"));
+    chkSsh->setToolTip(tr("Run tasks on this machine with the system's ssh client and your SSH keys."));
+    lblSshUser = new QLabel(tr("&User:"), fraHosts);
+    lblSshUser->setObjectName(QStringLiteral("lblSshUser"));
+    txtSshUser = new QLineEdit(fraHosts);
+    txtSshUser->setObjectName(QStringLiteral("txtSshUser"));
+    txtSshUser->setPlaceholderText(tr("as ssh chooses"));
+    lblSshUser->setBuddy(txtSshUser);
+    lblSshPort = new QLabel(tr("P&ort:"), fraHosts);
+    lblSshPort->setObjectName(QStringLiteral("lblSshPort"));
+    txtSshPort = new QLineEdit(fraHosts);
+    txtSshPort->setObjectName(QStringLiteral("txtSshPort"));
+    txtSshPort->setPlaceholderText(tr("as ssh chooses"));
+    txtSshPort->setValidator(new QIntValidator(1, 65535, txtSshPort));
+    lblSshPort->setBuddy(txtSshPort);
+    auto* sshBox = new QGridLayout;
+    sshBox->addWidget(chkSsh, 0, 0, 1, 4);
+    sshBox->addWidget(lblSshUser, 1, 0);
+    sshBox->addWidget(txtSshUser, 1, 1);
+    sshBox->addWidget(lblSshPort, 1, 2);
+    sshBox->addWidget(txtSshPort, 1, 3);
+    sshBox->setColumnStretch(1, 2);
+    sshBox->setColumnStretch(3, 1);
     lstHosts = new QListWidget(fraHosts);
     lstHosts->setObjectName(QStringLiteral("lstHosts"));
     lstHosts->setAccessibleName(tr("Available Hosts"));
     auto* hostsBox = new QVBoxLayout(fraHosts);
     hostsBox->addWidget(lblHostName);
     hostsBox->addWidget(txtHostName);
+    hostsBox->addLayout(sshBox);
     hostsBox->addWidget(lstHosts, 1);
 
     cmdOK = new QPushButton(tr("OK"), this);
@@ -78,7 +107,7 @@ frmNetworkMachines::frmNetworkMachines(TaskEditor* editor, QWidget* parent) : QD
     auto* box = new QVBoxLayout(this);
     box->addWidget(fraHosts, 1);
     box->addLayout(buttons);
-    resize(340, 360);
+    resize(360, 400);
 
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
@@ -87,6 +116,9 @@ frmNetworkMachines::frmNetworkMachines(TaskEditor* editor, QWidget* parent) : QD
     connect(cmdOK, &QPushButton::clicked, this, &frmNetworkMachines::onOk);
     connect(cmdCancel, &QPushButton::clicked, this, &frmNetworkMachines::onCancel);
     connect(lstHosts, &QListWidget::itemDoubleClicked, this, &frmNetworkMachines::onDoubleClick);
+    connect(txtHostName, &QLineEdit::textChanged, this, &frmNetworkMachines::showSshChoiceOf);
+    connect(chkSsh, &QCheckBox::toggled, this, &frmNetworkMachines::enableSshBoxes);
+    enableSshBoxes();
     connect(lstHosts, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item && (item->flags() & Qt::ItemIsSelectable))
             txtHostName->setText(item->text());
@@ -142,7 +174,16 @@ void frmNetworkMachines::onSearchFinished(const QString& machineList)
     search_ = nullptr;
     lstHosts->clear();
     setBusy(false);
-    const QStringList names = machineList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList names = machineList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // The machines of the ssh configuration and those already marked for SSH are offered too.
+    sshConfigHosts_ = sshConfigHosts(browsedSshConfigFile());
+    QStringList sshNames = sshConfigHosts_;
+    for (const SshMachine& m : sshMachines())
+        sshNames.append(m.name);
+    for (const QString& name : sshNames)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    showSshChoiceOf(txtHostName->text());
     if (processFlags().formReady && names.isEmpty()) {
         tell(PromptIcon::Information, kProgramTitle,
              tr("In order to execute tasks on a remote machine Skedo must have access to that machine and there "
@@ -162,6 +203,8 @@ void frmNetworkMachines::onOk()
     QString host = txtHostName->text().trimmed();
     if (host.isEmpty() && lstHosts->currentItem() && (lstHosts->currentItem()->flags() & Qt::ItemIsSelectable))
         host = lstHosts->currentItem()->text().trimmed();
+    if (!host.isEmpty() && !sshPortAccepted())
+        return;
     machineChoice().chosenHost = host;
     if (host.isEmpty()) {
         tell(PromptIcon::Information, kProgramTitle,
@@ -176,6 +219,8 @@ void frmNetworkMachines::onDoubleClick(QListWidgetItem* item)
 {
     if (!item || !(item->flags() & Qt::ItemIsSelectable))
         return;
+    if (!sshPortAccepted())
+        return;
     machineChoice().chosenHost = item->text().trimmed();
     close();
 }
@@ -186,6 +231,7 @@ void frmNetworkMachines::onCancel()
     choice.chosenHost.clear();
     // A check of this window's machine that still runs has nobody left to answer to.
     abandonCheck();
+    restoreSshChoice();
     restorePointer();
     if (remoteCheckWindows().wizardLocationPageVisible && remoteCheckWindows().wizardLocationPageVisible()) {
         if (choice.untickWizardRemote)
@@ -233,9 +279,63 @@ void frmNetworkMachines::validateRemoteTask()
     MachineChoice& choice = machineChoice();
     if (choice.hostValidated)
         return;
+    // The check goes the way the machine's tasks will: its transport is chosen before it starts.
+    takeSshChoice(choice.chosenHost);
     setCursor(Qt::WaitCursor);
     repaint();
     startWindowCheck(0, choice.chosenHost);
+}
+
+void frmNetworkMachines::showSshChoiceOf(const QString& host)
+{
+    const QString name = host.trimmed();
+    const std::optional<SshMachine> marked = sshMachine(name);
+    chkSsh->setChecked(marked.has_value() || (!name.isEmpty() && sshConfigHosts_.contains(name, Qt::CaseInsensitive)));
+    txtSshUser->setText(marked ? marked->user : QString());
+    txtSshPort->setText(marked && marked->port > 0 ? QString::number(marked->port) : QString());
+    enableSshBoxes();
+}
+
+void frmNetworkMachines::enableSshBoxes()
+{
+    for (QWidget* w : {static_cast<QWidget*>(lblSshUser), static_cast<QWidget*>(txtSshUser),
+                       static_cast<QWidget*>(lblSshPort), static_cast<QWidget*>(txtSshPort)})
+        w->setEnabled(chkSsh->isChecked());
+}
+
+bool frmNetworkMachines::sshPortAccepted()
+{
+    const QString port = txtSshPort->text().trimmed();
+    if (!chkSsh->isChecked() || port.isEmpty() || (port.toInt() >= 1 && port.toInt() <= 65535))
+        return true;
+    tell(PromptIcon::Information, kProgramTitle, tr("The SSH port must be a number from 1 to 65535."));
+    txtSshPort->setFocus();
+    return false;
+}
+
+void frmNetworkMachines::takeSshChoice(const QString& host)
+{
+    if (sshChangedHost_.isEmpty() || sshChangedHost_.compare(host, Qt::CaseInsensitive) != 0) {
+        restoreSshChoice();
+        sshChangedHost_ = host;
+        sshEntryBefore_ = sshMachine(host);
+    }
+    if (chkSsh->isChecked())
+        markSshMachine({host, txtSshUser->text().trimmed(), txtSshPort->text().trimmed().toInt()});
+    else
+        unmarkSshMachine(host);
+}
+
+void frmNetworkMachines::restoreSshChoice()
+{
+    if (sshChangedHost_.isEmpty())
+        return;
+    if (sshEntryBefore_)
+        markSshMachine(*sshEntryBefore_);
+    else
+        unmarkSshMachine(sshChangedHost_);
+    sshChangedHost_.clear();
+    sshEntryBefore_.reset();
 }
 
 void frmNetworkMachines::takeValidatedHost()

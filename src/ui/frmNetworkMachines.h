@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "remote/SshMachines.h"
+
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +59,11 @@ public:
     QGroupBox* fraHosts = nullptr;
     QLabel* lblHostName = nullptr;
     QLineEdit* txtHostName = nullptr; // a machine typed by name or address
+    QCheckBox* chkSsh = nullptr;      // the machine is reached with ssh, not the agent
+    QLabel* lblSshUser = nullptr;
+    QLineEdit* txtSshUser = nullptr;
+    QLabel* lblSshPort = nullptr;
+    QLineEdit* txtSshPort = nullptr;
     QListWidget* lstHosts = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -70,9 +79,18 @@ private:
     void onCancel();
     void onDoubleClick(QListWidgetItem* item);
     void setBusy(bool busy);
+    void showSshChoiceOf(const QString& host);
+    void enableSshBoxes();
+    bool sshPortAccepted();
+    void takeSshChoice(const QString& host);
+    void restoreSshChoice();
 
     QPointer<TaskEditor> editor_;
     MachineSearch* search_ = nullptr;
+    QStringList sshConfigHosts_;
+    // The SSH entry of the machine before this window changed it, put back by Cancel.
+    QString sshChangedHost_;
+    std::optional<SshMachine> sshEntryBefore_;
 };
 
 // Clears hostValidated and shows the browser modally.

@@ -5,6 +5,7 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DetailsText.h"
+#include "ui/GridText.h"
 #include "ui/RecentRuns.h"
 
 #include <QFrame>
@@ -145,7 +146,7 @@ void frmShowDetails::fill(int row)
         emphasised.setBold(true);
         lblStatus->setFont(emphasised);
     }
-    lblStatus->setText(field(Field::status));
+    lblStatus->setText(gridtext::shownWord(field(Field::status)));
 
     lblNextDate->setText(field(Field::startDate) + tr(" at ") + field(Field::startTime));
     lblFreq->setText(frequencySentence(field(Field::frequency)));

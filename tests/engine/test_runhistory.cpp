@@ -2,7 +2,10 @@
 // the archive of runs.log, and the output limits with the sizes the details view reads.
 #include "EngineFixture.h"
 
+#include "ScriptedPrompt.h"
 #include "core/Clock.h"
+#include "core/Prompt.h"
+#include "core/WindowHooks.h"
 #include "engine/Monitor.h"
 #include "engine/RunHistory.h"
 
@@ -66,6 +69,52 @@ private slots:
         QVERIFY(printed.contains("out\n") && printed.contains("err\n"));
         QCOMPARE(recentRuns(1, script, 10).size(), 1);
         QVERIFY(recentRuns(1, QStringLiteral("/bin/other"), 10).isEmpty());
+    }
+
+    // How a run ended as the monitor sees it: stopped by the user, by its limit, by a signal of
+    // its own, or by itself.
+    void endsAsTheMonitorSeesThem_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("noticed");
+        QTest::newRow("user") << "user" << int(RunOutcome::StoppedByUser) << false;
+        QTest::newRow("limit") << "limit" << int(RunOutcome::StoppedByLimit) << false;
+        QTest::newRow("own signal") << "signal" << int(RunOutcome::Signalled) << true;
+    }
+    void endsAsTheMonitorSeesThem()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, outcome);
+        QFETCH(bool, noticed);
+        TestFolder folder;
+        setKillGraceMs(200);
+        QStringList notices;
+        hooks().notifyTaskFailed = [&notices](const QString& title, const QString&) { notices << title; };
+        const QDate today(2026, 12, 24);
+        FixedClock clock(QDateTime(today, QTime(10, 0, 1)));
+        setClock(&clock);
+        const QString script = folder.file(QStringLiteral("job.sh"));
+        folder.write(QStringLiteral("job.sh"),
+                     how == QLatin1String("signal") ? "#!/bin/sh\nkill -KILL $$\n" : "#!/bin/sh\nexec sleep 60\n");
+        QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        putTask(1, script, QDateTime(today, QTime(10, 0)));
+        taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 1");
+        QVERIFY(launchRow(1) > 0);
+        if (how == QLatin1String("user")) {
+            ScriptedPrompt prompt;
+            prompt.answers = {PromptAnswer::Yes};
+            stopTaskByUser(1);
+        } else if (how == QLatin1String("limit")) {
+            clock.set(QDateTime(today, QTime(10, 1, 0)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT((monitorTick(), taskTable().state(1).processId == 0), 10000);
+        const QList<RunRecord> records = written(runsLogPath());
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(int(records.first().outcome), outcome);
+        QCOMPARE(!notices.isEmpty(), noticed);
+        if (outcome == int(RunOutcome::Signalled))
+            QCOMPARE(records.first().signal, SIGKILL);
     }
 
     void archivesAPastItsLimitLog()

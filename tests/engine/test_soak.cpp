@@ -6,6 +6,7 @@
 #include "core/DateText.h"
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
+#include "engine/RunHistory.h"
 #include "store/TaskTable.h"
 
 #include <QTest>
@@ -55,10 +56,12 @@ private Q_SLOTS:
             monitorTick();
             QCOMPARE(taskTable().at(1, Field::status), statustext::active);
             if (i == kWarmUp) {
+                flushRunHistory(); // its thread holds a file open for a moment at a time
                 fdsAfterWarmUp = openFdCount();
                 rssAfterWarmUp = residentKiB();
             }
         }
+        flushRunHistory();
         const int fds = openFdCount();
         const qint64 rss = residentKiB();
         qInfo("after %d launches: %d descriptors (%d after %d), RSS %lld KiB (%lld KiB after %d)", kLaunches, fds,

@@ -88,7 +88,9 @@ public:
         server.setProgram(sshd);
         server.setArguments(
             {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), path(QStringLiteral("sshd_config"))});
+        // Its log goes to a file: a pipe nobody reads would stop sshd once full.
         server.setProcessChannelMode(QProcess::MergedChannels);
+        server.setStandardOutputFile(path(QStringLiteral("sshd.log")));
         server.start();
         if (!server.waitForStarted(5000))
             return fail(QStringLiteral("sshd did not start"));
@@ -101,7 +103,9 @@ public:
                 break;
             QTest::qWait(50);
         }
-        return fail(QStringLiteral("sshd does not listen: ") + QString::fromLocal8Bit(server.readAll()));
+        QFile log(path(QStringLiteral("sshd.log")));
+        return fail(QStringLiteral("sshd does not listen: ") +
+                    QString::fromLocal8Bit(log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray()));
     }
 
     QString configFile() const { return path(QStringLiteral("ssh_config")); }

@@ -3,6 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/Clock.h"
+#include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
@@ -63,6 +64,8 @@ void isolateSettings()
     // Test mode alone points every test program at one shared ~/.qttest folder; tests run in parallel.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    // The machine browser offers the Host entries of the user's own ssh configuration otherwise.
+    settings::setValue(settings::kSshConfigFile, config.filePath(QStringLiteral("no-ssh-config")));
 }
 
 QByteArray taskLine(const QStringList& fields)

@@ -10,6 +10,7 @@
 #include "notify/ActivityLog.h"
 #include "ui/TrayIcon.h"
 #include "ui/WaitWindow.h"
+#include "ui/holidayFRM.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -135,6 +136,33 @@ private Q_SLOTS:
         QVERIFY(f.window->tray()->tmrSystemTrayIcon.isActive());
         QVERIFY(!f.folder.exists(QStringLiteral("ss.ini")));
         QFile::remove(autostartFilePath());
+    }
+
+    void trayClicks()
+    {
+        UiFixture f(oneTask());
+        TrayIcon& tray = *f.window->tray();
+        tray.tmrSystemTrayIcon.stop();
+        for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick,
+                                  QSystemTrayIcon::Unknown})
+            tray.activated(reason);
+        QVERIFY(!tray.tmrSystemTrayIcon.isActive());
+        // A right click on a shown window only re-arms the timer and fronts a visible holiday editor.
+        openHolidayEditor(f.window.get());
+        holidayFRM* holidays = openedHolidayEditor();
+        QVERIFY(holidays && holidays->isVisible());
+        holidays->showMinimized();
+        tray.activated(QSystemTrayIcon::Context);
+        QVERIFY(tray.tmrSystemTrayIcon.isActive());
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!holidays->isMinimized());
+        holidays->close();
+        // Hidden in the tray, the right click brings the window back, normal.
+        f.window->showMinimized();
+        f.window->hide();
+        tray.activated(QSystemTrayIcon::Context);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window->isMinimized());
     }
 
     void rmDatAloneIsLeftAlone()
