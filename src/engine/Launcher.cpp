@@ -217,6 +217,11 @@ void launchTask(const QString& numberText, QString& commandLine)
                         QStringLiteral(" did not execute. Please verify that ") +
                         QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
                                        "appropriate system rights to run the program."));
+        // The occurrence is spent, as when a tick meets the row "Starting": left due, the next tick
+        // would start the failing program again at once, each time holding up every other task
+        // through the retries.
+        if (!manual)
+            advanceTask(row);
         t.at(row, Field::status) = statustext::active;
         rt.manualRun = false;
         callHook(hooks().setBusyCursor, false);

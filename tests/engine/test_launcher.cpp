@@ -346,9 +346,29 @@ private Q_SLOTS:
         QVERIFY(!logText(folder).contains(QStringLiteral("Began task")));
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         QCOMPARE(taskTable().state(1).processId, 0);
-        // The next run has not moved: the task stays due.
-        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today));
+        // The occurrence is spent: the next run is the next day's.
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
         QCOMPARE(zombieChildren(), 0);
+    }
+
+    // A program that cannot start is tried once per occurrence, not again at every tick; a manual
+    // run that fails leaves the next start where it was.
+    void failedStartIsNotRepeatedByTheNextTicks()
+    {
+        TestFolder folder;
+        putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
+        schedulerTick();
+        schedulerTick();
+        clock.set(QDateTime(today, QTime(10, 0, 30)));
+        schedulerTick();
+        QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 1);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+
+        clock.set(QDateTime(today, QTime(12, 0)));
+        taskTable().state(1).runNowRequested = true;
+        launchRow(1);
+        QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 2);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
     }
 
     void waitingTaskIsNotStartedAgainDuringItsRetries()
