@@ -526,7 +526,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>Skedo is already running as a service. To manually verify Skedo is running as a service, </source>
-        <translation>Skedo läuft bereits als Dienst. Um selbst zu prüfen, ob Skedo als Dienst läuft, </translation>
+        <translation>Skedo läuft bereits als Dienst. Um selbst zu prüfen, ob Skedo als Dienst läuft, können Sie </translation>
     </message>
     <message>
         <source>Installing Service</source>
@@ -2072,7 +2072,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>as ssh chooses</source>
-        <translation>wie ssh es wählt</translation>
+        <translation>ssh-Vorgabe</translation>
     </message>
     <message>
         <source>P&amp;ort:</source>

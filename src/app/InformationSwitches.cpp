@@ -1,6 +1,8 @@
 // --help and --version through QCommandLineParser, without a display or a scheduler.
 #include "InformationSwitches.h"
 
+#include "ui/Translations.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -28,6 +30,7 @@ bool answerInformationSwitch(int argc, char* argv[])
         std::printf("skedo %s\n", SKEDO_VERSION);
         return true;
     }
+    installTranslations(); // the help speaks the user's language, as the window does
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "InformationSwitches",

@@ -332,6 +332,13 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
         reportNotRun(run, QStringLiteral("nothing to run"));
         return;
     }
+    // A run of this row still connecting was stopped while "Starting": it must not take this run's place.
+    for (const std::shared_ptr<SshRun>& earlier : runs()) {
+        if (earlier->row == row && !earlier->started && !earlier->finished) {
+            earlier->stopRequested = true;
+            signalClient(earlier->process, SIGTERM);
+        }
+    }
     QProcess* process = startClient(*entry, remoteRunCommand(argv), sshTimings().connectTimeoutSeconds);
     run->process = process;
     runs().push_back(run);

@@ -48,7 +48,8 @@ void TrayIcon::tick()
 {
     if (trayIcon_.isVisible())
         trayIcon_.setIcon(applicationIcon());
-    if (window_->isMinimized()) {
+    // Without an icon to bring it back, a hidden window would be out of the user's reach.
+    if (window_->isMinimized() && trayIcon_.isVisible()) {
         window_->hide();
         tmrSystemTrayIcon.stop();
     }

@@ -4,6 +4,8 @@
 Run inside its own session bus (dbus-run-session). Exits 77 (skipped) when a piece of the
 accessibility stack is missing, 1 with the offending controls listed when a control has no name.
 """
+import importlib.util
+import json
 import os
 import shutil
 import subprocess
@@ -16,9 +18,8 @@ SKIP = 77
 
 def main():
     skedo = sys.argv[1]
-    try:
-        import pyatspi
-    except ImportError:
+    # Only the reading processes talk to the accessibility bus (see reading_in_a_fresh_process).
+    if importlib.util.find_spec("pyatspi") is None:
         print("python3-pyatspi is not installed")
         return SKIP
     launcher = "/usr/libexec/at-spi-bus-launcher"
@@ -42,7 +43,7 @@ def main():
     time.sleep(0.5)
     program = subprocess.Popen([skedo], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        return check(pyatspi, display)
+        return check(env, display)
     finally:
         for p in (program, bus, xvfb):
             p.terminate()
@@ -96,6 +97,16 @@ def read_window(pyatspi):
     return []
 
 
+def reading_in_a_fresh_process(env):
+    """One reading by a new process: a client that asked too early keeps a broken registry handle."""
+    try:
+        out = subprocess.run([sys.executable, os.path.abspath(__file__), "--read"], env=env, capture_output=True,
+                             text=True, timeout=60).stdout
+        return [tuple(entry) for entry in json.loads(out or "[]")]
+    except (subprocess.TimeoutExpired, ValueError):
+        return []
+
+
 def problems(found):
     failures = []
     for role, name in EXPECTED:
@@ -108,13 +119,13 @@ def problems(found):
     return failures
 
 
-def check(pyatspi, display):
+def check(env, display):
     # A loaded machine may take a while to start the program and publish its whole tree: read it
     # again until it is complete or the time is up, and report the last reading.
-    deadline = time.time() + 60
+    deadline = time.time() + 90
     found, failures = [], ["skedo never appeared on the accessibility bus of " + display]
     while time.time() < deadline:
-        found = read_window(pyatspi)
+        found = reading_in_a_fresh_process(env)
         if found:
             failures = problems(found)
             if not failures:
@@ -127,4 +138,8 @@ def check(pyatspi, display):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--read"]:
+        import pyatspi
+        print(json.dumps(read_window(pyatspi)))
+        sys.exit(0)
     sys.exit(main())

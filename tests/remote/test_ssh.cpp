@@ -351,6 +351,17 @@ void TestSsh::stopWhileStarting()
     QCOMPARE(fx.status(1), statustext::active);
     QVERIFY(!logText().contains(QStringLiteral("- Began task")));
     QVERIFY(!logText().contains(QStringLiteral("did not execute")));
+
+    // Stopped while "Starting" and run again at once: only the second run is the task's.
+    launch(sleeper + QStringLiteral(" 301"));
+    fx.prompt.answers.push_back(PromptAnswer::Yes);
+    stopTaskByUser(1);
+    launch(sleeper + QStringLiteral(" 0.2"));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 ")), 10000);
+    QCOMPARE(logText().count(QStringLiteral("- Began task 1 ")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(openSshProcesses(), 0, 10000);
+    QVERIFY(SshdRunner::processesWith(sleeper).isEmpty());
+    QCOMPARE(fx.status(1), statustext::active);
 }
 
 void TestSsh::notRun_data()

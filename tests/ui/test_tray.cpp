@@ -119,6 +119,18 @@ private Q_SLOTS:
         QTest::qWait(1200);
         // Nothing hides the window: it stays minimised where the user can find it.
         QVERIFY(f.window->isVisible());
+
+        // A second start brings the window forward and starts the tray timer, though the icon
+        // could still not be added; a minimise after it must not hide the window behind no icon.
+        f.window->showNormal();
+        f.folder.write(QStringLiteral("pi.dat"), "running\r\n");
+        f.window->displayTimeTick();
+        QVERIFY(!f.folder.exists(QStringLiteral("pi.dat")));
+        QVERIFY(!f.window->tray()->icon().isVisible());
+        QTest::qWait(500);
+        f.window->showMinimized();
+        QTest::qWait(1200);
+        QVERIFY(f.window->isVisible());
     }
 
     void livesInTheTray()
