@@ -127,7 +127,7 @@
         <translation>1 Minute</translation>
     </message>
     <message>
-        <source>Don't Stop Task</source>
+        <source>Don&apos;t Stop Task</source>
         <translation>Aufgabe nicht beenden</translation>
     </message>
 </context>
@@ -338,7 +338,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
 <context>
     <name>Monitor</name>
     <message>
-        <source>In order for you to execute task number %1 you must first activate the task. To activate the task, right mouse click the task you wish to execute and then from the menu, select 'Enable Task'.</source>
+        <source>In order for you to execute task number %1 you must first activate the task. To activate the task, right mouse click the task you wish to execute and then from the menu, select &apos;Enable Task&apos;.</source>
         <translation>Um die Aufgabe Nummer %1 auszuführen, müssen Sie sie zuerst aktivieren. Klicken Sie dazu mit der rechten Maustaste auf die Aufgabe und wählen Sie im Menü „Aufgabe aktivieren“.</translation>
     </message>
     <message>
@@ -444,7 +444,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>. Ostrel muss von dem Rechner aus, auf dem Ostrel installiert ist, Zugriff auf die zu planende Aufgabe haben. Wenn Sie zum Beispiel /tmp/test planen möchten, muss test im Verzeichnis /tmp auf dem Rechner liegen, auf dem Ostrel installiert ist. Liegt die Aufgabe im Netzwerk, muss Ostrel Zugriff auf das Programm bzw. die Aufgabe im Netzwerk haben; läuft Ostrel als Systemdienst, muss der Benutzer, unter dem der Dienst läuft, Zugriff auf das Programm im Netzwerk haben. Außerdem können Sie beim Betrieb als Dienst keine Freigaben verwenden, die nur in Ihrer Desktop-Sitzung eingehängt sind. Geben Sie den vollständigen Pfad zur ausführbaren Datei an (z. B. /mnt/my_network/apps/my_program).</translation>
     </message>
     <message>
-        <source>Please verify remote task and then try again. If you are running Ostrel as a service, you might need to change the "User=" value of the ostrel.service unit. To open the ostrel.service unit, run  "sudo systemctl edit ostrel.service" in a terminal.</source>
+        <source>Please verify remote task and then try again. If you are running Ostrel as a service, you might need to change the &quot;User=&quot; value of the ostrel.service unit. To open the ostrel.service unit, run  &quot;sudo systemctl edit ostrel.service&quot; in a terminal.</source>
         <translation>Bitte prüfen Sie die entfernte Aufgabe und versuchen Sie es erneut. Wenn Ostrel als Dienst läuft, müssen Sie eventuell den Wert „User=“ der Unit ostrel.service ändern. Um die Unit ostrel.service zu öffnen, führen Sie in einem Terminal  „sudo systemctl edit ostrel.service“ aus.</translation>
     </message>
     <message>
@@ -452,18 +452,18 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Keine Verbindung zu %1 möglich. Um Aufgaben auf einem entfernten Rechner auszuführen, muss Ostrel auf diesem Rechner installiert sein und laufen. </translation>
     </message>
     <message>
-        <source>Unable to connect to %1. In order to execute tasks on a remote machine, you will need to install Ostrel on each machine you wish to execute remote tasks on. For example, if you have a program called "My Program" and it is located in the my_remote_machine:/opt/ directory, you would need to install Ostrel on the computer named my_remote_machine.</source>
+        <source>Unable to connect to %1. In order to execute tasks on a remote machine, you will need to install Ostrel on each machine you wish to execute remote tasks on. For example, if you have a program called &quot;My Program&quot; and it is located in the my_remote_machine:/opt/ directory, you would need to install Ostrel on the computer named my_remote_machine.</source>
         <translation>Keine Verbindung zu %1 möglich. Um Aufgaben auf entfernten Rechnern auszuführen, müssen Sie Ostrel auf jedem Rechner installieren, auf dem entfernte Aufgaben laufen sollen. Wenn Sie zum Beispiel ein Programm namens „My Program“ im Verzeichnis my_remote_machine:/opt/ haben, müssen Sie Ostrel auf dem Rechner my_remote_machine installieren.</translation>
     </message>
 </context>
 <context>
     <name>RestartJob</name>
     <message>
-        <source>The Skedo service has been installed, but has failed to start in a timely manner. Please try starting the Skedo service manually by running "systemctl --user start skedo" in a terminal.</source>
+        <source>The Skedo service has been installed, but has failed to start in a timely manner. Please try starting the Skedo service manually by running &quot;systemctl --user start skedo&quot; in a terminal.</source>
         <translation>Der Skedo-Dienst wurde installiert, ist aber nicht rechtzeitig gestartet. Bitte starten Sie den Skedo-Dienst selbst, indem Sie in einem Terminal „systemctl --user start skedo“ ausführen.</translation>
     </message>
     <message>
-        <source>The Skedo service has been installed, but has failed to stop in a timely manner. Please try stopping the Skedo service manually by running "systemctl --user stop skedo" in a terminal.</source>
+        <source>The Skedo service has been installed, but has failed to stop in a timely manner. Please try stopping the Skedo service manually by running &quot;systemctl --user stop skedo&quot; in a terminal.</source>
         <translation>Der Skedo-Dienst wurde installiert, wurde aber nicht rechtzeitig angehalten. Bitte halten Sie den Skedo-Dienst selbst an, indem Sie in einem Terminal „systemctl --user stop skedo“ ausführen.</translation>
     </message>
     <message>
@@ -545,7 +545,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu installieren.</translation>
     </message>
     <message>
-        <source>The Skedo service starts when you log on. To have it start with the computer, before anyone logs on, turn lingering on for your account by running "loginctl enable-linger" in a terminal.</source>
+        <source>The Skedo service starts when you log on. To have it start with the computer, before anyone logs on, turn lingering on for your account by running &quot;loginctl enable-linger&quot; in a terminal.</source>
         <translation>Der Skedo-Dienst startet, wenn Sie sich anmelden. Damit er schon beim Hochfahren des Computers startet, bevor sich jemand anmeldet, schalten Sie das Lingering für Ihr Konto ein, indem Sie in einem Terminal „loginctl enable-linger“ ausführen.</translation>
     </message>
     <message>
@@ -577,7 +577,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu deinstallieren.</translation>
     </message>
     <message>
-        <source>running "systemctl --user status skedo" in a terminal</source>
+        <source>running &quot;systemctl --user status skedo&quot; in a terminal</source>
         <translation>in einem Terminal „systemctl --user status skedo“ ausführen</translation>
     </message>
     <message>
@@ -589,7 +589,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Sie sind dabei, den Skedo-Dienst zu installieren. Damit startet Skedo automatisch, wenn Sie Ihren Computer einschalten, und läuft, ohne dass jemand an Ihrem System angemeldet sein muss. Der Skedo-Dienst verwendet das lokale Konto LocalSystem. Zum Installieren des Dienstes benötigen Sie jedoch Administratorrechte. Möchten Sie fortfahren?</translation>
     </message>
     <message>
-        <source>You currently have Skedo installed as a system service that automatically starts when your computer starts. If you wish Skedo to not start when your computer starts, uninstall the service and then uncheck the "Launch Skedo When Computer Starts" menu option.</source>
+        <source>You currently have Skedo installed as a system service that automatically starts when your computer starts. If you wish Skedo to not start when your computer starts, uninstall the service and then uncheck the &quot;Launch Skedo When Computer Starts&quot; menu option.</source>
         <translation>Skedo ist derzeit als Systemdienst installiert, der beim Start Ihres Computers automatisch startet. Wenn Skedo nicht mit dem Computer starten soll, deinstallieren Sie den Dienst und deaktivieren Sie dann die Menüoption „Skedo beim Computerstart ausführen“.</translation>
     </message>
 </context>
@@ -708,7 +708,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
 <context>
     <name>TestEmail</name>
     <message>
-        <source>Unable to locate your email server. In order for Skedo to send an email, you must first configure Skedo to your email server. You can do this by selecting "Email Server Settings" under the "Options" menu on the main form.</source>
+        <source>Unable to locate your email server. In order for Skedo to send an email, you must first configure Skedo to your email server. You can do this by selecting &quot;Email Server Settings&quot; under the &quot;Options&quot; menu on the main form.</source>
         <translation>Ihr E-Mail-Server wurde nicht gefunden. Damit Skedo E-Mails senden kann, müssen Sie Skedo zuerst für Ihren E-Mail-Server einrichten. Wählen Sie dazu im Hauptfenster im Menü „Optionen“ den Eintrag „E-Mail-Servereinstellungen“.</translation>
     </message>
     <message>
@@ -842,11 +842,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Geplante Aufgabe</translation>
     </message>
     <message>
-        <source>The proper syntax for the "to email" address would be someone@example.com (e.g. jane.doe@example.org). If you want to send the message to multiple email addresses, separate each email address by a space and NOT a semicolon. Please select the RETRY button below to enter in a valid email address or select the CANCEL button to NOT send an email message when the </source>
+        <source>The proper syntax for the &quot;to email&quot; address would be someone@example.com (e.g. jane.doe@example.org). If you want to send the message to multiple email addresses, separate each email address by a space and NOT a semicolon. Please select the RETRY button below to enter in a valid email address or select the CANCEL button to NOT send an email message when the </source>
         <translation>Die richtige Schreibweise für die Empfängeradresse ist name@example.com (z. B. jane.doe@example.org). Wenn Sie die Nachricht an mehrere E-Mail-Adressen senden möchten, trennen Sie die Adressen durch ein Leerzeichen und NICHT durch ein Semikolon. Wählen Sie unten WIEDERHOLEN, um eine gültige E-Mail-Adresse einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die </translation>
     </message>
     <message>
-        <source>The "Email Message" field cannot be blank. Please select the RETRY button below to enter in a valid email message or select the CANCEL button to NOT send an email message when the </source>
+        <source>The &quot;Email Message&quot; field cannot be blank. Please select the RETRY button below to enter in a valid email message or select the CANCEL button to NOT send an email message when the </source>
         <translation>Das Feld „E-Mail-Nachricht“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um eine gültige E-Mail-Nachricht einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die </translation>
     </message>
     <message>
@@ -874,23 +874,23 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Ungültige Startzeit. Die Startzeit darf nicht in der Vergangenheit liegen.</translation>
     </message>
     <message>
-        <source>Since you have selected "Execute If File Exists", you must enter in the FULL PATH the to the file(s) that must exist in order for the task to execute (e.g. /tmp/todaysfile.txt). If there is more than one file that must exist, separate each file by a space. If you do not wish to utilize this option, select the CANCEL button below.</source>
+        <source>Since you have selected &quot;Execute If File Exists&quot;, you must enter in the FULL PATH the to the file(s) that must exist in order for the task to execute (e.g. /tmp/todaysfile.txt). If there is more than one file that must exist, separate each file by a space. If you do not wish to utilize this option, select the CANCEL button below.</source>
         <translation>Da Sie „Nur ausführen, wenn Datei existiert“ gewählt haben, müssen Sie den VOLLSTÄNDIGEN PFAD zu der Datei bzw. den Dateien angeben, die vorhanden sein müssen, damit die Aufgabe ausgeführt wird (z. B. /tmp/todaysfile.txt). Müssen mehrere Dateien vorhanden sein, trennen Sie sie durch ein Leerzeichen. Wenn Sie diese Option nicht verwenden möchten, wählen Sie unten ABBRECHEN.</translation>
     </message>
     <message>
-        <source>Command line arguments cannot be blank. Since you have selected "Task Command Line Arguments", please enter in the arguments you wish to use. If you do not wish to utilize this option, select the CANCEL button below</source>
+        <source>Command line arguments cannot be blank. Since you have selected &quot;Task Command Line Arguments&quot;, please enter in the arguments you wish to use. If you do not wish to utilize this option, select the CANCEL button below</source>
         <translation>Die Befehlszeilenargumente dürfen nicht leer sein. Da Sie „Befehlszeilenargumente der Aufgabe“ gewählt haben, geben Sie bitte die gewünschten Argumente ein. Wenn Sie diese Option nicht verwenden möchten, wählen Sie unten ABBRECHEN</translation>
     </message>
     <message>
-        <source>The "Email Subject" field cannot be blank. Please select the RETRY button below to enter in a subject for the auto-email or select the CANCEL button to NOT send an email message when the reminder message is displayed.</source>
+        <source>The &quot;Email Subject&quot; field cannot be blank. Please select the RETRY button below to enter in a subject for the auto-email or select the CANCEL button to NOT send an email message when the reminder message is displayed.</source>
         <translation>Das Feld „E-Mail-Betreff“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um einen Betreff für die automatische E-Mail einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die Erinnerungsmeldung angezeigt wird.</translation>
     </message>
     <message>
-        <source>The "Email Address" </source>
+        <source>The &quot;Email Address&quot; </source>
         <translation>Das Feld „E-Mail-Adresse“ </translation>
     </message>
     <message>
-        <source>The "To Email Address" </source>
+        <source>The &quot;To Email Address&quot; </source>
         <translation>Das Feld „An E-Mail-Adresse“ </translation>
     </message>
     <message>
@@ -1158,11 +1158,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Die Einstellungen der Aufgabe Nummer %1 wurden gespeichert.</translation>
     </message>
     <message>
-        <source>Task number %1 is currently running. To save your settings, you must wait for the task to complete. Please note, you can manually stop the task by right mouse clicking the task on the main task grid and then selecting the "Stop Task" option from the popup menu.</source>
+        <source>Task number %1 is currently running. To save your settings, you must wait for the task to complete. Please note, you can manually stop the task by right mouse clicking the task on the main task grid and then selecting the &quot;Stop Task&quot; option from the popup menu.</source>
         <translation>Die Aufgabe Nummer %1 läuft gerade. Um Ihre Einstellungen zu speichern, müssen Sie warten, bis die Aufgabe abgeschlossen ist. Sie können die Aufgabe auch selbst beenden: Klicken Sie in der Aufgabenliste mit der rechten Maustaste auf die Aufgabe und wählen Sie im Kontextmenü „Aufgabe beenden“.</translation>
     </message>
     <message>
-        <source>Unable to save your settings. "%1" is not one of your scheduled tasks. Please select a task from the list and try again.</source>
+        <source>Unable to save your settings. &quot;%1&quot; is not one of your scheduled tasks. Please select a task from the list and try again.</source>
         <translation>Ihre Einstellungen können nicht gespeichert werden. „%1“ ist keine Ihrer geplanten Aufgaben. Bitte wählen Sie eine Aufgabe aus der Liste und versuchen Sie es erneut.</translation>
     </message>
 </context>
@@ -1207,7 +1207,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Aufgabe nur ausführen, wenn die Datei(en) vorhanden sind.</translation>
     </message>
     <message>
-        <source>If you checked "Execute Task If a File Exists", then enter in the full path to the file that needs to exist here (e.g. /tmp/todaysfile.txt). Separate multiple files by a single space.</source>
+        <source>If you checked &quot;Execute Task If a File Exists&quot;, then enter in the full path to the file that needs to exist here (e.g. /tmp/todaysfile.txt). Separate multiple files by a single space.</source>
         <translation>Wenn Sie „Aufgabe nur ausführen, wenn eine Datei existiert“ angekreuzt haben, geben Sie hier den vollständigen Pfad zu der Datei ein, die vorhanden sein muss (z. B. /tmp/todaysfile.txt). Trennen Sie mehrere Dateien durch ein einzelnes Leerzeichen.</translation>
     </message>
     <message>
@@ -1223,7 +1223,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Befehlszeilenargumente.</translation>
     </message>
     <message>
-        <source>If you checked "Task Command Line Arguments", then enter in each argument to the program that is being executed. Separate multiple arguments by a single space.</source>
+        <source>If you checked &quot;Task Command Line Arguments&quot;, then enter in each argument to the program that is being executed. Separate multiple arguments by a single space.</source>
         <translation>Wenn Sie „Befehlszeilenargumente der Aufgabe“ angekreuzt haben, geben Sie hier jedes Argument für das auszuführende Programm ein. Trennen Sie mehrere Argumente durch ein einzelnes Leerzeichen.</translation>
     </message>
     <message>
@@ -1263,11 +1263,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Erinnerung nur ausführen, wenn die Datei(en) vorhanden sind.</translation>
     </message>
     <message>
-        <source>Since you have selected "Execute If File Exists", you must enter in the FULL PATH the to the file(s) that must exist in order for the task to execute (e.g. /tmp/todaysfile.txt). If there is more than one file that must exist, separate each file by a space. If you do not wish to utilize this option, select the CANCEL button below.</source>
+        <source>Since you have selected &quot;Execute If File Exists&quot;, you must enter in the FULL PATH the to the file(s) that must exist in order for the task to execute (e.g. /tmp/todaysfile.txt). If there is more than one file that must exist, separate each file by a space. If you do not wish to utilize this option, select the CANCEL button below.</source>
         <translation>Da Sie „Nur ausführen, wenn Datei existiert“ gewählt haben, müssen Sie den VOLLSTÄNDIGEN PFAD zu der Datei bzw. den Dateien angeben, die vorhanden sein müssen, damit die Aufgabe ausgeführt wird (z. B. /tmp/todaysfile.txt). Müssen mehrere Dateien vorhanden sein, trennen Sie sie durch ein Leerzeichen. Wenn Sie diese Option nicht verwenden möchten, wählen Sie unten ABBRECHEN.</translation>
     </message>
     <message>
-        <source>Command line arguments cannot be blank. Since you have selected "Task Command Line Arguments", please enter in the arguments you wish to use. If you do not wish to utilize this option, select the CANCEL button below</source>
+        <source>Command line arguments cannot be blank. Since you have selected &quot;Task Command Line Arguments&quot;, please enter in the arguments you wish to use. If you do not wish to utilize this option, select the CANCEL button below</source>
         <translation>Die Befehlszeilenargumente dürfen nicht leer sein. Da Sie „Befehlszeilenargumente der Aufgabe“ gewählt haben, geben Sie bitte die gewünschten Argumente ein. Wenn Sie diese Option nicht verwenden möchten, wählen Sie unten ABBRECHEN</translation>
     </message>
 </context>
@@ -1346,11 +1346,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Ihr E-Mail-Server wurde nicht gefunden. Damit Skedo E-Mails senden kann, müssen Sie Skedo zuerst für Ihren E-Mail-Server einrichten. Möchten Sie Skedo jetzt einrichten?</translation>
     </message>
     <message>
-        <source>The "Email Message" field cannot be blank. Please select the RETRY button below to enter in a valid email message or select the CANCEL button to NOT send an email message when the task is started.</source>
+        <source>The &quot;Email Message&quot; field cannot be blank. Please select the RETRY button below to enter in a valid email message or select the CANCEL button to NOT send an email message when the task is started.</source>
         <translation>Das Feld „E-Mail-Nachricht“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um eine gültige E-Mail-Nachricht einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die Aufgabe gestartet wird.</translation>
     </message>
     <message>
-        <source>The "Email Subject" field cannot be blank. Please select the RETRY button below to enter in a subject for the auto-email or select the CANCEL button to NOT send an email message when the reminder message is displayed.</source>
+        <source>The &quot;Email Subject&quot; field cannot be blank. Please select the RETRY button below to enter in a subject for the auto-email or select the CANCEL button to NOT send an email message when the reminder message is displayed.</source>
         <translation>Das Feld „E-Mail-Betreff“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um einen Betreff für die automatische E-Mail einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die Erinnerungsmeldung angezeigt wird.</translation>
     </message>
     <message>
@@ -1362,7 +1362,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Erinnerungsmeldung angezeigt wird.</translation>
     </message>
     <message>
-        <source>The "Email Address" field cannot be blank. Please select the RETRY button below to enter in a valid email </source>
+        <source>The &quot;Email Address&quot; field cannot be blank. Please select the RETRY button below to enter in a valid email </source>
         <translation>Das Feld „E-Mail-Adresse“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um eine gültige E-Mail-</translation>
     </message>
     <message>
@@ -1370,11 +1370,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Adresse einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die </translation>
     </message>
     <message>
-        <source>The "Email Message" field cannot be blank. Please select the RETRY button below to enter in a valid email message or select the CANCEL button to NOT send an email message when the task is complete.</source>
+        <source>The &quot;Email Message&quot; field cannot be blank. Please select the RETRY button below to enter in a valid email message or select the CANCEL button to NOT send an email message when the task is complete.</source>
         <translation>Das Feld „E-Mail-Nachricht“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um eine gültige E-Mail-Nachricht einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die Aufgabe abgeschlossen ist.</translation>
     </message>
     <message>
-        <source>The "To Email Address" field cannot be blank. Please select the RETRY button below to enter in a valid email address or select the CANCEL button to NOT send an email message when the task is complete.</source>
+        <source>The &quot;To Email Address&quot; field cannot be blank. Please select the RETRY button below to enter in a valid email address or select the CANCEL button to NOT send an email message when the task is complete.</source>
         <translation>Das Feld „An E-Mail-Adresse“ darf nicht leer sein. Wählen Sie unten WIEDERHOLEN, um eine gültige E-Mail-Adresse einzugeben, oder ABBRECHEN, um KEINE E-Mail zu senden, wenn die Aufgabe abgeschlossen ist.</translation>
     </message>
     <message>
@@ -1401,7 +1401,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Wählen Sie das nächste Startdatum, an dem die Aufgabe ausgeführt werden soll. Dieses Datum darf NICHT in der Vergangenheit liegen.</translation>
     </message>
     <message>
-        <source>Select the next start time you want the task to execute on. Note if the start date is today's date, the start time CANNOT be less than the current time.</source>
+        <source>Select the next start time you want the task to execute on. Note if the start date is today&apos;s date, the start time CANNOT be less than the current time.</source>
         <translation>Wählen Sie die nächste Startzeit, zu der die Aufgabe ausgeführt werden soll. Ist das Startdatum heute, darf die Startzeit NICHT vor der aktuellen Uhrzeit liegen.</translation>
     </message>
     <message>
@@ -1666,11 +1666,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Ostrel herunterladen?</translation>
     </message>
     <message>
-        <source>In order to execute tasks on a remote machine, you will need to install Ostrel on each machine you wish to execute remote tasks on. For example, if you have a program called "My Program" and it is located in the my_remote_machine:/opt/ directory, you would need to install Ostrel on the computer named my_remote_machine.</source>
+        <source>In order to execute tasks on a remote machine, you will need to install Ostrel on each machine you wish to execute remote tasks on. For example, if you have a program called &quot;My Program&quot; and it is located in the my_remote_machine:/opt/ directory, you would need to install Ostrel on the computer named my_remote_machine.</source>
         <translation>Um Aufgaben auf entfernten Rechnern auszuführen, müssen Sie Ostrel auf jedem Rechner installieren, auf dem entfernte Aufgaben laufen sollen. Wenn Sie zum Beispiel ein Programm namens „My Program“ im Verzeichnis my_remote_machine:/opt/ haben, müssen Sie Ostrel auf dem Rechner my_remote_machine installieren.</translation>
     </message>
     <message>
-        <source>Once Ostrel is installed, it will "listen" for instructions from Skedo to execute tasks locally on the machine Ostrel is installed on by using the CPU of that machine and not the machine Skedo is installed on. By installing Ostrel on several machines, you are able to distribute the processing of multiple tasks across multiple machines and are only required to have one install of Skedo that sends instructions to the remote machines that have Ostrel installed on.</source>
+        <source>Once Ostrel is installed, it will &quot;listen&quot; for instructions from Skedo to execute tasks locally on the machine Ostrel is installed on by using the CPU of that machine and not the machine Skedo is installed on. By installing Ostrel on several machines, you are able to distribute the processing of multiple tasks across multiple machines and are only required to have one install of Skedo that sends instructions to the remote machines that have Ostrel installed on.</source>
         <translation>Sobald Ostrel installiert ist, „lauscht“ es auf Anweisungen von Skedo und führt Aufgaben lokal auf dem Rechner aus, auf dem Ostrel installiert ist – mit dessen Prozessor und nicht mit dem des Rechners, auf dem Skedo installiert ist. Wenn Sie Ostrel auf mehreren Rechnern installieren, können Sie die Verarbeitung vieler Aufgaben auf mehrere Rechner verteilen und brauchen nur eine Skedo-Installation, die den entfernten Rechnern mit Ostrel Anweisungen sendet.</translation>
     </message>
     <message>
@@ -1753,7 +1753,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Ungültige Benutzerkennung</translation>
     </message>
     <message>
-        <source>Please enter in a valid user ID for your SMTP server or uncheck the 'My SMTP Server requires authentication (i.e. user ID and password)' checkbox if your server does not require a user ID and password to send outgoing email.</source>
+        <source>Please enter in a valid user ID for your SMTP server or uncheck the &apos;My SMTP Server requires authentication (i.e. user ID and password)&apos; checkbox if your server does not require a user ID and password to send outgoing email.</source>
         <translation>Bitte geben Sie eine gültige Benutzerkennung für Ihren SMTP-Server ein oder entfernen Sie das Häkchen bei „Mein SMTP-Server erfordert eine Anmeldung (d. h. Benutzerkennung und Passwort)“, wenn Ihr Server zum Senden von E-Mails keine Benutzerkennung und kein Passwort verlangt.</translation>
     </message>
     <message>
@@ -1761,7 +1761,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Ungültiges Passwort</translation>
     </message>
     <message>
-        <source>Please enter in a valid password for your SMTP server or uncheck the 'My SMTP Server requires authentication (i.e. user ID and password)' checkbox if your server does not require a user id and password to send outgoing email.</source>
+        <source>Please enter in a valid password for your SMTP server or uncheck the &apos;My SMTP Server requires authentication (i.e. user ID and password)&apos; checkbox if your server does not require a user id and password to send outgoing email.</source>
         <translation>Bitte geben Sie ein gültiges Passwort für Ihren SMTP-Server ein oder entfernen Sie das Häkchen bei „Mein SMTP-Server erfordert eine Anmeldung (d. h. Benutzerkennung und Passwort)“, wenn Ihr Server zum Senden von E-Mails keine Benutzerkennung und kein Passwort verlangt.</translation>
     </message>
     <message>
@@ -1804,7 +1804,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Skedo 2.0 - </translation>
     </message>
     <message>
-        <source>Tasks - To add a task, click the 'Add Task' button below.</source>
+        <source>Tasks - To add a task, click the &apos;Add Task&apos; button below.</source>
         <translation>Aufgaben - Um eine Aufgabe hinzuzufügen, klicken Sie unten auf „Aufgabe hinzufügen“.</translation>
     </message>
     <message>
@@ -1824,7 +1824,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Der Skedo-Dienst wurde erfolgreich installiert und läuft jetzt.</translation>
     </message>
     <message>
-        <source>Tasks - To add a task, select 'New Task' under the 'File' menu above.</source>
+        <source>Tasks - To add a task, select &apos;New Task&apos; under the &apos;File&apos; menu above.</source>
         <translation>Aufgaben - Um eine Aufgabe hinzuzufügen, wählen Sie oben im Menü „Datei“ den Eintrag „Neue Aufgabe“.</translation>
     </message>
     <message>
@@ -2004,7 +2004,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Aufgabe Nummer %1 beenden</translation>
     </message>
     <message>
-        <source>Task number %1 is currently running. To edit this task, you must wait for the task to complete. Please note, you can manually stop the task by right mouse clicking the task on the main task grid and then selecting the "Stop Task" option from the popup menu.</source>
+        <source>Task number %1 is currently running. To edit this task, you must wait for the task to complete. Please note, you can manually stop the task by right mouse clicking the task on the main task grid and then selecting the &quot;Stop Task&quot; option from the popup menu.</source>
         <translation>Die Aufgabe Nummer %1 läuft gerade. Um diese Aufgabe zu bearbeiten, müssen Sie warten, bis sie abgeschlossen ist. Sie können die Aufgabe auch selbst beenden: Klicken Sie in der Aufgabenliste mit der rechten Maustaste auf die Aufgabe und wählen Sie im Kontextmenü „Aufgabe beenden“.</translation>
     </message>
     <message>
@@ -2055,7 +2055,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Um Aufgaben auf einem entfernten Rechner auszuführen, muss Skedo Zugriff auf diesen Rechner haben, und derzeit sind von diesem Rechner aus keine anderen Computer in Ihrem Netzwerk erreichbar. Bitte prüfen Sie, ob Sie mit Ihrem Netzwerk verbunden sind, ob Sie die nötigen Systemrechte haben, um die anderen Computer in Ihrem Netzwerk zu sehen, und ob diese Computer mit dem Netzwerk verbunden sind.</translation>
     </message>
     <message>
-        <source>No host selected. Please select a valid host or press the "Cancel" button if you do not wish to schedule this task remotely.</source>
+        <source>No host selected. Please select a valid host or press the &quot;Cancel&quot; button if you do not wish to schedule this task remotely.</source>
         <translation>Kein Rechner ausgewählt. Bitte wählen Sie einen gültigen Rechner aus oder klicken Sie auf „Abbrechen“, wenn diese Aufgabe nicht entfernt ausgeführt werden soll.</translation>
     </message>
     <message>
@@ -2063,7 +2063,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Mit &amp;SSH verbinden (kein Agent nötig)</translation>
     </message>
     <message>
-        <source>Run tasks on this machine with the system's ssh client and your SSH keys.</source>
+        <source>Run tasks on this machine with the system&apos;s ssh client and your SSH keys.</source>
         <translation>Aufgaben auf diesem Rechner mit dem SSH-Client des Systems und Ihren SSH-Schlüsseln ausführen.</translation>
     </message>
     <message>
@@ -2072,7 +2072,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
     <message>
         <source>as ssh chooses</source>
-        <translation>wie ssh es wählt</translation>
+        <translation>ssh-Vorgabe</translation>
     </message>
     <message>
         <source>P&amp;ort:</source>
@@ -2252,11 +2252,11 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Änderungen speichern</translation>
     </message>
     <message>
-        <source>The holiday "%1" cannot be saved: its date must be a real date written as mm/dd/yyyy. Please correct the date and then try again.</source>
+        <source>The holiday &quot;%1&quot; cannot be saved: its date must be a real date written as mm/dd/yyyy. Please correct the date and then try again.</source>
         <translation>Der Feiertag „%1“ kann nicht gespeichert werden: Sein Datum muss ein gültiges Datum in der Form MM/TT/JJJJ sein. Bitte korrigieren Sie das Datum und versuchen Sie es dann erneut.</translation>
     </message>
     <message>
-        <source>The holiday "%1" cannot be saved: a description cannot contain "-!-" or a line break. Please change the description and then try again.</source>
+        <source>The holiday &quot;%1&quot; cannot be saved: a description cannot contain &quot;-!-&quot; or a line break. Please change the description and then try again.</source>
         <translation>Der Feiertag „%1“ kann nicht gespeichert werden: Eine Beschreibung darf weder „-!-“ noch einen Zeilenumbruch enthalten. Bitte ändern Sie die Beschreibung und versuchen Sie es dann erneut.</translation>
     </message>
     <message>

@@ -132,8 +132,8 @@ void straceCount(pid_t pid, int seconds)
 {
     if (seconds <= 0)
         return;
-    if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v strace >/dev/null")}) !=
-        0) {
+    if (QProcess::execute(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("command -v strace >/dev/null")}) != 0) {
         std::printf("strace is not installed: no system-call count\n");
         return;
     }

@@ -136,6 +136,14 @@ bool settleProcessless(int row)
 
 bool monitorRunning = false;
 
+// The moment of the last pass: a limit reached since then is still to be enforced, whatever else
+// ran in between.
+QDateTime& lastPass()
+{
+    static QDateTime moment;
+    return moment;
+}
+
 } // namespace
 
 qint64 minuteBoundaries(const QDateTime& from, const QDateTime& to)
@@ -186,7 +194,6 @@ MonitorOutlook monitorOutlook()
 {
     MonitorOutlook outlook;
     TaskTable& t = taskTable();
-    const QDateTime current = now();
     for (int row = 1; row <= t.taskCount && row <= kMaxTasks; ++row) {
         const QString& status = t.at(row, Field::status);
         if (!isInProgress(status))
@@ -201,7 +208,8 @@ MonitorOutlook monitorOutlook()
         const std::optional<QDateTime> started = datetext::parseDateTime(rt.startedAt);
         if (!started)
             continue;
-        if (const auto boundary = limitBoundary(t.at(row, Field::stopAfter), *started, current)) {
+        const QDateTime after = lastPass().isValid() ? lastPass() : *started;
+        if (const auto boundary = limitBoundary(t.at(row, Field::stopAfter), *started, after)) {
             const qint64 ms = boundary->toMSecsSinceEpoch();
             if (!outlook.nextLimitMs || ms < *outlook.nextLimitMs)
                 outlook.nextLimitMs = ms;
@@ -229,6 +237,7 @@ void monitorTick()
     if (monitorRunning)
         return;
     monitorRunning = true;
+    lastPass() = now();
     struct Release {
         ~Release() { monitorRunning = false; }
     } release;

@@ -17,7 +17,9 @@ void monitorTick();
 // a local process (waiting for files, remote) needs a pass only when a stop-after limit can end it.
 struct MonitorOutlook {
     bool periodic = false;             // tmrStatus keeps its interval
-    std::optional<qint64> nextLimitMs; // the next minute boundary (ms since the epoch) that can end a run
+    // The first minute boundary (ms since the epoch) after the last pass at which a run reaches its
+    // limit; in the past when no pass has run since.
+    std::optional<qint64> nextLimitMs;
 };
 MonitorOutlook monitorOutlook();
 

@@ -164,6 +164,8 @@ void Scheduler::armTick()
     qint64 target = nowMs + kLongestWait;
     if (const std::optional<qint64> due = nextDueInstant())
         target = std::min(target, *due);
+    if (lastTickEndedEarly())
+        target = std::min(target, nowMs + kMainInterval);
     // A start date whose time does not read is due from the first moment of the next day.
     target = std::min(target, QDateTime(current.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch());
     dueTimer_.start(delayUntil(target, nowMs));

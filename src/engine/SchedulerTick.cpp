@@ -67,6 +67,8 @@ std::optional<qint64>& earliestDue()
     return instant;
 }
 
+bool tickEndedEarly = false;
+
 // Every row counts, whatever its status: the start of an inactive or a running row moves on when
 // it comes, as the occurrence is skipped.
 void noteDue(std::optional<qint64>& earliest, int row, qint64 nowMs)
@@ -277,6 +279,7 @@ void schedulerTick()
     QTime time = moment.time();
     qint64 nowMs = moment.toMSecsSinceEpoch();
     std::optional<qint64> earliest;
+    tickEndedEarly = false;
 
     for (int row = 1; row <= kMaxTasks; ++row) {
         if (t.at(row, Field::number).isEmpty())
@@ -296,6 +299,7 @@ void schedulerTick()
                                            {sd.value_or(QDate()), st.value_or(QTime())});
         if (handleDueRow(row, {sd, byStart, staysPut}) == RowOutcome::EndTick) {
             earliestDue() = earliest;
+            tickEndedEarly = true;
             return;
         }
         moment = now();
@@ -321,6 +325,11 @@ void schedulerTick()
 std::optional<qint64> nextDueInstant()
 {
     return earliestDue();
+}
+
+bool lastTickEndedEarly()
+{
+    return tickEndedEarly;
 }
 
 namespace {

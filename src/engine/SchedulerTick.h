@@ -30,6 +30,9 @@ FileWaits fileWaits();
 // The earliest instant (ms since the epoch) at which an active task that was not yet due at the
 // last tick falls due, or nullopt; the scheduler arms a single-shot tick for it.
 std::optional<qint64> nextDueInstant();
+// Whether the last tick ended at a row (weekday or holiday rule) before it had seen every row: the
+// rows behind it wait for the next tick, one interval later.
+bool lastTickEndedEarly();
 
 // The command line of a row: task, and the arguments when argsCheck is 1, each token with its
 // angle-bracket segment dropped.

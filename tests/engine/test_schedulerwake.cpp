@@ -156,6 +156,24 @@ private Q_SLOTS:
         endChildren();
     }
 
+    // A weekday rule on another day ends the tick at its row; the rows behind it are handled one
+    // interval later, with nothing else to wake the tick.
+    void rowsBehindAnEndedTickAreNotLeftWaiting()
+    {
+        TestFolder folder;
+        const QDateTime due = wholeMinute(clock.now()).addSecs(-60);
+        const QString otherDay =
+            QLocale(QLocale::English).dayName(due.date().addDays(1).dayOfWeek(), QLocale::ShortFormat);
+        putTask(1, QStringLiteral("/bin/true"), due, QStringLiteral("Weekly ") + otherDay.toLower());
+        putTask(2, QStringLiteral("/bin/true"), due);
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 2")), 5000);
+        QCOMPARE(taskTable().state(1).processId, 0);
+        scheduler.disableTimers();
+        endChildren();
+    }
+
     void limitBoundary_data()
     {
         QTest::addColumn<QString>("stopAfter");
@@ -169,9 +187,9 @@ private Q_SLOTS:
                                << QDateTime(d, QTime(12, 0));
         QTest::newRow("across midnight") << "Minutes 5" << QDateTime(d, QTime(23, 58, 10))
                                          << QDateTime(d, QTime(23, 59)) << QDateTime(d.addDays(1), QTime(0, 3));
-        QTest::newRow("already reached: the next minute") << "Minutes 5" << QDateTime(d, QTime(10, 0, 30))
-                                                          << QDateTime(d, QTime(10, 7, 20))
-                                                          << QDateTime(d, QTime(10, 8));
+        QTest::newRow("already reached: the next minute")
+            << "Minutes 5" << QDateTime(d, QTime(10, 0, 30)) << QDateTime(d, QTime(10, 7, 20))
+            << QDateTime(d, QTime(10, 8));
         QTest::newRow("hours 0: the next minute") << "Hours x" << QDateTime(d, QTime(10, 0, 30))
                                                   << QDateTime(d, QTime(10, 0, 40)) << QDateTime(d, QTime(10, 1));
         QTest::newRow("no limit") << "" << QDateTime(d, QTime(10, 0)) << QDateTime(d, QTime(10, 1)) << QDateTime();
