@@ -219,8 +219,8 @@ void launchTask(const QString& numberText, QString& commandLine)
                                        "appropriate system rights to run the program."));
         // The occurrence is spent, as when a tick meets the row "Starting": left due, the next tick
         // would start the failing program again at once, each time holding up every other task
-        // through the retries.
-        if (!manual)
+        // through the retries. A task that waited for files was moved on when its wait began.
+        if (moveNextStart())
             advanceTask(row);
         t.at(row, Field::status) = statustext::active;
         rt.manualRun = false;

@@ -392,6 +392,8 @@ private Q_SLOTS:
         QVERIFY(nestedTicks > 0);
         QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 1);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        // Moved once, when the wait began; the failed start does not spend the next day too.
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
     }
 
     void unwritableLogDoesNotStopALaunch()
