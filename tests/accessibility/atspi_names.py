@@ -34,16 +34,26 @@ def main():
     os.close(write_fd)
     display = ":" + os.read(read_fd, 16).decode().strip()
     os.close(read_fd)
+    # A runtime folder of its own: the accessibility bus's socket is named after the display there.
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                SKEDO_DIR=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"),
-               LC_ALL="en_US.UTF-8")
+               XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=os.path.join(work, "cache"), LC_ALL="en_US.UTF-8")
     env.pop("SKEDO_BIN_DIR", None)
     bus = subprocess.Popen([launcher, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     time.sleep(0.5)
-    program = subprocess.Popen([skedo], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program_log = open(os.path.join(work, "skedo.err"), "w+")
+    program = subprocess.Popen([skedo], env=env, stdout=subprocess.DEVNULL, stderr=program_log)
     try:
-        return check(env, display)
+        result = check(env, display)
+        if result != 0:
+            print("skedo %s; its standard error:" % ("is running" if program.poll() is None else
+                                                     "ended with %s" % program.returncode))
+            program_log.seek(0)
+            print(program_log.read()[-4000:])
+        return result
     finally:
         for p in (program, bus, xvfb):
             p.terminate()
