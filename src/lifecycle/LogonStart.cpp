@@ -36,7 +36,7 @@ QString skedoProgramPath()
 
 QString quotedForDesktopEntry(const QString& argument)
 {
-    // Desktop Entry Specification: reserved characters need the argument quoted; inside quotes
+    // A desktop entry's Exec key: reserved characters need the argument quoted; inside quotes
     // '"', '`', '$' and '\' are escaped with a backslash; a literal '%' is "%%". The value is
     // then a string value, whose own escape doubles each backslash again.
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");

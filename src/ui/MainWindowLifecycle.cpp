@@ -18,6 +18,7 @@
 #include "ui/WaitWindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
@@ -42,8 +43,10 @@ ServiceWindow serviceWindow()
     ServiceWindow window;
     window.showWait = [](const QString& caption, const QString& text) {
         showWaitWindow(caption, text, true);
+        // The wait window is painted before the slow systemctl calls; the user's clicks wait, so
+        // the command cannot be started again from inside itself.
         for (int i = 0; i < 2; ++i)
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     window.closeWait = [] { closeWaitWindow(); };
     return window;
@@ -75,9 +78,10 @@ ShutdownWindow frmMain::shutdownWindow()
     };
     window.showStopWait = [](const QString& text) {
         showWaitWindow(kProgramTitle, text, true);
-        // Painted before the service is asked to stop, which may take a while.
+        // Painted before the service is asked to stop, which may take a while; the user's clicks
+        // wait, so Exit cannot be chosen again from inside itself.
         for (int i = 0; i < 2; ++i)
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     window.closeStopWait = [] { closeWaitWindow(); };
     return window;
