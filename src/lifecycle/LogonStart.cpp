@@ -2,6 +2,8 @@
 #include "lifecycle/LogonStart.h"
 
 #include "core/DataFolder.h"
+#include "lifecycle/EntryQuoting.h"
+#include "notify/ActivityLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,46 +36,11 @@ QString skedoProgramPath()
     return programFolder() + QStringLiteral("/skedo");
 }
 
-QString quotedForDesktopEntry(const QString& argument)
-{
-    // A desktop entry's Exec key: reserved characters need the argument quoted; inside quotes
-    // '"', '`', '$' and '\' are escaped with a backslash; a literal '%' is "%%". The value is
-    // then a string value, whose own escape doubles each backslash again.
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    QString text = argument;
-    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    bool needsQuotes = false;
-    for (const QChar c : text)
-        needsQuotes = needsQuotes || reserved.contains(c);
-    if (!needsQuotes)
-        return text;
-    QString quoted;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    return quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-}
-
-QString quotedForUnit(const QString& argument, bool commandLine)
-{
-    // systemd.syntax: double quotes group, backslash escapes; '%' starts a specifier everywhere
-    // and '$' a variable in a command line, so those are doubled.
-    QString text;
-    for (const QChar c : argument) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            text += QLatin1Char('\\');
-        else if (c == QLatin1Char('%') || (commandLine && c == QLatin1Char('$')))
-            text += c;
-        text += c;
-    }
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 QByteArray autostartEntry()
 {
+    const std::optional<QString> program = quotedForDesktopEntry(skedoProgramPath());
+    if (!program)
+        return {};
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Skedo\n"
@@ -81,12 +48,17 @@ QByteArray autostartEntry()
                                          "Exec=%1 -m\n"
                                          "Icon=skedo\n"
                                          "Terminal=false\n")
-                              .arg(quotedForDesktopEntry(skedoProgramPath()));
+                              .arg(*program);
     return entry.toUtf8();
 }
 
 QByteArray serviceUnit()
 {
+    const std::optional<QString> program = quotedForUnit(skedoProgramPath(), UnitValue::Program);
+    const std::optional<QString> folder =
+        quotedForUnit(QStringLiteral("SKEDO_DIR=") + dataFolder(), UnitValue::Assignment);
+    if (!program || !folder)
+        return {};
     const QString unit = QStringLiteral("[Unit]\n"
                                         "Description=Skedo task scheduler\n"
                                         "\n"
@@ -99,14 +71,20 @@ QByteArray serviceUnit()
                                         "\n"
                                         "[Install]\n"
                                         "WantedBy=default.target\n")
-                             .arg(quotedForUnit(skedoProgramPath(), true),
-                                  quotedForUnit(QStringLiteral("SKEDO_DIR=") + dataFolder(), false));
+                             .arg(*program, *folder);
     return unit.toUtf8();
 }
 
 OwnedFileResult writeLogonStart(const AskToReplace& ask)
 {
-    return writeOwnedFile(autostartFilePath(), autostartEntry(), ask);
+    const QByteArray entry = autostartEntry();
+    if (entry.isEmpty()) {
+        // The path itself stays out of the line: it would break the log's line form.
+        writeLog(QStringLiteral("- The logon start entry was not written: the program's path holds a control "
+                                "character, which a desktop entry cannot carry."));
+        return OwnedFileResult::Failed;
+    }
+    return writeOwnedFile(autostartFilePath(), entry, ask);
 }
 
 OwnedFileResult deleteLogonStart(const AskToReplace& ask)

@@ -15,9 +15,12 @@ QString unitFilePath();
 // The skedo executable the entry and the unit start.
 QString skedoProgramPath();
 
-// The autostart entry: Type, Name, Exec (the executable and "-m"), Icon.
+// The autostart entry: Type, Name, Exec (the executable and "-m"), Icon. Empty when the
+// executable's path cannot be written in one (a control character other than a line break or tab).
 QByteArray autostartEntry();
-// The unit: ExecStart the executable, the data folder passed on, Restart=on-failure.
+// The unit: ExecStart the executable, the data folder passed on, Restart=on-failure. Empty when
+// the executable's path holds a quote, a backslash or a control character, which systemd refuses
+// in a program.
 QByteArray serviceUnit();
 
 // The logon start value "Skedo": writing and deleting the autostart entry.
@@ -27,10 +30,5 @@ OwnedFileResult deleteLogonStart(const AskToReplace& ask = {});
 // readRegEntry("Skedo"): when the logon start entry exists with an Exec line, the program folder
 // becomes the current directory. Returns nothing, as the original.
 void readRegEntry(const QString& valueName);
-
-// Quoting of a path for a desktop entry's Exec key and for a unit's command line.
-QString quotedForDesktopEntry(const QString& argument);
-// (commandLine: an ExecStart argument, where "$" expands; otherwise an Environment= assignment).
-QString quotedForUnit(const QString& argument, bool commandLine);
 
 } // namespace skedo

@@ -92,7 +92,13 @@ bool lingering()
 
 bool installUnit()
 {
-    if (writeOwnedFile(unitFilePath(), serviceUnit(), askToReplace) != OwnedFileResult::Done)
+    const QByteArray unit = serviceUnit();
+    if (unit.isEmpty()) {
+        writeLog(QStringLiteral("- The service unit was not written: the program's path holds a quote, a backslash "
+                                "or a control character, which systemd refuses in a command."));
+        return false;
+    }
+    if (writeOwnedFile(unitFilePath(), unit, askToReplace) != OwnedFileResult::Done)
         return false;
     return runSystemctl({QStringLiteral("daemon-reload")}).ok() &&
            runSystemctl({QStringLiteral("enable"), unitName(kServiceName)}).ok();
