@@ -57,6 +57,12 @@ function(skedo_tests)
     set_tests_properties(${group}.${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_US.UTF-8;SKEDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SKEDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       TIMEOUT 600)
+    # A test that preloads libfaketime into the program is labelled, so the sanitized run can leave it
+    # out: the sanitizer runtime and libfaketime both interpose the clock, and together it stands still.
+    file(STRINGS ${source} preloads REGEX "FastClockRun|libfaketime|fakeTimeLibrary")
+    if(preloads)
+      set_tests_properties(${group}.${name} PROPERTIES LABELS fastclock)
+    endif()
   endforeach()
 endfunction()
 

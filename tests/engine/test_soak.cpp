@@ -69,7 +69,9 @@ private Q_SLOTS:
         QCOMPARE(zombieChildren(), 0);
         QCOMPARE(ChildProcesses::instance().liveCount(), 0);
         QCOMPARE(fds, fdsAfterWarmUp);
+#if !defined(__SANITIZE_ADDRESS__) // its quarantine keeps freed memory resident by design
         QVERIFY2(rss - rssAfterWarmUp < 2048, "resident memory grew by 2 MiB or more");
+#endif
         const QString log = QString::fromUtf8(folder.read(QStringLiteral("sktab.log")));
         QCOMPARE(log.count(QStringLiteral("- Began task 1 /bin/true.")), kLaunches);
         QCOMPARE(log.count(QStringLiteral("- Completed task 1 /bin/true.")), kLaunches);
