@@ -73,8 +73,9 @@ int main(int argc, char* argv[])
     }
     QProcess agent;
     // Room for the burst of part 2 beside the agent's own default cap.
-    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--max-runs"),
-                     QStringLiteral("256")};
+    QStringList args{QStringLiteral("--port"),          QStringLiteral("0"),
+                     QStringLiteral("--max-runs"),      QStringLiteral("256"),
+                     QStringLiteral("--allow-program"), QStringLiteral("/bin/true,/bin/sleep,/no/such/program")};
     if (::geteuid() == 0)
         args << QStringLiteral("--allow-root");
     QByteArray agentLog;

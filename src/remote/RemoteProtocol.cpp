@@ -182,12 +182,12 @@ void drop(const QString& what, const QHostAddress& sender)
         qCDebug(lcRemote).noquote() << "dropped" << what << "from" << from + LogThrottle::heldBackNote(*held);
 }
 
-void reportRemoteFailure(int row)
+void reportRemoteFailure(int row, const QString& agentReason = {})
 {
     if (!validRow(row))
         return;
     recordRemoteEnd(row, RunOutcome::RemoteFailed);
-    reportEvent(remoteFailureLine(row));
+    reportEvent(remoteFailureLine(row, agentReason));
 }
 
 // A receive that fails again on every repeat: wait as the repeats would, then run t has failed.
@@ -378,7 +378,8 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         }
         if (validRow(t)) {
             table.at(t, Field::status) = statustext::active;
-            reportRemoteFailure(t);
+            // The fields after the event code are the agent's reason.
+            reportRemoteFailure(t, answer.fields.mid(3).join(QStringLiteral("-!-")));
         }
     }
     refreshTaskList();
@@ -499,13 +500,22 @@ int droppedDatagramCount()
     return droppedCount();
 }
 
-QString remoteFailureLine(int row)
+QString remoteFailureLine(int row, const QString& agentReason)
 {
     const QString& machine = taskTable().at(row, Field::runTaskOn);
-    return QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") + machine +
-           QStringLiteral(". Please verify that ") +
-           QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that Ostrel is running on ") +
-           machine + QStringLiteral(" with the appropriate system rights to run the program.");
+    QString line =
+        QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") + machine +
+        QStringLiteral(". Please verify that ") +
+        QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that Ostrel is running on ") +
+        machine + QStringLiteral(" with the appropriate system rights to run the program.");
+    QString reason;
+    for (const QChar c : agentReason.left(200))
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            reason += c;
+    reason = reason.trimmed();
+    if (!reason.isEmpty())
+        line += QStringLiteral(" Ostrel's reason: ") + reason + QLatin1Char('.');
+    return line;
 }
 
 void resetRemoteProtocol()

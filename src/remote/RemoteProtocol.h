@@ -48,8 +48,9 @@ bool udpClientOpen();
 // The datagrams dropped because they came from a host no message of theirs went to.
 int droppedDatagramCount();
 
-// The failure line of a remote task that did not run.
-QString remoteFailureLine(int row);
+// The failure line of a remote task that did not run; the agent's reason, when it gave one, at its
+// end (cut short, control characters dropped, so that no answer can forge a line of its own).
+QString remoteFailureLine(int row, const QString& agentReason = {});
 
 // Closes udpClient and forgets every answer address and the state; for tests and shutdown.
 void resetRemoteProtocol();

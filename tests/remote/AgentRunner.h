@@ -76,13 +76,17 @@ class AgentRunner {
 public:
     ~AgentRunner() { stop(); }
 
-    // Starts the agent with extra options; the port is taken from its first log line.
+    // Starts the agent with extra options; the port is taken from its first log line. The agent
+    // runs only what it is allowed to: programs, unless extra names its own programs or settings.
     bool start(const QStringList& extra = {})
     {
         QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--grace-ms"),
                          QStringLiteral("500")};
         if (::geteuid() == 0)
             args << QStringLiteral("--allow-root");
+        if (!programs.isEmpty() && !extra.contains(QStringLiteral("--allow-program")) &&
+            !extra.contains(QStringLiteral("--config")))
+            args << QStringLiteral("--allow-program") << programs.join(QLatin1Char(','));
         args << extra;
         process.setProgram(ostrelPath());
         process.setArguments(args);
@@ -111,6 +115,9 @@ public:
         return code;
     }
 
+    // The programs the tests run through the agent; empty: the agent's own default, none.
+    QStringList programs{QStringLiteral("/bin/sleep"), QStringLiteral("/bin/true"), QStringLiteral("/bin/sh"),
+                         QStringLiteral("/usr/bin/touch")};
     QProcess process;
     QByteArray log;
     quint16 port = 0;

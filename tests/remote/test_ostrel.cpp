@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -110,6 +111,8 @@ private slots:
     void floodWritesOneLinePerSender();
     void programAllowList_data();
     void programAllowList();
+    void refusesEveryProgramUntilAllowed_data();
+    void refusesEveryProgramUntilAllowed();
     void settingsFromTheConfigurationFile();
     void rejectsBadConfigurationFiles_data();
     void rejectsBadConfigurationFiles();
@@ -138,6 +141,7 @@ void TestOstrel::answersTheMessageTable()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, answer);
     AgentRunner agent;
+    agent.programs << QStringLiteral("/no/such/program") << QStringLiteral("/etc/hostname");
     QVERIFY2(agent.start(), agent.log.constData());
     Client client;
     QVERIFY(client.bound);
@@ -282,6 +286,7 @@ void TestOstrel::rejectsBadOptions()
 void TestOstrel::failedStartsLeaveNoDescriptor()
 {
     AgentRunner agent;
+    agent.programs << QStringLiteral("/no/such/program") << QStringLiteral("/etc/hostname");
     QVERIFY2(agent.start(), agent.log.constData());
     Client client;
     client.send("connectTest", agent.port);
@@ -475,6 +480,70 @@ void TestOstrel::programAllowList()
     QCOMPARE(agent.stop(), 0);
     if (answer == QLatin1String("e") || answer == QLatin1String("-f"))
         QVERIFY2(agent.log.contains("allow-list"), agent.log.constData());
+}
+
+void TestOstrel::refusesEveryProgramUntilAllowed_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("no settings at all") << QStringList{} << false;
+    QTest::newRow("other senders allowed, still no program") << QStringList{"--allow", "127.0.0.0/8"} << false;
+    QTest::newRow("every program, by the root folder") << QStringList{"--allow-program", "/"} << true;
+}
+
+// Any account of the machine can send to a loopback agent: by default nothing it asks for runs,
+// and the answer says why.
+void TestOstrel::refusesEveryProgramUntilAllowed()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, runs);
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("touched"));
+    AgentRunner agent;
+    agent.programs.clear();
+    QVERIFY2(agent.start(options), agent.log.constData());
+    const QByteArray refusal = "x-!-x-!-e-!-no program may run: AllowProgram is not set";
+    Client client;
+    client.send(QStringLiteral("/usr/bin/touch %1").arg(marker).toUtf8(), agent.port);
+    const QByteArray answer = client.next();
+    if (runs) {
+        QVERIFY2(kStarted.match(QString::fromUtf8(answer)).hasMatch(), answer.constData());
+        QVERIFY(client.next().endsWith("-!-c"));
+        QVERIFY(QFile::exists(marker));
+        QVERIFY(QFile::remove(marker));
+    } else {
+        QCOMPARE(answer, refusal);
+    }
+    client.send("-v/bin/true", agent.port);
+    QCOMPARE(client.next(), runs ? QByteArray("-p") : QByteArray("-f"));
+
+    // The same from another account, as an unprivileged user of the machine would send it.
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (::geteuid() == 0 && !setpriv.isEmpty()) {
+        QProcess other;
+        other.start(setpriv,
+                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                     QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                     QStringLiteral("import socket,sys; s=socket.socket(2,2); s.settimeout(10); "
+                                    "s.sendto(sys.argv[1].encode(), ('127.0.0.1', %1)); "
+                                    "sys.stdout.write(s.recv(1000).decode())")
+                         .arg(agent.port),
+                     QStringLiteral("/usr/bin/touch ") + marker});
+        QVERIFY(other.waitForFinished(20000));
+        const QByteArray got = other.readAllStandardOutput();
+        if (runs) {
+            QVERIFY2(kStarted.match(QString::fromUtf8(got)).hasMatch(), got + other.readAllStandardError());
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        } else {
+            QCOMPARE(got, refusal);
+        }
+    }
+    QCOMPARE(agent.stop(), 0);
+    QCOMPARE(QFile::exists(marker), runs);
+    if (!runs) {
+        QVERIFY2(agent.log.contains("no program (AllowProgram is not set)"), agent.log.constData());
+        QVERIFY2(agent.log.contains("-f (no program may run: AllowProgram is not set)"), agent.log.constData());
+    }
 }
 
 void TestOstrel::settingsFromTheConfigurationFile()

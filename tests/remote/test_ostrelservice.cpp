@@ -53,7 +53,9 @@ void TestOstrelService::startedThroughSocketActivation()
                      QStringLiteral("127.0.0.1:") + QString::number(port),
                      ostrelPath(),
                      QStringLiteral("--grace-ms"),
-                     QStringLiteral("500")};
+                     QStringLiteral("500"),
+                     QStringLiteral("--allow-program"),
+                     QStringLiteral("/bin/sleep")};
     if (::geteuid() == 0)
         args << QStringLiteral("--allow-root");
     agent.start(activate, args);

@@ -23,6 +23,7 @@ private slots:
     void runStartsAndCompletes_data();
     void runStartsAndCompletes();
     void stopEndsTheRun();
+    void agentCannotStartTheProgram_data();
     void agentCannotStartTheProgram();
     void noAgentListening();
     void hostDoesNotResolve();
@@ -124,10 +125,23 @@ void TestProtocol::stopEndsTheRun()
     QVERIFY(agent.log.contains("shutting down; stopping 0 run(s)"));
 }
 
+void TestProtocol::agentCannotStartTheProgram_data()
+{
+    QTest::addColumn<QStringList>("allowed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing there") << QStringList{"/no/such/program"} << "No such file or directory";
+    QTest::newRow("not on the agent's list") << QStringList{"/bin/true"} << "not on the program allow-list";
+    QTest::newRow("agent allows nothing") << QStringList{} << "no program may run: AllowProgram is not set";
+}
+
+// The failure line ends with the reason the agent gave.
 void TestProtocol::agentCannotStartTheProgram()
 {
+    QFETCH(QStringList, allowed);
+    QFETCH(QString, reason);
     RemoteFixture fx;
     AgentRunner agent;
+    agent.programs = allowed;
     QVERIFY2(agent.start(), agent.log.constData());
     fx.useAgentPort(agent.port);
     fx.addTask(1, QStringLiteral("/no/such/program"), QStringLiteral("127.0.0.1"));
@@ -135,10 +149,12 @@ void TestProtocol::agentCannotStartTheProgram()
     taskTable().at(1, Field::launchAddresses) = QStringLiteral("a@x.test");
 
     executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/no/such/program"));
-    const QString line = QStringLiteral(
-        "- Remote task 1 /no/such/program did not execute on 127.0.0.1. Please verify that the task is a valid "
-        "executable (e.g. exe, bat, etc.) and that Ostrel is running on 127.0.0.1 with the appropriate system "
-        "rights to run the program.");
+    const QString line =
+        QStringLiteral(
+            "- Remote task 1 /no/such/program did not execute on 127.0.0.1. Please verify that the task is a valid "
+            "executable (e.g. exe, bat, etc.) and that Ostrel is running on 127.0.0.1 with the appropriate system "
+            "rights to run the program. Ostrel's reason: %1.")
+            .arg(reason);
     QTRY_VERIFY_WITH_TIMEOUT(reported(line), 15000);
     QCOMPARE(fx.status(1), statustext::active);
     QVERIFY(fx.reply(1).isEmpty());
@@ -195,12 +211,13 @@ void TestProtocol::checkPasses()
     QFETCH(QString, origin);
     QFETCH(bool, writesMarker);
     RemoteFixture fx;
-    AgentRunner agent;
-    QVERIFY2(agent.start(), agent.log.constData());
-    fx.useAgentPort(agent.port);
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("tool"));
     QFile(program).open(QIODevice::WriteOnly);
+    AgentRunner agent;
+    agent.programs = QStringList{program};
+    QVERIFY2(agent.start(), agent.log.constData());
+    fx.useAgentPort(agent.port);
 
     fx.addTask(1, QStringLiteral("/old/tool"), QStringLiteral("127.0.0.1"));
     editorState().currentTaskNumber = 1;

@@ -249,6 +249,7 @@ public:
         process.setProgram(ip);
         process.setArguments(net.exec(host, {ostrelPath(), QStringLiteral("--port"), QString::number(kAgentPort),
                                              QStringLiteral("--allow"), scheduler, QStringLiteral("--allow-root"),
+                                             QStringLiteral("--allow-program"), QStringLiteral("/bin/sleep,/bin/true"),
                                              QStringLiteral("--grace-ms"), QStringLiteral("500")}));
         process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&process, &QProcess::readyRead, [this] { log += process.readAll(); });

@@ -106,7 +106,7 @@ void TestSshBrowser::configHostPassesAndRunsTheTask()
     QTRY_VERIFY_WITH_TIMEOUT(paneText().contains(QStringLiteral("- Completed task 1 /bin/true on ") +
                                                  SshdRunner::kMachine + QLatin1Char('.')),
                              15000);
-    QVERIFY(!f.agent.log.contains("/bin/true")); // the agent was never asked
+    QVERIFY(!f.agent.log.contains("\"/bin/true")); // the agent was never asked
 }
 
 void TestSshBrowser::cancelPutsTheEntryBack_data()

@@ -134,7 +134,7 @@ bool Agent::start()
                      allowed.join(QStringLiteral(", ")))
                 .arg(options_.maxRuns)
                 .arg(options_.programPatterns.isEmpty()
-                         ? QStringLiteral("any program")
+                         ? QStringLiteral("no program (AllowProgram is not set)")
                          : QStringLiteral("programs ") + options_.programPatterns.join(QStringLiteral(", "))));
     if (!options_.configFile.isEmpty())
         logLine(QStringLiteral("settings read from %1").arg(options_.configFile));
@@ -232,11 +232,11 @@ void Agent::handle(QUdpSocket* socket, const QByteArray& datagram, const QHostAd
     case AgentRequest::Kind::Verify: {
         const QString path = request.path.isEmpty() ? QString() : resolveProgram(request.path);
         // A program this agent may not run is reported missing, so that nothing else can be probed.
-        const bool permitted = options_.programPatterns.isEmpty() || programAllowed(options_.programPatterns, path);
-        const bool found = !path.isEmpty() && permitted && QFileInfo::exists(path);
+        const QString refusal = programRefusal(path);
+        const bool found = !path.isEmpty() && refusal.isEmpty() && QFileInfo::exists(path);
         logLine(QStringLiteral("%1: check \"%2\" -> %3%4")
                     .arg(from, logForm(request.path), found ? QStringLiteral("-p") : QStringLiteral("-f"),
-                         permitted ? QString() : QStringLiteral(" (not on the program allow-list)")));
+                         refusal.isEmpty() ? QString() : QStringLiteral(" (") + refusal + QLatin1Char(')')));
         answer(socket, found ? QStringLiteral("-p") : QStringLiteral("-f"), sender, senderPort);
         return;
     }
@@ -250,6 +250,16 @@ void Agent::handle(QUdpSocket* socket, const QByteArray& datagram, const QHostAd
         startRun(socket, request, sender, senderPort);
         return;
     }
+}
+
+QString Agent::programRefusal(const QString& path) const
+{
+    // Every local account can send to a loopback agent; until its owner names what may run, nothing does.
+    if (options_.programPatterns.isEmpty())
+        return QStringLiteral("no program may run: AllowProgram is not set");
+    if (!programAllowed(options_.programPatterns, path))
+        return QStringLiteral("not on the program allow-list");
+    return {};
 }
 
 void Agent::refuseRun(QUdpSocket* socket, const QString& from, const QString& request, const QString& reason,
@@ -274,8 +284,8 @@ void Agent::startRun(QUdpSocket* socket, const AgentRequest& request, const QHos
         refuseRun(socket, from, request.text, reasonOf(ENOENT), sender, senderPort);
         return;
     }
-    if (!options_.programPatterns.isEmpty() && !programAllowed(options_.programPatterns, path)) {
-        refuseRun(socket, from, request.text, QStringLiteral("not on the program allow-list"), sender, senderPort);
+    if (const QString refusal = programRefusal(path); !refusal.isEmpty()) {
+        refuseRun(socket, from, request.text, refusal, sender, senderPort);
         return;
     }
     const QString folder = QFileInfo(request.program).isAbsolute() ? QFileInfo(path).absolutePath() : QString();

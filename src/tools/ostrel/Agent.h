@@ -51,6 +51,8 @@ private:
     void readRequests(QUdpSocket* socket);
     void handle(QUdpSocket* socket, const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
     void startRun(QUdpSocket* socket, const AgentRequest& request, const QHostAddress& sender, quint16 senderPort);
+    // Why the agent may not run the program at path; empty when it may.
+    QString programRefusal(const QString& path) const;
     void refuseRun(QUdpSocket* socket, const QString& from, const QString& request, const QString& reason,
                    const QHostAddress& sender, quint16 senderPort);
     void stopRun(const QString& stopKey, const QString& from);

@@ -83,7 +83,8 @@ constexpr Setting kSettings[] = {
     {"grace-ms", "GraceMs", "ms", "Wait between SIGTERM and SIGKILL on a stop (3000)."},
     {"allow-program", "AllowProgram", "pattern",
      "A program this agent may run: an absolute path, a path with * and ? wildcards, or a folder "
-     "ending in /. May be repeated; when given, every other program is refused."},
+     "ending in /. May be repeated; every other program is refused, and until it is given every "
+     "program is."},
 };
 
 // Applies one setting's values; false, with the reason in error, when they are not valid.

@@ -20,7 +20,7 @@ struct AgentOptions {
     bool allowRoot = false;
     int graceMs = 3000; // between SIGTERM and SIGKILL when a run is stopped
     int maxRuns = kDefaultMaxRuns;
-    QStringList programPatterns; // empty: any program; else the programs and folders it may run
+    QStringList programPatterns; // the programs and folders it may run; empty: none
     QString configFile;          // the file the options were read from; empty for none
 };
 

@@ -23,7 +23,10 @@ bool programAllowed(const QStringList& patterns, const QString& path)
 {
     for (const QString& pattern : patterns) {
         if (pattern.endsWith(QLatin1Char('/'))) {
-            if (path.startsWith(QDir::cleanPath(pattern) + QLatin1Char('/')))
+            QString folder = QDir::cleanPath(pattern);
+            if (!folder.endsWith(QLatin1Char('/'))) // "/" stays "/", every other folder loses its slash
+                folder += QLatin1Char('/');
+            if (path.startsWith(folder))
                 return true;
         } else if (pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'))) {
             const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern));
