@@ -61,7 +61,6 @@ public:
     void finishStops();
 
     void setKillGraceMs(int ms) { killGraceMs_ = ms; }
-    int killGraceMs() const { return killGraceMs_; }
 
     // Children started and not yet reaped.
     int liveCount() const;

@@ -37,11 +37,6 @@ bool mayReplace(const QString& path, const QByteArray& newContent, const AskToRe
 
 } // namespace
 
-bool isOwnedOrAbsent(const QString& path)
-{
-    return mayReplace(path, QByteArray(), {});
-}
-
 OwnedFileResult writeOwnedFile(const QString& path, const QByteArray& content, const AskToReplace& ask)
 {
     if (!mayReplace(path, content, ask))

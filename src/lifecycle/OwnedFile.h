@@ -20,7 +20,4 @@ OwnedFileResult writeOwnedFile(const QString& path, const QByteArray& content, c
 // Deletes path; a missing file counts as done.
 OwnedFileResult removeOwnedFile(const QString& path, const AskToReplace& ask = {});
 
-// True when path is absent or holds what Skedo wrote there last.
-bool isOwnedOrAbsent(const QString& path);
-
 } // namespace skedo

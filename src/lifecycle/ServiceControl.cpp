@@ -18,11 +18,6 @@ ServiceControl* current = &noService;
 
 } // namespace
 
-ServiceControl& serviceControl()
-{
-    return *current;
-}
-
 void setServiceControl(ServiceControl* installed)
 {
     current = installed ? installed : &noService;

@@ -31,8 +31,7 @@ public:
     virtual bool runsAsService() = 0;
 };
 
-// The installed service control; until one is installed there is no service at all.
-ServiceControl& serviceControl();
+// Installs the service control; until one is installed there is no service at all.
 void setServiceControl(ServiceControl* installed); // nullptr restores "no service"
 
 // The operations under their established names.

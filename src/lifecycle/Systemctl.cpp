@@ -11,11 +11,6 @@ int timeLimit = 10000;
 
 } // namespace
 
-int systemctlTimeLimit()
-{
-    return timeLimit;
-}
-
 void setSystemctlTimeLimit(int ms)
 {
     timeLimit = ms > 0 ? ms : 10000;

@@ -18,8 +18,7 @@ struct SystemctlResult {
 // "systemctl --user" + arguments; the limit in milliseconds (the program's default when 0).
 SystemctlResult runSystemctl(const QStringList& arguments, int limitMs = 0);
 
-// The default limit (10 s); tests shorten it.
-int systemctlTimeLimit();
+// Sets the limit (10 s by default, and again for 0); tests shorten it.
 void setSystemctlTimeLimit(int ms);
 
 } // namespace skedo

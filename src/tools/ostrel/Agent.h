@@ -45,7 +45,6 @@ private:
         pid_t pid = 0; // also the process group
     };
 
-    bool adoptActivatedSockets();
     QList<QHostAddress> addressesToBind() const;
     bool bindListenAddresses();
     void readRequests(QUdpSocket* socket);

@@ -189,11 +189,6 @@ bool newTaskWizardOpen()
     return state().open;
 }
 
-WizardPage* currentWizardPage()
-{
-    return state().page;
-}
-
 void cancelNewTaskWizard()
 {
     resetNewTaskRecord();

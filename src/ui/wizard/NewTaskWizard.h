@@ -5,8 +5,6 @@ class QWidget;
 
 namespace skedo {
 
-class WizardPage;
-
 // Fills the window hook showNewTaskWizard (and the wizard's side of the remote check) so that
 // startNewTaskWizard shows page 1 over the given window; the hooks are emptied again by
 // removeNewTaskWizard, which the window calls before it goes.
@@ -17,8 +15,6 @@ void removeNewTaskWizard();
 void runNewTaskWizard(QWidget* parent);
 // A wizard page is open (or hidden for a check or the holiday editor).
 bool newTaskWizardOpen();
-// The page on screen, or hidden away; nullptr outside the wizard.
-WizardPage* currentWizardPage();
 
 // The confirmed exit question of every page: the record is emptied and the editor reacts again.
 void cancelNewTaskWizard();

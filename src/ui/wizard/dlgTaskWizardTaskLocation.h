@@ -22,7 +22,6 @@ public:
     void browBTN_Click();
     // wizardTaskTXT as typed, for the remote check.
     QString taskPathText() const;
-    bool pathEdited() const { return pathEdited_; }
 
     QGroupBox* frmLocation = nullptr;
     QLabel* lblTaskWizardLocation = nullptr;
