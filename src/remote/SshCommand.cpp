@@ -88,6 +88,16 @@ std::optional<qint64> takeStartLine(QByteArray& buffer)
     return std::nullopt;
 }
 
+QString portableRemoteCommand(const QString& script)
+{
+    // ssh hands its command to the account's login shell, and fish, csh or zsh read quotes,
+    // backslashes and "$" each in their own way. Letters, digits, "+/=", blanks and "|" mean the
+    // same to all of them; the script is read by /bin/sh alone. The brace group is parsed whole
+    // before it runs, and its standard input is not the pipe that carried the script.
+    const QByteArray grouped = "{\n" + script.toUtf8() + "\n} </dev/null\n";
+    return QStringLiteral("echo ") + QString::fromLatin1(grouped.toBase64()) + QStringLiteral(" | base64 -d | /bin/sh");
+}
+
 QStringList sshArguments(const SshMachine& machine, const QString& remoteCommand, int connectTimeoutSeconds)
 {
     QStringList args{QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
@@ -100,7 +110,7 @@ QStringList sshArguments(const SshMachine& machine, const QString& remoteCommand
     if (!machine.user.isEmpty())
         args << QStringLiteral("-l") << machine.user;
     // "--": a machine name can never be read as an option of ssh.
-    args << QStringLiteral("--") << machine.name << remoteCommand;
+    args << QStringLiteral("--") << machine.name << portableRemoteCommand(remoteCommand);
     return args;
 }
 

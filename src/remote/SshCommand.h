@@ -1,5 +1,5 @@
 // The words given to the system's ssh client: its options, and the remote commands as one argument
-// quoted for the remote login shell.
+// that reads the same in every remote login shell.
 #pragma once
 
 #include "remote/SshMachines.h"
@@ -28,8 +28,13 @@ QString remoteCheckCommand(const QString& program);
 // whole start line yet. The line is taken out of buffer.
 std::optional<qint64> takeStartLine(QByteArray& buffer);
 
-// The ssh client's arguments for a machine and a remote command: never a password or host-key
-// question (BatchMode), no terminal, nothing read from standard input.
+// A /bin/sh script as a command line that every login shell reads alike: "echo <base64> |
+// base64 -d | /bin/sh", the script run with its standard input from /dev/null.
+QString portableRemoteCommand(const QString& script);
+
+// The ssh client's arguments for a machine and a remote command (a /bin/sh script, passed on in
+// its portable form): never a password or host-key question (BatchMode), no terminal, nothing
+// read from standard input.
 QStringList sshArguments(const SshMachine& machine, const QString& remoteCommand, int connectTimeoutSeconds);
 
 // The exit status ssh itself uses for its own failures (no connection, key refused, unknown host).

@@ -13,7 +13,11 @@
 #include "remote/SshMachines.h"
 #include "remote/SshTransport.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -41,6 +45,55 @@ QByteArray outputOf(const RunRecord& record)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Accounts whose login shell is one of those a remote machine may give, made for the test (which
+// needs root for that) and removed at its end.
+class ShellAccounts {
+public:
+    ~ShellAccounts() { removeAll(); }
+
+    void removeAll()
+    {
+        for (const QString& user : std::as_const(made_))
+            QProcess::execute(QStringLiteral("userdel"), {user});
+        made_.clear();
+    }
+
+    // The account for shell, made on first use; empty, with the reason in skipReason, when it cannot be.
+    QString accountFor(const QString& shell, const QString& homeFolder)
+    {
+        const QString user = QStringLiteral("skedo-t-") + QFileInfo(shell).fileName();
+        if (made_.contains(user))
+            return user;
+        if (::geteuid() != 0) {
+            skipReason = QStringLiteral("making accounts with other login shells needs root");
+            return {};
+        }
+        if (!QFileInfo(shell).isExecutable()) {
+            skipReason = shell + QStringLiteral(" is not installed (scripts/install-deps.sh installs it)");
+            return {};
+        }
+        // A left-over account of an earlier run that ended early goes first.
+        QProcess::execute(QStringLiteral("userdel"), {user});
+        // "*": no password, yet not locked, which sshd without PAM would refuse.
+        const int made = QProcess::execute(
+            QStringLiteral("useradd"), {QStringLiteral("-M"), QStringLiteral("-N"), QStringLiteral("-d"), homeFolder,
+                                        QStringLiteral("-s"), shell, QStringLiteral("-p"), QStringLiteral("*"), user});
+        if (made != 0) {
+            skipReason = QStringLiteral("useradd failed for ") + user;
+            return {};
+        }
+        made_.append(user);
+        QDir().mkpath(homeFolder);
+        QProcess::execute(QStringLiteral("chown"), {user, homeFolder});
+        return user;
+    }
+
+    QString skipReason;
+
+private:
+    QStringList made_;
+};
+
 } // namespace
 
 class TestSsh : public QObject {
@@ -49,6 +102,8 @@ class TestSsh : public QObject {
     const QDate today{2026, 12, 24};
     FixedClock clock{QDateTime(today, QTime(10, 0, 30))};
     SshdRunner sshd;
+    ShellAccounts accounts;
+    QTemporaryDir shared; // what the other accounts may read: the program they run, their homes
 
     void putTask(RemoteFixture& fx, const QString& program, const QString& machine)
     {
@@ -117,6 +172,9 @@ private slots:
     void check();
     void unreachableCheckPrompt();
     void agentMachinesStayWithTheAgent();
+    void everyLoginShellReadsTheWordsAlike_data();
+    void everyLoginShellReadsTheWordsAlike();
+    void cleanupTestCase();
 };
 
 void TestSsh::quoting_data()
@@ -160,8 +218,18 @@ void TestSsh::startCommandLine()
              QStringList({QStringLiteral("-p"), QStringLiteral("2222")}));
     QCOMPARE(args.mid(args.indexOf(QStringLiteral("-l")), 2), QStringList({QStringLiteral("-l"), QStringLiteral("u")}));
     // The machine name comes after "--": never an option of ssh.
-    QCOMPARE(args.mid(args.size() - 3),
-             QStringList({QStringLiteral("--"), QStringLiteral("-oProxyCommand=x"), QStringLiteral("true")}));
+    QCOMPARE(args.mid(args.size() - 3), QStringList({QStringLiteral("--"), QStringLiteral("-oProxyCommand=x"),
+                                                     portableRemoteCommand(QStringLiteral("true"))}));
+    // The remote command holds only what every login shell reads alike, and carries the script whole.
+    const QString script = QStringLiteral("printf '%s\\n' \"it's $HOME\" `x` \\; a\nb");
+    const QString command = portableRemoteCommand(script);
+    static const QRegularExpression portable(QStringLiteral("^echo [A-Za-z0-9+/=]+ \\| base64 -d \\| /bin/sh$"));
+    QVERIFY2(portable.match(command).hasMatch(), qPrintable(command));
+    QProcess decode;
+    decode.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command.section(QLatin1Char('|'), 0, 1)});
+    QVERIFY(decode.waitForFinished(5000));
+    QCOMPARE(QString::fromUtf8(decode.readAllStandardOutput()),
+             QStringLiteral("{\n") + script + QStringLiteral("\n} </dev/null\n"));
 }
 
 void TestSsh::configHosts_data()
@@ -476,4 +544,76 @@ void TestSsh::agentMachinesStayWithTheAgent()
 }
 
 QTEST_GUILESS_MAIN(TestSsh)
+void TestSsh::cleanupTestCase()
+{
+    // The accounts go with the test; their processes have ended with their runs.
+    accounts.removeAll();
+}
+
+void TestSsh::everyLoginShellReadsTheWordsAlike_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<QStringList>("words");
+    const QList<QPair<const char*, QStringList>> sets{
+        {"quotes and blanks", {"a b", "it's", "say \"hi\"", "  ", "", "'", "\"'\"'\""}},
+        {"substitutions", {"$HOME", "$(touch pwned)", "`touch pwned`", "(touch pwned)", "${x:-y}", "%self", "$$"}},
+        {"separators", {";touch pwned", "a;touch pwned;b", "a|touch pwned", "&touch pwned&", "<in", ">pwned"}},
+        {"line breaks", {"a\ntouch pwned", "\n", "x\r\ntouch pwned\n", "\t"}},
+        {"backslashes", {"\\", "a\\'b", "\\'; touch pwned; echo \\'", "\\\\", "end\\"}},
+        {"globs and braces", {"*", "~", "{a,b}", "#not a comment", "!$", "-n", "--", "=cmd", "^x"}},
+    };
+    for (const char* shell : {"/bin/sh", "/bin/bash", "/bin/zsh", "/usr/bin/fish"}) {
+        for (const auto& [name, words] : sets)
+            QTest::newRow(qPrintable(QFileInfo(QString::fromLatin1(shell)).fileName() + QLatin1Char(' ') +
+                                     QString::fromLatin1(name)))
+                << QString::fromLatin1(shell) << words;
+    }
+}
+
+// ssh gives the remote command to the account's login shell: whatever that shell is, the words
+// arrive as they were sent, and nothing in them runs.
+void TestSsh::everyLoginShellReadsTheWordsAlike()
+{
+    QFETCH(QString, shell);
+    QFETCH(QStringList, words);
+    // The other accounts reach the key list and the program through folders they may enter.
+    QFile::setPermissions(sshd.dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString home = shared.filePath(QFileInfo(shell).fileName() + QStringLiteral("-home"));
+    const QString user = accounts.accountFor(shell, home);
+    if (user.isEmpty())
+        QSKIP(qPrintable(accounts.skipReason));
+    const QString program = shared.filePath(QStringLiteral("words.sh"));
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\n");
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QByteArray expected;
+    for (const QString& w : words)
+        expected += '[' + w.toUtf8() + ']';
+
+    const QDir places[] = {QDir(home), QDir(shared.path()), QDir(sshd.dir.path()), QDir::current()};
+    auto runThere = [&](const QString& remoteCommand) {
+        QProcess ssh;
+        ssh.start(QStringLiteral("ssh"), sshArguments({SshdRunner::kMachine, user, 0}, remoteCommand, 10));
+        ssh.waitForFinished(30000);
+        return std::make_pair(ssh.exitCode(), ssh.readAllStandardOutput() + ssh.readAllStandardError());
+    };
+    const auto [code, output] = runThere(remoteRunCommand(QStringList{program} + words));
+    QVERIFY2(code == 0, output.constData());
+    QVERIFY2(output.startsWith(expected), output.constData());
+    // The check of a program whose name is hostile finds nothing, and runs nothing either.
+    for (const QString& w : words) {
+        const auto [checked, said] = runThere(remoteCheckCommand(w));
+        QVERIFY2(checked == 1, qPrintable(w + QStringLiteral(": ") + QString::fromUtf8(said)));
+    }
+    for (const QDir& place : places)
+        QVERIFY2(!place.exists(QStringLiteral("pwned")), qPrintable(place.path()));
+}
+
 #include "test_ssh.moc"
