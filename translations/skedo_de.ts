@@ -1776,6 +1776,10 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <source>Invalid Email Configuration</source>
         <translation>Ungültige E-Mail-Konfiguration</translation>
     </message>
+    <message>
+        <source>Allow sending the password without encryption</source>
+        <translation>Senden des Passworts ohne Verschlüsselung erlauben</translation>
+    </message>
 </context>
 <context>
     <name>skedo::frmMain</name>

@@ -18,6 +18,8 @@ inline const QString kRemoteAgentPort = QStringLiteral("Remote/AgentPort");
 inline const QString kSshConfigFile = QStringLiteral("Ssh/ConfigFile");
 // The ssh client program; empty for "ssh" on PATH.
 inline const QString kSshProgram = QStringLiteral("Ssh/Program");
+// true: the SMTP password may go to a server that offers no encryption; by default it never does.
+inline const QString kSmtpAllowPlainPassword = QStringLiteral("Email/AllowPasswordWithoutEncryption");
 
 // A fresh handle on the store; QSettings handles are cheap and flush on destruction.
 std::unique_ptr<QSettings> open();

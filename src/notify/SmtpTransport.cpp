@@ -1,8 +1,10 @@
-// SMTP through libcurl: one connection and one message per sendEmail, STARTTLS whenever offered.
+// SMTP through libcurl: one connection and one message per sendEmail, STARTTLS whenever offered
+// and required before a password, or TLS from the start (smtps).
 #include "notify/SmtpTransport.h"
 
 #include "core/Blanks.h"
 #include "core/Clock.h"
+#include "core/Settings.h"
 #include "notify/ActivityLog.h"
 #include "notify/Credentials.h"
 #include "notify/Email.h"
@@ -52,6 +54,7 @@ struct SmtpJob {
     QByteArray mailFrom;
     QByteArray mailTo;
     bool authenticate = false;
+    bool requireTls = false;
     QByteArray userId;
     QByteArray password;
     QByteArray message;
@@ -107,11 +110,14 @@ void boundClosingQuit(CURL* curl, const OpenSockets& sockets, bool sent, std::ch
         ::shutdown(fd, SHUT_RDWR);
 }
 
-bool runJob(const SmtpJob& job)
+// What came of one transfer: empty when the message went out, else why not (never the password).
+QString runJob(const SmtpJob& job)
 {
     CURL* curl = curl_easy_init();
     if (!curl)
-        return false;
+        return QStringLiteral("the mail library could not start");
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     const auto started = std::chrono::steady_clock::now();
     OpenSockets sockets;
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
@@ -119,9 +125,11 @@ bool runJob(const SmtpJob& job)
     Upload upload{&job.message};
     curl_slist* recipients = curl_slist_append(nullptr, job.mailTo.constData());
     curl_easy_setopt(curl, CURLOPT_URL, job.url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // With a password to send, a server that offers no STARTTLS (or a man in the middle who
+    // removed it from its answer) ends the session before AUTH.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(job.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!job.caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.constData());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.timeouts.connect.count()));
@@ -143,18 +151,24 @@ bool runJob(const SmtpJob& job)
     boundClosingQuit(curl, sockets, result == CURLE_OK, job.timeouts.total - spent);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
-    return result == CURLE_OK;
+    if (result == CURLE_OK)
+        return {};
+    if (result == CURLE_USE_SSL_FAILED)
+        return QStringLiteral("the server offers no encryption (STARTTLS), and the e-mail settings do not allow "
+                              "sending the password without it");
+    const QString detail = QString::fromLocal8Bit(errorText).trimmed();
+    return detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(result)) : detail;
 }
 
 // Runs the transfer on a thread of its own while the caller's thread keeps handling paint and
 // timer events in a local loop; user input waits until the send is over, as with a blocking call.
-bool runJobWaiting(const SmtpJob& job)
+QString runJobWaiting(const SmtpJob& job)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return runJob(job);
     QEventLoop loop;
-    bool sent = false;
+    QString sent;
     std::thread worker([&] {
         sent = runJob(job);
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
@@ -173,11 +187,12 @@ QString withoutLineBreaks(const QString& text)
     return out;
 }
 
-void reportFailure(const QString& recipient)
+void reportFailure(const QString& recipient, const QString& reason)
 {
     writeLog(QStringLiteral("- Your email message to ") + withoutLineBreaks(recipient) +
              QStringLiteral(" was not sent. Please verify you are connected to the internet and that your "
-                            "email server is properly configured."));
+                            "email server is properly configured.") +
+             QStringLiteral(" Reason: ") + withoutLineBreaks(reason) + QLatin1Char('.'));
     showMessage(QStringLiteral("*** EMAIL FAILURE *** Please see log file for details."));
 }
 
@@ -286,16 +301,23 @@ std::optional<SmtpServer> parseSmtpServer(const QString& server)
 {
     static const QRegularExpression form(QStringLiteral(
         R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9_](?:[A-Za-z0-9_.-]{0,251}[A-Za-z0-9_])?)(?::([0-9]{1,5}))?$)"));
-    const QRegularExpressionMatch match = form.match(server.trimmed());
+    static const QString smtps = QStringLiteral("smtps://");
+    QString text = server.trimmed();
+    const bool implicitScheme = text.startsWith(smtps, Qt::CaseInsensitive);
+    if (implicitScheme)
+        text = text.mid(smtps.size());
+    const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     SmtpServer parsed;
     parsed.host = match.captured(1);
+    parsed.port = implicitScheme ? 465 : 25;
     if (match.hasCaptured(2)) {
         parsed.port = match.captured(2).toInt();
         if (parsed.port < 1 || parsed.port > 65535)
             return std::nullopt;
     }
+    parsed.implicitTls = implicitScheme || parsed.port == 465;
     return parsed;
 }
 
@@ -307,7 +329,7 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
     if (credentialsFileExists()) {
         const std::optional<EmailCredentials> credentials = readCredentials();
         if (!credentials) {
-            reportFailure(recipient);
+            reportFailure(recipient, QStringLiteral("email.dat cannot be read"));
             return;
         }
         job.authenticate = true;
@@ -316,13 +338,20 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
     }
     const std::optional<SmtpServer> parsed = parseSmtpServer(server);
     const QString to = withoutLineBreaks(recipient);
+    if (!parsed) {
+        reportFailure(recipient, server.trimmed().isEmpty() ? QStringLiteral("no e-mail server is set")
+                                                            : QStringLiteral("the e-mail server name is not valid"));
+        return;
+    }
     // A message to nobody cannot be delivered; some servers would still accept "RCPT TO:<>".
-    if (!parsed || to.trimmed().isEmpty()) {
-        reportFailure(recipient);
+    if (to.trimmed().isEmpty()) {
+        reportFailure(recipient, QStringLiteral("no recipient"));
         return;
     }
     const QString from = QStringLiteral("Skedo@") + parsed->host;
-    job.url = "smtp://" + parsed->host.toUtf8() + ":" + QByteArray::number(parsed->port);
+    job.url =
+        (parsed->implicitTls ? "smtps://" : "smtp://") + parsed->host.toUtf8() + ":" + QByteArray::number(parsed->port);
+    job.requireTls = job.authenticate && !settings::value(settings::kSmtpAllowPlainPassword, false).toBool();
     job.mailFrom = "<" + from.toUtf8() + ">";
     job.mailTo = "<" + to.trimmed().toUtf8() + ">"; // an envelope address holds no blanks
     job.message = composeMessage(from, to, subject, body, now(), parsed->host);
@@ -332,8 +361,8 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
         job.caFile = config().caFile;
     }
     initCurlOnce();
-    if (!runJobWaiting(job))
-        reportFailure(recipient);
+    if (const QString failure = runJobWaiting(job); !failure.isEmpty())
+        reportFailure(recipient, failure);
 }
 
 void installSmtpTransport()

@@ -15,22 +15,25 @@ struct SmtpTimeouts {
 // Tests shorten these; the program keeps the defaults.
 void setSmtpTimeouts(const SmtpTimeouts& timeouts);
 
-// A CA file trusted for STARTTLS in place of the system's bundle (tests trust their own certificate).
+// A CA file trusted for TLS in place of the system's bundle (tests trust their own certificate).
 void setSmtpCaFile(const QString& path);
 
 // Makes the SMTP client the transport of sendEmail. The program calls this once at start.
 void installSmtpTransport();
 
-// The transport itself: credentials from email.dat, the message, the send. Every failure writes
-// the failure line to the log, then the failure notice to the pane.
+// The transport itself: credentials from email.dat, the message, the send. The password goes
+// only over TLS (STARTTLS or implicit) unless the e-mail settings allow it without. Every failure
+// writes the failure line, with its reason, to the log, then the failure notice to the pane.
 void sendEmailBySmtp(const QString& recipient, const QString& subject, const QString& body, const QString& server);
 
 struct SmtpServer {
     QString host; // as written, IPv6 literals with their brackets
     int port = 25;
+    bool implicitTls = false; // TLS from the first byte (smtps), not STARTTLS
 };
 
-// "host" or "host:port" ("[v6]" or "[v6]:port"); std::nullopt for anything else, so that no
+// "host" or "host:port" ("[v6]" or "[v6]:port"), optionally after "smtps://" (implicit TLS, port
+// 465 unless given; port 465 alone means it too); std::nullopt for anything else, so that no
 // server text can add user names, paths or options to the transfer.
 std::optional<SmtpServer> parseSmtpServer(const QString& server);
 

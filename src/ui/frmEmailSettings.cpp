@@ -2,6 +2,7 @@
 #include "ui/frmEmailSettings.h"
 
 #include "core/Prompt.h"
+#include "core/Settings.h"
 #include "notify/ActivityLog.h"
 #include "notify/Credentials.h"
 #include "notify/TestEmail.h"
@@ -91,6 +92,11 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     asterisks->setParent(txtEmailPass_);
     txtEmailPass_->setStyle(asterisks);
 
+    // Off by default: without it the password goes only over an encrypted connection.
+    chkPlainPassword_ = new QCheckBox(tr("Allow sending the password without encryption"));
+    chkPlainPassword_->setObjectName(QStringLiteral("chkPlainPassword"));
+    chkPlainPassword_->setAccessibleName(tr("Allow sending the password without encryption"));
+
     OKButton_ = new QPushButton(tr("OK"));
     OKButton_->setObjectName(QStringLiteral("OKButton"));
     OKButton_->setDefault(true);
@@ -111,6 +117,7 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     fields->addWidget(txtUserId_, 2, 1);
     fields->addWidget(lblPassword, 3, 0);
     fields->addWidget(txtEmailPass_, 3, 1);
+    fields->addWidget(chkPlainPassword_, 4, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -129,7 +136,8 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     setTabOrder(txtEmailServer_, chkAuthenticate_);
     setTabOrder(chkAuthenticate_, txtUserId_);
     setTabOrder(txtUserId_, txtEmailPass_);
-    setTabOrder(txtEmailPass_, OKButton_);
+    setTabOrder(txtEmailPass_, chkPlainPassword_);
+    setTabOrder(chkPlainPassword_, OKButton_);
     setTabOrder(OKButton_, CancelButton_);
 
     setCredentialBoxesEnabled(false);
@@ -138,6 +146,7 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     connect(txtEmailServer_, &QLineEdit::textChanged, this, changed);
     connect(txtUserId_, &QLineEdit::textChanged, this, changed);
     connect(txtEmailPass_, &QLineEdit::textChanged, this, changed);
+    connect(chkPlainPassword_, &QCheckBox::toggled, this, changed);
     // toggled, not clicked: the tick made while loading runs the click handling too.
     connect(chkAuthenticate_, &QCheckBox::toggled, this, &frmEmailSettings::chkAuthenticate_Click);
     connect(OKButton_, &QPushButton::clicked, this, &frmEmailSettings::OKButton_Click);
@@ -152,6 +161,7 @@ void frmEmailSettings::loadEmailSettings()
 {
     emailSettingsLoading_ = true;
     txtEmailServer_->setText(taskTable().at(0, SettingsField::mailServer));
+    chkPlainPassword_->setChecked(settings::value(settings::kSmtpAllowPlainPassword, false).toBool());
     if (credentialsFileExists()) {
         if (const std::optional<EmailCredentials> credentials = readCredentials()) {
             txtUserId_->setText(credentials->userId);
@@ -168,6 +178,7 @@ void frmEmailSettings::loadEmailSettings()
 
 void frmEmailSettings::setCredentialBoxesEnabled(bool enabled)
 {
+    chkPlainPassword_->setEnabled(enabled);
     for (QLineEdit* box : {txtUserId_, txtEmailPass_}) {
         box->setEnabled(enabled);
         if (enabled) {
@@ -236,6 +247,8 @@ void frmEmailSettings::OKButton_Click()
         resetEmailSettings(true);
         return;
     }
+    settings::setValue(settings::kSmtpAllowPlainPassword,
+                       chkAuthenticate_->isChecked() && chkPlainPassword_->isChecked());
     taskTable().at(0, SettingsField::mailServer) = server;
     taskTable().smtpServer = server;
     if (!saveTaskFile()) {

@@ -38,6 +38,7 @@ private:
     QCheckBox* chkAuthenticate_;
     QLineEdit* txtUserId_;
     QLineEdit* txtEmailPass_;
+    QCheckBox* chkPlainPassword_;
     QPushButton* OKButton_;
     QPushButton* CancelButton_;
     bool emailSettingsChanged_ = false;

@@ -49,8 +49,9 @@ public:
     struct Options {
         QString auth; // "user:password"; empty: no AUTH
         bool starttls = false;
-        bool silent = false;    // accepts connections, never answers
-        bool stallData = false; // takes the message, never confirms it
+        bool silent = false;      // accepts connections, never answers
+        bool stallData = false;   // takes the message, never confirms it
+        bool implicitTls = false; // TLS from the first byte (smtps) instead of STARTTLS
     };
 
     explicit SmtpTestServer(Options options) : options_(std::move(options)) {}
@@ -71,8 +72,10 @@ public:
                          outPath()};
         if (!options_.auth.isEmpty())
             args << QStringLiteral("--auth") << options_.auth;
-        if (options_.starttls)
+        if (options_.starttls || options_.implicitTls)
             args << QStringLiteral("--tls-dir") << dir_.path();
+        if (options_.implicitTls)
+            args << QStringLiteral("--implicit-tls");
         if (options_.silent)
             args << QStringLiteral("--silent");
         if (options_.stallData)
@@ -112,6 +115,22 @@ public:
     QString server() const { return QStringLiteral("127.0.0.1:") + QString::number(port_); }
     QString certificatePath() const { return dir_.filePath(QStringLiteral("cert.pem")); }
     QString error() const { return error_; }
+
+    // Every AUTH a client sent: its mechanism, and whether the connection was encrypted by then.
+    QList<QPair<QString, bool>> authAttempts() const
+    {
+        QList<QPair<QString, bool>> attempts;
+        QFile file(outPath() + QStringLiteral(".auth"));
+        if (!file.open(QIODevice::ReadOnly))
+            return attempts;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            attempts.append({o.value(QStringLiteral("mechanism")).toString(), o.value(QStringLiteral("tls")).toBool()});
+        }
+        return attempts;
+    }
 
     QList<ReceivedMail> received() const
     {

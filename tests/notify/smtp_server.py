@@ -26,6 +26,8 @@ def parse_args():
     p.add_argument("--out", required=True)
     p.add_argument("--auth", help="user:password that AUTH accepts")
     p.add_argument("--tls-dir", help="make a self-signed certificate here and offer STARTTLS")
+    p.add_argument("--implicit-tls", action="store_true",
+                   help="with --tls-dir: TLS from the first byte (smtps) instead of STARTTLS")
     p.add_argument("--silent", action="store_true", help="accept connections and never answer")
     p.add_argument("--stall-data", action="store_true",
                    help="take each message and never confirm it, nor answer anything after it")
@@ -46,9 +48,10 @@ def make_tls_context(folder):
 
 
 class Recorder:
-    def __init__(self, out, stall=False):
+    def __init__(self, out, stall=False, implicit_tls=False):
         self.out = out
         self.stall = stall
+        self.implicit_tls = implicit_tls
 
     async def handle_DATA(self, server, session, envelope):
         if self.stall:  # the session waits here, so QUIT is never read either
@@ -59,7 +62,7 @@ class Recorder:
         record = {
             "from": envelope.mail_from,
             "to": envelope.rcpt_tos,
-            "tls": session.ssl is not None,
+            "tls": self.implicit_tls or session.ssl is not None,
             "login": login,
             "raw": base64.b64encode(raw).decode("ascii"),
             "subject": str(message["subject"]),
@@ -81,10 +84,13 @@ class LoopbackSMTP(SMTP):
         super().connection_made(transport)
 
 
-def authenticator_for(credentials):
+def authenticator_for(credentials, out, implicit_tls):
     user, _, password = credentials.partition(":")
 
     def authenticate(server, session, envelope, mechanism, data):
+        # Every AUTH the client sends, with whether it came encrypted: one JSON line each.
+        with open(out + ".auth", "a", encoding="utf-8") as f:
+            f.write(json.dumps({"mechanism": mechanism, "tls": implicit_tls or session.ssl is not None}) + "\n")
         ok = data.login == user.encode("utf-8") and data.password == password.encode("utf-8")
         return AuthResult(success=ok, auth_data=data)
 
@@ -107,15 +113,16 @@ def main():
     tls = make_tls_context(args.tls_dir) if args.tls_dir else None
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
-    handler = Recorder(args.out, args.stall_data)
-    authenticator = authenticator_for(args.auth) if args.auth else None
+    implicit = tls is not None and args.implicit_tls
+    handler = Recorder(args.out, args.stall_data, implicit)
+    authenticator = authenticator_for(args.auth, args.out, implicit) if args.auth else None
 
     def factory():
-        return LoopbackSMTP(handler, hostname="loopback.test", tls_context=tls, authenticator=authenticator,
-                    auth_require_tls=tls is not None,
+        return LoopbackSMTP(handler, hostname="loopback.test", tls_context=None if implicit else tls,
+                    authenticator=authenticator, auth_require_tls=tls is not None and not implicit,
                     auth_exclude_mechanism=None if authenticator else ["LOGIN", "PLAIN"], loop=loop)
 
-    loop.run_until_complete(loop.create_server(factory, sock=sock))
+    loop.run_until_complete(loop.create_server(factory, sock=sock, ssl=tls if implicit else None))
     print("PORT %d" % sock.getsockname()[1], flush=True)
     loop.run_forever()
 

@@ -2,6 +2,7 @@
 #include "SmtpTestServer.h"
 #include "TestFolder.h"
 
+#include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "notify/ActivityLog.h"
 #include "notify/Credentials.h"
@@ -28,6 +29,19 @@ QString failureLine(const QString& recipient)
                           "server is properly configured.");
 }
 
+// The reason a log line gives after the failure line; empty when the line is no failure line.
+QString reasonOf(const QString& line, const QString& recipient)
+{
+    const QString head = failureLine(recipient) + QStringLiteral(" Reason: ");
+    const qsizetype at = line.indexOf(head);
+    if (at < 0 || !line.endsWith(QLatin1Char('.')))
+        return {};
+    return line.mid(at + head.size()).chopped(1);
+}
+
+const QString kNoEncryption = QStringLiteral("the server offers no encryption (STARTTLS), and the e-mail settings do "
+                                             "not allow sending the password without it");
+
 // A credentials line as the program's writer scrambles it, whatever it holds.
 QByteArray scrambleLine(const QByteArray& plain)
 {
@@ -47,10 +61,12 @@ class TestSmtp : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { isolateSettings(); }
     void init()
     {
         setSmtpTimeouts({});
         setSmtpCaFile(QString());
+        settings::setValue(settings::kSmtpAllowPlainPassword, false);
         installSmtpTransport();
     }
     void cleanup() { setEmailTransport({}); }
@@ -59,28 +75,40 @@ private slots:
     {
         QTest::addColumn<bool>("auth");
         QTest::addColumn<bool>("starttls");
-        QTest::newRow("plain") << false << false;
-        QTest::newRow("auth") << true << false;
-        QTest::newRow("starttls") << false << true;
-        QTest::newRow("starttls auth") << true << true;
+        QTest::addColumn<bool>("implicitTls");
+        QTest::newRow("plain") << false << false << false;
+        QTest::newRow("auth allowed without encryption") << true << false << false;
+        QTest::newRow("starttls") << false << true << false;
+        QTest::newRow("starttls auth") << true << true << false;
+        QTest::newRow("implicit tls") << false << false << true;
+        QTest::newRow("implicit tls auth") << true << false << true;
     }
 
     void deliversMessageAndEnvelope()
     {
         QFETCH(bool, auth);
         QFETCH(bool, starttls);
+        QFETCH(bool, implicitTls);
         TestFolder folder;
         const QString password = QStringLiteral("s3cr\u00e9t-!-\u00ca\u00cd"); // UTF-8 bytes that toggle to CR/LF
-        SmtpTestServer server({auth ? QStringLiteral("alice:") + password : QString(), starttls, false});
+        SmtpTestServer::Options options;
+        options.auth = auth ? QStringLiteral("alice:") + password : QString();
+        options.starttls = starttls;
+        options.implicitTls = implicitTls;
+        SmtpTestServer server(options);
         QVERIFY2(server.start(), qPrintable(server.error()));
-        if (starttls)
+        const bool encrypted = starttls || implicitTls;
+        if (encrypted)
             setSmtpCaFile(server.certificatePath());
+        if (auth && !encrypted)
+            settings::setValue(settings::kSmtpAllowPlainPassword, true);
         if (auth) // stored with blanks around, which the send trims
             QVERIFY(writeCredentials(QStringLiteral("  alice "), QStringLiteral(" ") + password + QStringLiteral(" ")));
 
         const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
         sendEmail(QStringLiteral("someone@example.org"), kAutoEmailSubject,
-                  QStringLiteral("Backup done.\nSecond line\n.a line with a leading dot"), server.server());
+                  QStringLiteral("Backup done.\nSecond line\n.a line with a leading dot"),
+                  implicitTls ? QStringLiteral("smtps://") + server.server() : server.server());
 
         QCOMPARE(paneText(), QString());
         QVERIFY(!folder.exists(QStringLiteral("sktab.log")));
@@ -89,8 +117,10 @@ private slots:
         const ReceivedMail& m = mails.first();
         QCOMPARE(m.from, QStringLiteral("Skedo@127.0.0.1"));
         QCOMPARE(m.to, QStringList{QStringLiteral("someone@example.org")});
-        QCOMPARE(m.tls, starttls);
+        QCOMPARE(m.tls, encrypted);
         QCOMPARE(m.login, auth ? QStringLiteral("alice") : QString());
+        for (const auto& attempt : server.authAttempts())
+            QCOMPARE(attempt.second, encrypted);
         QCOMPARE(m.header(QStringLiteral("From")), QStringLiteral("Skedo@127.0.0.1"));
         QCOMPARE(m.header(QStringLiteral("To")), QStringLiteral("someone@example.org"));
         QCOMPARE(m.subject, kAutoEmailSubject);
@@ -140,37 +170,54 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("reason"); // empty: any, as the mail library words it
         QTest::newRow("connection refused") << "refused"
-                                            << "x@example.org";
+                                            << "x@example.org"
+                                            << "";
         QTest::newRow("server never answers") << "silent"
-                                              << "x@example.org";
+                                              << "x@example.org"
+                                              << "";
         QTest::newRow("wrong password") << "wrong password"
-                                        << "x@example.org";
+                                        << "x@example.org"
+                                        << "";
+        QTest::newRow("password, and no encryption offered") << "no starttls"
+                                                             << "x@example.org" << kNoEncryption;
         QTest::newRow("empty recipient") << "plain"
-                                         << "";
+                                         << ""
+                                         << "no recipient";
         QTest::newRow("credentials line without separator") << "bad email.dat"
-                                                            << "x@example.org";
+                                                            << "x@example.org"
+                                                            << "email.dat cannot be read";
         QTest::newRow("empty credentials file") << "empty email.dat"
-                                                << "x@example.org";
+                                                << "x@example.org"
+                                                << "email.dat cannot be read";
         QTest::newRow("no server configured") << "no server"
-                                              << "x@example.org";
+                                              << "x@example.org"
+                                              << "no e-mail server is set";
         QTest::newRow("server text with a user part") << "user in server"
-                                                      << "x@example.org";
+                                                      << "x@example.org"
+                                                      << "the e-mail server name is not valid";
         QTest::newRow("untrusted certificate") << "untrusted"
-                                               << "x@example.org";
+                                               << "x@example.org"
+                                               << "";
+        QTest::newRow("untrusted certificate, implicit tls") << "untrusted implicit"
+                                                             << "x@example.org"
+                                                             << "";
     }
 
     void failureWritesLogThenPane()
     {
         QFETCH(QString, kind);
         QFETCH(QString, recipient);
+        QFETCH(QString, reason);
         TestFolder folder;
         setSmtpTimeouts({2s, 3s});
         const QString secret = QStringLiteral("hunter2secret");
         SmtpTestServer::Options options;
         options.silent = kind == QLatin1String("silent");
         options.starttls = kind == QLatin1String("untrusted");
-        if (kind == QLatin1String("wrong password"))
+        options.implicitTls = kind == QLatin1String("untrusted implicit");
+        if (kind == QLatin1String("wrong password") || kind == QLatin1String("no starttls"))
             options.auth = QStringLiteral("alice:right");
         SmtpTestServer server(options);
         QString serverText;
@@ -180,8 +227,14 @@ private slots:
             QVERIFY2(server.start(), qPrintable(server.error()));
             serverText = server.server();
         }
-        if (kind == QLatin1String("wrong password"))
+        if (kind == QLatin1String("wrong password")) {
             QVERIFY(writeCredentials(QStringLiteral("alice"), secret));
+            settings::setValue(settings::kSmtpAllowPlainPassword, true);
+        }
+        if (kind == QLatin1String("no starttls"))
+            QVERIFY(writeCredentials(QStringLiteral("alice"), QStringLiteral("right")));
+        if (kind == QLatin1String("untrusted implicit"))
+            serverText = QStringLiteral("smtps://") + serverText;
         if (kind == QLatin1String("bad email.dat"))
             folder.write(QStringLiteral("email.dat"), scrambleLine(QByteArray("alice") + secret.toUtf8()));
         if (kind == QLatin1String("empty email.dat"))
@@ -194,7 +247,7 @@ private slots:
         // The pane line must come after the log line.
         bool logWrittenFirst = false;
         hooks().showPaneText = [&](const QString&) {
-            logWrittenFirst = logLines(folder).size() == 1 && logLines(folder).first().endsWith(failureLine(recipient));
+            logWrittenFirst = logLines(folder).size() == 1 && !reasonOf(logLines(folder).first(), recipient).isEmpty();
         };
         QElapsedTimer timer;
         timer.start();
@@ -203,12 +256,17 @@ private slots:
         QVERIFY(logWrittenFirst);
         const QStringList log = logLines(folder);
         QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().endsWith(QLatin1Char(' ') + failureLine(recipient)), qPrintable(log.first()));
+        QVERIFY2(log.first().contains(QLatin1Char(' ') + failureLine(recipient)), qPrintable(log.first()));
+        const QString given = reasonOf(log.first(), recipient);
+        QVERIFY2(!given.isEmpty() && (reason.isEmpty() || given == reason), qPrintable(log.first()));
         QVERIFY(paneText().endsWith(QLatin1Char(' ') + kFailurePane + QStringLiteral("\r\n")));
         QCOMPARE(paneText().count(QStringLiteral("\r\n")), 1);
         QVERIFY(!log.first().contains(secret) && !paneText().contains(secret));
         QVERIFY(!log.first().contains(QStringLiteral("alice")));
         QVERIFY(server.received().isEmpty());
+        // Without encryption the password never went out at all.
+        if (kind == QLatin1String("no starttls"))
+            QVERIFY(server.authAttempts().isEmpty());
         QVERIFY2(timer.elapsed() < 25'000, "the shortened time-outs were not applied");
     }
 
@@ -243,7 +301,7 @@ private slots:
         sendEmail(QStringLiteral("x@example.org"), kAutoEmailSubject, QStringLiteral("body"), server.server());
         const qint64 elapsed = timer.elapsed();
         QVERIFY(paneText().contains(kFailurePane));
-        QVERIFY(logLines(folder).value(0).endsWith(failureLine(QStringLiteral("x@example.org"))));
+        QVERIFY(!reasonOf(logLines(folder).value(0), QStringLiteral("x@example.org")).isEmpty());
         // Twice the bound (6 s) when QUIT waits again; the margin is for a loaded machine.
         QVERIFY2(elapsed >= 2'900 && elapsed < 4'800, qPrintable(QString::number(elapsed)));
     }
@@ -264,7 +322,7 @@ private slots:
         // The empty recipient between the two blanks fails alone, logged with an empty address.
         const QStringList log = logLines(folder);
         QCOMPARE(log.size(), 1);
-        QVERIFY(log.first().endsWith(QLatin1Char(' ') + failureLine(QString())));
+        QCOMPARE(reasonOf(log.first(), QString()), QStringLiteral("no recipient"));
     }
 
     void serverTextForms_data()
@@ -272,26 +330,35 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("implicitTls");
         QTest::newRow("host") << "mail.example.org"
-                              << "mail.example.org" << 25;
+                              << "mail.example.org" << 25 << false;
         QTest::newRow("host and port") << " mail.example.org:587 "
-                                       << "mail.example.org" << 587;
+                                       << "mail.example.org" << 587 << false;
         QTest::newRow("v6 literal") << "[::1]:2525"
-                                    << "[::1]" << 2525;
+                                    << "[::1]" << 2525 << false;
+        QTest::newRow("smtps") << "smtps://mail.example.org"
+                               << "mail.example.org" << 465 << true;
+        QTest::newRow("smtps with a port") << "SMTPS://[::1]:2465"
+                                           << "[::1]" << 2465 << true;
+        QTest::newRow("port 465") << "mail.example.org:465"
+                                  << "mail.example.org" << 465 << true;
         QTest::newRow("empty") << ""
-                               << "" << 0;
+                               << "" << 0 << false;
         QTest::newRow("path") << "mail.example.org/x"
-                              << "" << 0;
+                              << "" << 0 << false;
         QTest::newRow("user") << "me@mail.example.org"
-                              << "" << 0;
-        QTest::newRow("scheme") << "smtps://mail.example.org"
-                                << "" << 0;
+                              << "" << 0 << false;
+        QTest::newRow("other scheme") << "smtp://mail.example.org"
+                                      << "" << 0 << false;
+        QTest::newRow("smtps with a user") << "smtps://me@mail.example.org"
+                                           << "" << 0 << false;
         QTest::newRow("port zero") << "mail.example.org:0"
-                                   << "" << 0;
+                                   << "" << 0 << false;
         QTest::newRow("port too big") << "mail.example.org:65536"
-                                      << "" << 0;
+                                      << "" << 0 << false;
         QTest::newRow("blank inside") << "mail example.org"
-                                      << "" << 0;
+                                      << "" << 0 << false;
     }
 
     void serverTextForms()
@@ -302,8 +369,10 @@ private slots:
         const std::optional<SmtpServer> parsed = parseSmtpServer(text);
         QCOMPARE(parsed.has_value(), !host.isEmpty());
         if (parsed) {
+            QFETCH(bool, implicitTls);
             QCOMPARE(parsed->host, host);
             QCOMPARE(parsed->port, port);
+            QCOMPARE(parsed->implicitTls, implicitTls);
         }
     }
 };

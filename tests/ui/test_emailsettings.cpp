@@ -2,6 +2,7 @@
 #include "ScriptedPrompt.h"
 #include "TestFolder.h"
 
+#include "core/Settings.h"
 #include "notify/Credentials.h"
 #include "notify/Email.h"
 #include "store/TaskFile.h"
@@ -115,8 +116,8 @@ private slots:
                 order.append(w->objectName());
             w = w->nextInFocusChain();
         } while (w != c.server && order.size() < 10);
-        QCOMPARE(order, (QStringList{"txtEmailServer", "chkAuthenticate", "txtUserId", "txtEmailPass", "OKButton",
-                                     "CancelButton"}));
+        QCOMPARE(order, (QStringList{"txtEmailServer", "chkAuthenticate", "txtUserId", "txtEmailPass",
+                                     "chkPlainPassword", "OKButton", "CancelButton"}));
     }
 
     void loadsServerAndUntrimmedCredentials()
@@ -262,6 +263,44 @@ private slots:
         QCOMPARE(f.prompt.last().icon, PromptIcon::Question);
         QCOMPARE(f.prompt.last().buttons, PromptButtons::YesNo);
         QVERIFY(!d.isVisible());
+    }
+
+    // The password goes only over an encrypted connection until the user ticks the box, which
+    // takes part only with authentication.
+    void passwordWithoutEncryptionOnlyWhenTicked()
+    {
+        Fixture f;
+        f.prompt.answers.push_back(PromptAnswer::No);
+        frmEmailSettings d;
+        d.show();
+        const Controls c = controls(d);
+        auto* plain = child<QCheckBox>(d, "chkPlainPassword");
+        QVERIFY(plain);
+        QCOMPARE(plain->text(), QStringLiteral("Allow sending the password without encryption"));
+        QCOMPARE(plain->accessibleName(), plain->text());
+        QVERIFY(!plain->isChecked());
+        QVERIFY(!plain->isEnabled());
+        c.server->setText(QStringLiteral("mail.example.org"));
+        c.authenticate->setChecked(true);
+        QVERIFY(plain->isEnabled());
+        c.userId->setText(QStringLiteral("alice"));
+        c.password->setText(QStringLiteral("pw"));
+        plain->setChecked(true);
+        c.ok->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(settings::value(settings::kSmtpAllowPlainPassword).toBool(), true);
+
+        // Read back ticked; unticking authentication takes the permission with it.
+        f.prompt.answers.push_back(PromptAnswer::No);
+        frmEmailSettings again;
+        again.show();
+        const Controls a = controls(again);
+        auto* plainAgain = child<QCheckBox>(again, "chkPlainPassword");
+        QVERIFY(plainAgain->isChecked() && plainAgain->isEnabled());
+        a.authenticate->setChecked(false);
+        QVERIFY(!plainAgain->isEnabled());
+        a.ok->click();
+        QCOMPARE(settings::value(settings::kSmtpAllowPlainPassword).toBool(), false);
     }
 
     void okSavesTrimmedCredentialsAndOffersTestEmail()
