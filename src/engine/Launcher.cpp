@@ -6,7 +6,6 @@
 #include "core/DateText.h"
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
-#include "engine/EventWait.h"
 #include "engine/NextRun.h"
 #include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
@@ -18,10 +17,15 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace skedo {
 namespace {
@@ -29,11 +33,24 @@ namespace {
 int retryWaitMs = 2000;
 constexpr int kRetries = 4;
 
-// Rows whose launch is in its retries: a tick that runs during the wait must not start the same
-// row again (a waiting task keeps "Waiting" through its retries and would otherwise nest forever).
-std::array<bool, kMaxTasks + 1>& launching()
+// A local start between its attempts: what the next attempt needs. It lives on the row from the
+// first failed attempt until a start succeeds or the last retry has failed; its timer is the wait
+// before the next attempt, so that the event loop, the other ticks and the user's commands run on
+// meanwhile instead of inside the launch.
+struct PendingStart {
+    QString task; // the row's task text at the first attempt: the row must still hold that task
+    QString commandLine;
+    QString workingFolder;
+    int code = 2;
+    bool manual = false;
+    int retriesDone = 0;
+    LocalLaunch recorded;
+    std::unique_ptr<QTimer> wait;
+};
+
+std::array<std::optional<PendingStart>, kMaxTasks + 1>& pendingStarts()
 {
-    static std::array<bool, kMaxTasks + 1> rows{};
+    static std::array<std::optional<PendingStart>, kMaxTasks + 1> rows;
     return rows;
 }
 
@@ -109,11 +126,115 @@ bool dueBySchedule(int row)
     return time && moment.time() >= *time;
 }
 
+// A run asked for outside the schedule leaves the next start as it was, and so does a task that
+// waited for its files: its wait moved it. So does a start that a tick already moved while the
+// launch waited between its attempts (it met the row "Starting"): the occurrence is spent once.
+bool movesNextStart(int row, bool manual)
+{
+    return !manual && taskTable().at(row, Field::status) != statustext::waiting && dueBySchedule(row);
+}
+
+void reportStarted(int row, PendingStart& p, pid_t pid, bool nicenessRefused)
+{
+    TaskTable& t = taskTable();
+    TaskRuntime& rt = t.state(row);
+    rt.processId = pid;
+    recordLocalStart(p.recorded, pid, now());
+    reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
+    if (nicenessRefused)
+        writeLog(QStringLiteral("- Task ") + taskLabel(row) +
+                 QStringLiteral(" runs at normal priority: the system refused its priority."));
+    rt.startedAt = datetext::defaultText(now());
+    if (movesNextStart(row, p.manual))
+        advanceTask(row);
+    // "Running" only while the process is there to watch: should its end already have been
+    // reported, the row stays as the monitor left it.
+    if (rt.processId == pid)
+        t.at(row, Field::status) = statustext::running;
+    refreshTaskList();
+    sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Launch);
+    callHook(hooks().setBusyCursor, false);
+}
+
+void reportGivenUp(int row, PendingStart& p)
+{
+    TaskTable& t = taskTable();
+    recordFailedStart(p.recorded);
+    if (isReminder(t.rows[static_cast<size_t>(row)]))
+        showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
+                    QStringLiteral(". This program is required for the automated reminder message."));
+    else
+        reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" did not execute. Please verify that ") +
+                    QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
+                                   "appropriate system rights to run the program."));
+    // The occurrence is spent, as when a tick meets the row "Starting": left due, the next tick
+    // would start the failing program again at once, each time holding up every other task
+    // through the retries. A task that waited for files was moved on when its wait began.
+    if (movesNextStart(row, p.manual))
+        advanceTask(row);
+    t.at(row, Field::status) = statustext::active;
+    t.state(row).manualRun = false;
+    // The grid would go on showing "Starting" until something else redrew it.
+    refreshTaskList();
+    callHook(hooks().setBusyCursor, false);
+}
+
+void attemptStart(int row, PendingStart p);
+
+// The wait before a retry is over. The row may have moved on meanwhile: the user stopped or
+// deleted the task, or a sort put another task in its place; that start is then dropped.
+void retryStart(int row)
+{
+    std::optional<PendingStart>& slot = pendingStarts()[static_cast<size_t>(row)];
+    if (!slot)
+        return;
+    PendingStart p = std::move(*slot);
+    slot.reset();
+    p.wait.release()->deleteLater(); // its own timeout is what runs here
+    const TaskTable& t = taskTable();
+    const QString& status = t.at(row, Field::status);
+    if (row > t.taskCount || t.at(row, Field::task) != p.task ||
+        (status != statustext::starting && status != statustext::waiting)) {
+        recordFailedStart(p.recorded);
+        callHook(hooks().setBusyCursor, false);
+        return;
+    }
+    attemptStart(row, std::move(p));
+}
+
+// One attempt of the start; a failed one waits on the row for its retry, up to four retries.
+void attemptStart(int row, PendingStart p)
+{
+    for (;;) {
+        bool nicenessRefused = false;
+        const pid_t pid = startWithPriority(p.commandLine, p.workingFolder, p.code, &nicenessRefused, p.recorded.output.fd);
+        if (pid > 0) {
+            reportStarted(row, p, pid, nicenessRefused);
+            return;
+        }
+        if (p.retriesDone == kRetries) {
+            reportGivenUp(row, p);
+            return;
+        }
+        ++p.retriesDone;
+        if (QCoreApplication::instance())
+            break;
+        // Without an event loop there is nothing else to run meanwhile.
+        QThread::msleep(static_cast<unsigned long>(retryWaitMs));
+    }
+    p.wait = std::make_unique<QTimer>();
+    p.wait->setSingleShot(true);
+    p.wait->setTimerType(Qt::PreciseTimer);
+    QObject::connect(p.wait.get(), &QTimer::timeout, [row] { retryStart(row); });
+    p.wait->start(retryWaitMs);
+    pendingStarts()[static_cast<size_t>(row)] = std::move(p);
+}
+
 } // namespace
 
 bool isLaunching(int row)
 {
-    return row >= 1 && row <= kMaxTasks && launching()[static_cast<size_t>(row)];
+    return row >= 1 && row <= kMaxTasks && pendingStarts()[static_cast<size_t>(row)].has_value();
 }
 
 void setLaunchRetryWaitMs(int ms)
@@ -149,7 +270,9 @@ pid_t startWithPriority(const QString& commandLine, const QString& workingFolder
 void launchTask(const QString& numberText, QString& commandLine)
 {
     const int row = leadingInteger(numberText);
-    if (row < 1 || row > kMaxTasks || launching()[static_cast<size_t>(row)])
+    // A row between the attempts of its start is still being launched (one that waited for its
+    // files keeps "Waiting" through them, so its status alone does not tell).
+    if (row < 1 || row > kMaxTasks || isLaunching(row))
         return;
     TaskTable& t = taskTable();
 
@@ -171,15 +294,13 @@ void launchTask(const QString& numberText, QString& commandLine)
     refreshTaskList();
 
     TaskRuntime& rt = t.state(row);
-    // A run asked for outside the schedule leaves the next start as it was.
     const bool manual = rt.runNowRequested && !dueBySchedule(row);
     rt.runNowRequested = false;
     rt.waitLogged = false;
     rt.manualRun = manual;
-    const auto moveNextStart = [&] { return !manual && t.at(row, Field::status) != statustext::waiting; };
 
     if (!t.at(row, Field::runTaskOn).isEmpty()) {
-        if (moveNextStart())
+        if (movesNextStart(row, manual))
             advanceTask(row);
         recordRemoteSent(row, due);
         callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
@@ -188,62 +309,14 @@ void launchTask(const QString& numberText, QString& commandLine)
         return;
     }
 
-    launching()[static_cast<size_t>(row)] = true;
-    struct Release {
-        int row;
-        ~Release() { launching()[static_cast<size_t>(row)] = false; }
-    } release{row};
-    pid_t pid = 0;
-    bool nicenessRefused = false;
-    const int code = priorityCode(t.at(row, Field::priority));
-    LocalLaunch recorded = beginLocalLaunch(row, due, now());
-    for (int attempt = 0;; ++attempt) {
-        pid = startWithPriority(commandLine, workingFolder, code, &nicenessRefused, recorded.output.fd);
-        if (pid > 0 || attempt == kRetries)
-            break;
-        // The wait lets other ticks, the monitor and the user's commands run.
-        waitWithEvents(retryWaitMs);
-        for (int pass = 0; pass < 3; ++pass)
-            processPendingEvents();
-    }
-
-    if (pid <= 0) {
-        recordFailedStart(recorded);
-        if (isReminder(t.rows[static_cast<size_t>(row)]))
-            showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
-                        QStringLiteral(". This program is required for the automated reminder message."));
-        else
-            reportEvent(QStringLiteral("- Task ") + taskLabel(row) +
-                        QStringLiteral(" did not execute. Please verify that ") +
-                        QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
-                                       "appropriate system rights to run the program."));
-        // The occurrence is spent, as when a tick meets the row "Starting": left due, the next tick
-        // would start the failing program again at once, each time holding up every other task
-        // through the retries. A task that waited for files was moved on when its wait began.
-        if (moveNextStart())
-            advanceTask(row);
-        t.at(row, Field::status) = statustext::active;
-        rt.manualRun = false;
-        callHook(hooks().setBusyCursor, false);
-        return;
-    }
-
-    rt.processId = pid;
-    recordLocalStart(recorded, pid, now());
-    reportEvent(QStringLiteral("- Began task ") + taskLabel(row) + QLatin1Char('.'));
-    if (nicenessRefused)
-        writeLog(QStringLiteral("- Task ") + taskLabel(row) +
-                 QStringLiteral(" runs at normal priority: the system refused its priority."));
-    rt.startedAt = datetext::defaultText(now());
-    if (moveNextStart())
-        advanceTask(row);
-    // "Running" only while the process is there to watch: should its end already have been
-    // reported, the row stays as the monitor left it.
-    if (rt.processId == pid)
-        t.at(row, Field::status) = statustext::running;
-    refreshTaskList();
-    sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Launch);
-    callHook(hooks().setBusyCursor, false);
+    PendingStart p;
+    p.task = t.at(row, Field::task);
+    p.commandLine = commandLine;
+    p.workingFolder = workingFolder;
+    p.code = priorityCode(t.at(row, Field::priority));
+    p.manual = manual;
+    p.recorded = beginLocalLaunch(row, due, now());
+    attemptStart(row, std::move(p));
 }
 
 } // namespace skedo

@@ -11,7 +11,7 @@ namespace skedo {
 // and is trimmed.
 void launchTask(const QString& numberText, QString& commandLine);
 
-// Whether the row's start is in its retries (a launch that let events run and has not returned).
+// Whether the row's local start is between its attempts: the first one failed and a retry waits.
 bool isLaunching(int row);
 
 // The priority code of the priority field (TaskPriority): "h" 4, "l" 1, anything else 2.

@@ -33,6 +33,15 @@ inline pid_t launchRow(int row)
     return taskTable().state(row).processId;
 }
 
+// Waits (running events) until the row's start is no longer between its attempts.
+inline bool waitLaunchEnd(int row, int timeoutMs = 30000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isLaunching(row) && !deadline.hasExpired())
+        QTest::qWait(1);
+    return !isLaunching(row);
+}
+
 inline void putArguments(int row, const QString& arguments)
 {
     taskTable().at(row, Field::argsCheck) = QStringLiteral("1");

@@ -106,6 +106,7 @@ private Q_SLOTS:
         clock.set(QDateTime(today, QTime(10, 0)));
         setClock(&clock);
         sentMails().clear();
+        resetPane();
     }
 
     void localStartStatesAndFolder()
@@ -279,6 +280,7 @@ private Q_SLOTS:
         putTask(1, kReminderMarker, QDateTime(today, QTime(10, 0)));
         taskTable().at(1, Field::description) = QStringLiteral("hello");
         launchRow(1);
+        QVERIFY(waitLaunchEnd(1));
         const QString remind = folder.file(QStringLiteral("nowhere/skremind"));
         QVERIFY(logText(folder).contains(QStringLiteral("- Error. Unable to locate ") + remind +
                                      QStringLiteral(". This program is required to send automated email reminders. "
@@ -291,6 +293,7 @@ private Q_SLOTS:
 
         taskTable().at(1, Field::emailOnComplete) = QStringLiteral("1");
         launchRow(1);
+        QVERIFY(waitLaunchEnd(1));
         QVERIFY(logText(folder).contains(QStringLiteral("- Unable to locate ") + folder.file(QStringLiteral("nowhere/null")) +
                                      QStringLiteral(". This program is required in order to send automated email "
                                                     "reminder messages. To correct this problem, you will need to "
@@ -334,6 +337,12 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         launchRow(1);
+        // The launch returns to the event loop after its first attempt; the row waits for its
+        // retries "Starting", and nothing is reported yet.
+        QVERIFY(isLaunching(1));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::starting);
+        QVERIFY(!logText(folder).contains(QStringLiteral("did not execute")));
+        QVERIFY(waitLaunchEnd(1));
         // Four retries, each after the wait, with events running meanwhile.
         QVERIFY(elapsed.elapsed() >= 4 * launchRetryWaitMs());
         QVERIFY(ticksDuringRetries > 0);
@@ -359,14 +368,17 @@ private Q_SLOTS:
         putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
         schedulerTick();
         schedulerTick();
+        QVERIFY(waitLaunchEnd(1));
         clock.set(QDateTime(today, QTime(10, 0, 30)));
         schedulerTick();
+        QVERIFY(waitLaunchEnd(1));
         QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 1);
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
 
         clock.set(QDateTime(today, QTime(12, 0)));
         taskTable().state(1).runNowRequested = true;
         launchRow(1);
+        QVERIFY(waitLaunchEnd(1));
         QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 2);
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
     }
@@ -388,6 +400,7 @@ private Q_SLOTS:
         });
         ticker.start(5);
         schedulerTick();
+        QVERIFY(waitLaunchEnd(1));
         ticker.stop();
         QVERIFY(nestedTicks > 0);
         QCOMPARE(logText(folder).count(QStringLiteral("did not execute")), 1);
@@ -417,9 +430,61 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         launchRow(1);
+        QVERIFY(waitLaunchEnd(1));
         QVERIFY(elapsed.elapsed() >= 8000);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         setLaunchRetryWaitMs(shortened);
+    }
+
+    // The retries hold up no other task: a row due meanwhile starts at once, and the retrying
+    // row is not started a second time. The failing row's lines come in the order of a launch
+    // that waited through its retries.
+    void retriesHoldUpNoOtherTask()
+    {
+        TestFolder folder;
+        putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
+        putTask(2, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 0)));
+        QList<bool> busy;
+        hooks().setBusyCursor = [&](bool on) { busy.append(on); };
+        launchRow(1);
+        QVERIFY(isLaunching(1));
+        launchRow(1); // between its attempts: nothing happens
+        QVERIFY(launchRow(2) > 0);
+        QCOMPARE(taskTable().at(2, Field::status), statustext::running);
+        QCOMPARE(busy, (QList<bool>{true, true, false}));
+        QVERIFY(waitLaunchEnd(1));
+        hooks().setBusyCursor = nullptr;
+        QCOMPARE(busy, (QList<bool>{true, true, false, false}));
+        const QString log = logText(folder);
+        QVERIFY(log.indexOf(QStringLiteral("- Began task 2")) < log.indexOf(QStringLiteral("- Task 1 ")));
+        QCOMPARE(log.count(QStringLiteral(" did not execute.")), 1);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        stopRow(2);
+    }
+
+    // A row that no longer holds the launch when its retry comes (stopped, or another task put in
+    // its place) is not started and gets no failure line.
+    void retryOfARowThatMovedOnIsDropped_data()
+    {
+        QTest::addColumn<bool>("otherTask");
+        QTest::newRow("status back to Active") << false;
+        QTest::newRow("another task in the row") << true;
+    }
+    void retryOfARowThatMovedOnIsDropped()
+    {
+        QFETCH(bool, otherTask);
+        TestFolder folder;
+        putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
+        launchRow(1);
+        QVERIFY(isLaunching(1));
+        if (otherTask)
+            putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(11, 0)));
+        else
+            taskTable().at(1, Field::status) = statustext::active;
+        QVERIFY(waitLaunchEnd(1));
+        QCOMPARE(taskTable().state(1).processId, 0);
+        QVERIFY(!logText(folder).contains(QStringLiteral("did not execute")));
+        QVERIFY(!logText(folder).contains(QStringLiteral("Began task")));
     }
 
     void remoteHandOff()
