@@ -2,6 +2,7 @@
 #include "InformationSwitches.h"
 #include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
+#include "core/LocalZone.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/SystemdService.h"
 #include "lifecycle/TerminationSignals.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    // Read once, not at every local time conversion; its watch reads it again when it changes.
+    skedo::localzone::hold();
     QApplication::setApplicationName(QStringLiteral("Skedo"));
     QApplication::setOrganizationName(QStringLiteral("Skedo"));
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));

@@ -1,6 +1,8 @@
 // posix_spawn with the attributes and file actions that every started program gets.
 #include "core/ProcessSpawn.h"
 
+#include "core/LocalZone.h"
+
 #include <QFile>
 
 #include <csignal>
@@ -15,6 +17,19 @@ namespace skedo {
 namespace {
 // Signals whose disposition a started program must not inherit.
 constexpr int kResetSignals[] = {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM};
+
+// The environment a started program gets: the scheduler's own, without the TZ entry that only
+// keeps the scheduler's zone read once (the program finds the same zone without it).
+std::vector<char*> childEnvironment()
+{
+    std::vector<char*> env;
+    const QByteArray held = localzone::heldEntry();
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (!localzone::held() || held != *entry)
+            env.push_back(*entry);
+    env.push_back(nullptr);
+    return env;
+}
 } // namespace
 
 Spawned spawnInOwnGroup(const SpawnRequest& request)
@@ -59,8 +74,9 @@ Spawned spawnInOwnGroup(const SpawnRequest& request)
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     pid_t pid = 0;
-    const int rc = request.searchPath ? ::posix_spawnp(&pid, program.constData(), &actions, &attr, args.data(), environ)
-                                      : ::posix_spawn(&pid, program.constData(), &actions, &attr, args.data(), environ);
+    std::vector<char*> env = childEnvironment();
+    const int rc = request.searchPath ? ::posix_spawnp(&pid, program.constData(), &actions, &attr, args.data(), env.data())
+                                      : ::posix_spawn(&pid, program.constData(), &actions, &attr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0 || pid <= 0) {

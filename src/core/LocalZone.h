@@ -1,0 +1,23 @@
+// The local time zone read once and kept, instead of /etc/localtime looked up at every conversion.
+#pragma once
+
+#include <QByteArray>
+
+namespace skedo::localzone {
+
+// With TZ unset, glibc (and Qt's local time through it) looks at /etc/localtime again at every
+// local conversion. hold() names the file in TZ, which glibc then reads once, and watches it; a
+// TZ the user set is left alone. Call it once the application object exists.
+void hold();
+
+// Reads /etc/localtime again: its watch calls this, and so should a clock-change notice (a zone
+// change can come with one).
+void refresh();
+
+// Whether TZ was set by hold(), so that the programs Skedo starts get the environment without it.
+bool held();
+
+// The name=value entry hold() put into the environment ("TZ=:/etc/localtime").
+QByteArray heldEntry();
+
+} // namespace skedo::localzone
