@@ -13,12 +13,17 @@ struct WindowHooks {
     std::function<void()> redrawTaskGrid;
     std::function<void(bool busy)> setBusyCursor;
     std::function<void(const QString& text)> showPaneText;
+    // A line came to the top of the pane; alone: the pane was emptied first and holds only it.
+    // When filled it is called instead of showPaneText, so that a window grows its pane by the
+    // line instead of setting the whole text again.
+    std::function<void(const QString& line, bool alone)> paneLineAdded;
     std::function<void(bool minimised)> showMainWindow;
     std::function<void()> showMainTab;
     std::function<void()> refillTaskChoosers;
     std::function<void(int row)> showTaskInEditor;
     std::function<void()> showSelectedTask;
-    std::function<void(const QString& date, const QString& time)> reloadEditor;
+    // The next start of the row has moved to the date and time.
+    std::function<void(int row, const QString& date, const QString& time)> reloadEditor;
     std::function<void()> showNewTaskWizard;
     std::function<void(const QStringList& texts)> showHolidayList;
     std::function<void()> addTrayIcon;

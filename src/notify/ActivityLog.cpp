@@ -17,9 +17,11 @@
 namespace skedo {
 namespace {
 
+// The pane's list, emptied after its 26th line, and the lines last drawn (oldest first), which
+// stay shown until the next line comes.
 struct Pane {
     QStringList lines;
-    QString text;
+    QStringList drawn;
 };
 
 Pane& pane()
@@ -28,9 +30,23 @@ Pane& pane()
     return instance;
 }
 
+// The date and time text changes once a second: a burst of lines formats it once.
 QString datedLine(const QString& message)
 {
-    return datetext::defaultText(now()) + QLatin1Char(' ') + message;
+    struct Stamp {
+        qint64 second = 0;
+        quint64 forms = 0;
+        QString text;
+    };
+    static Stamp stamp;
+    const QDateTime moment = now();
+    const qint64 second = moment.toMSecsSinceEpoch() / 1000;
+    if (second != stamp.second || stamp.forms != datetext::formsGeneration() || stamp.text.isEmpty()) {
+        stamp.text = datetext::defaultText(moment);
+        stamp.second = second;
+        stamp.forms = datetext::formsGeneration();
+    }
+    return stamp.text + QLatin1Char(' ') + message;
 }
 
 // Appends to the log without following a link planted at its name.
@@ -90,12 +106,13 @@ void writeLog(const QString& message)
 void showMessage(const QString& message)
 {
     Pane& p = pane();
-    p.lines.append(datedLine(message));
-    QString text;
-    for (qsizetype i = p.lines.size() - 1; i >= 0; --i)
-        text += p.lines[i] + QStringLiteral("\r\n");
-    p.text = text;
-    callHook(hooks().showPaneText, text);
+    const QString line = datedLine(message);
+    p.lines.append(line);
+    p.drawn = p.lines;
+    if (hooks().paneLineAdded)
+        hooks().paneLineAdded(line, p.drawn.size() == 1);
+    else
+        callHook(hooks().showPaneText, paneText());
     if (p.lines.size() > 25)
         p.lines.clear();
 }
@@ -108,7 +125,11 @@ void reportEvent(const QString& message)
 
 QString paneText()
 {
-    return pane().text;
+    const QStringList& drawn = pane().drawn;
+    QString text;
+    for (qsizetype i = drawn.size() - 1; i >= 0; --i)
+        text += drawn[i] + QStringLiteral("\r\n");
+    return text;
 }
 
 void resetPane()

@@ -12,14 +12,14 @@ inline constexpr qint64 kLogArchiveLimit = 3'000'000;
 // Never reports failure: a line that cannot be written is lost.
 void writeLog(const QString& message);
 
-// Adds a dated line to the message pane (at most 26 lines, newest first) and hands the pane
-// text to the showPaneText hook.
+// Adds a dated line to the message pane (at most 26 lines, newest first) and hands the line to
+// the paneLineAdded hook, or when that is empty the pane text to the showPaneText hook.
 void showMessage(const QString& message);
 
 // A task event: the pane first, then the log, with the same text.
 void reportEvent(const QString& message);
 
-// The pane text as last drawn.
+// The pane text as last drawn: every line newest first, each ended by CR LF.
 QString paneText();
 
 // Empties the pane (tests start each case with an empty pane).

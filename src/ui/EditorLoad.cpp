@@ -172,6 +172,7 @@ void TaskEditor::loadSettingsForm(int n)
     // reloadEditor), and an event pass here would run the monitor in the middle of a launch.
     if (QWidget* window = SSTab1->window())
         window->update();
+    Q_EMIT settingsLoaded(n);
 }
 
 void TaskEditor::refillTaskChoosers()
@@ -205,17 +206,34 @@ void TaskEditor::showSelectedTask()
     loadSettingsForm(selectedGridTask_ ? selectedGridTask_() : 0);
 }
 
-void TaskEditor::reloadEditor(const QString& date, const QString& time)
+void TaskEditor::reloadEditor(int row, const QString& date, const QString& time)
 {
-    if (const auto d = datetext::parseDate(date))
+    Q_UNUSED(date)
+    Q_UNUSED(time)
+    // Another task's move leaves the editor as it is: its pickers belong to the task it shows.
+    if (row < 1 || row != chooserTaskNumber() || reloadPendingRow_ == row)
+        return;
+    reloadPendingRow_ = row;
+    QMetaObject::invokeMethod(this, &TaskEditor::flushEditorReload, Qt::QueuedConnection);
+}
+
+void TaskEditor::flushEditorReload()
+{
+    const int row = reloadPendingRow_;
+    reloadPendingRow_ = 0;
+    // The editor may show another task by now; the row's texts are read as they stand now.
+    if (row < 1 || row != chooserTaskNumber() || row > taskTable().taskCount)
+        return;
+    const TaskTable& t = taskTable();
+    if (const auto d = datetext::parseDate(t.at(row, Field::startDate)))
         setStartDate(*d);
-    if (const auto t = datetext::parseTime(time)) {
+    if (const auto tm = datetext::parseTime(t.at(row, Field::startTime))) {
         const QSignalBlocker block(startTimeDTP);
-        startTimeDTP->setTime(*t);
+        startTimeDTP->setTime(*tm);
     }
     if (editorState().suppressEditorEvents || !processFlags().formReady)
         return;
-    loadSettingsForm(chooserTaskNumber());
+    loadSettingsForm(row);
 }
 
 int TaskEditor::chooserTaskNumber() const

@@ -7,6 +7,7 @@
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
+#include "notify/ActivityLog.h"
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
@@ -24,6 +25,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,10 +45,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     fillShutdownCommands();
     placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
+    msgTXT->setPlainText(paneText());
     // The markers are heeded from the window's creation, before start-up has finished.
     tmrDisplayTime.setObjectName(QStringLiteral("tmrDisplayTime"));
     tmrDisplayTime.setInterval(kDisplayTimeInterval);
     connect(&tmrDisplayTime, &QTimer::timeout, this, &frmMain::displayTimeTick);
+    titleClock.setObjectName(QStringLiteral("titleClock"));
+    titleClock.setSingleShot(true);
+    titleClock.setTimerType(Qt::PreciseTimer);
+    connect(&titleClock, &QTimer::timeout, this, &frmMain::titleClockTick);
     connect(&markerWatch_, &QFileSystemWatcher::directoryChanged, this, &frmMain::markerFolderChanged);
     watchMarkers();
     // Markers written before the watch began are found when the first tick would have found them.
@@ -59,6 +67,7 @@ frmMain::~frmMain()
     h.redrawTaskGrid = nullptr;
     h.setBusyCursor = nullptr;
     h.showPaneText = nullptr;
+    h.paneLineAdded = nullptr;
     h.showMainWindow = nullptr;
     h.showMainTab = nullptr;
     h.refillTaskChoosers = nullptr;
@@ -136,12 +145,15 @@ void frmMain::fillHooks()
     h.redrawTaskGrid = [this] { requestGridRedraw(); };
     h.setBusyCursor = [this](bool busy) { setBusyCursor(busy); };
     h.showPaneText = [this](const QString& text) { showPaneText(text); };
+    h.paneLineAdded = [this](const QString& line, bool alone) { addPaneLine(line, alone); };
     h.showMainWindow = [this](bool minimised) { showMainWindow(minimised); };
     h.showMainTab = [this] { showMainTab(); };
     h.refillTaskChoosers = [this] { editor_->refillTaskChoosers(); };
     h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
     h.showSelectedTask = [this] { editor_->showSelectedTask(); };
-    h.reloadEditor = [this](const QString& date, const QString& time) { editor_->reloadEditor(date, time); };
+    h.reloadEditor = [this](int row, const QString& date, const QString& time) {
+        editor_->reloadEditor(row, date, time);
+    };
     installNewTaskWizard(this);
     h.addTrayIcon = [this] { tray_->addTrayIcon(); };
     h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
@@ -188,15 +200,44 @@ void frmMain::redrawTaskGrid()
 {
     gridRedrawPending_ = false;
     const int selected = lstTasks->selectedRow();
-    setCursor(Qt::WaitCursor);
+    // Under the busy pointer of a launch the grid leaves the pointer alone: each change is a
+    // round trip to the display.
+    const bool ownPointer = !busyShown_;
+    if (ownPointer)
+        setCursor(Qt::WaitCursor);
     model_->rebuild();
     if (model_->rowCount() > 0)
         lstTasks->selectRow0(std::clamp(selected, 0, model_->rowCount() - 1));
-    unsetCursor();
+    if (ownPointer)
+        unsetCursor();
 }
 
 void frmMain::setBusyCursor(bool busy)
 {
+    busyWanted_ = busy;
+    if (busy) {
+        if (!busyShown_)
+            showBusyPointer(true);
+        return;
+    }
+    // The normal pointer returns in the next pass of the event loop, so that a burst of launches,
+    // each busy and then not, sets the pointer once around all of them.
+    if (busyShown_ && !busyOffPending_) {
+        busyOffPending_ = true;
+        QMetaObject::invokeMethod(this, &frmMain::settleBusyCursor, Qt::QueuedConnection);
+    }
+}
+
+void frmMain::settleBusyCursor()
+{
+    busyOffPending_ = false;
+    if (!busyWanted_ && busyShown_)
+        showBusyPointer(false);
+}
+
+void frmMain::showBusyPointer(bool busy)
+{
+    busyShown_ = busy;
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lstTasks), static_cast<QWidget*>(SSTab1),
                        static_cast<QWidget*>(msgTXT)}) {
         if (busy)
@@ -209,7 +250,42 @@ void frmMain::setBusyCursor(bool busy)
 
 void frmMain::showPaneText(const QString& text)
 {
+    paneLines_.clear();
+    paneRestart_ = false;
     msgTXT->setPlainText(text);
+}
+
+void frmMain::addPaneLine(const QString& line, bool alone)
+{
+    if (alone) {
+        paneLines_.clear();
+        paneRestart_ = true;
+    }
+    paneLines_.append(line);
+    if (!paneFlushPending_) {
+        paneFlushPending_ = true;
+        QMetaObject::invokeMethod(this, &frmMain::flushPane, Qt::QueuedConnection);
+    }
+}
+
+void frmMain::flushPane()
+{
+    paneFlushPending_ = false;
+    if (paneLines_.isEmpty())
+        return;
+    // The lines of the pass go on top, newest first, each ended as the pane text ends its lines;
+    // the document keeps the rest, so nothing already shown is laid out again.
+    QString block;
+    for (qsizetype i = paneLines_.size() - 1; i >= 0; --i)
+        block += paneLines_[i] + QStringLiteral("\r\n");
+    if (paneRestart_)
+        msgTXT->clear();
+    QTextCursor top(msgTXT->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertText(block);
+    msgTXT->verticalScrollBar()->setValue(0);
+    paneLines_.clear();
+    paneRestart_ = false;
 }
 
 void frmMain::showMainTab()

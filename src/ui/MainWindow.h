@@ -35,8 +35,14 @@ public:
     void redrawTaskGrid();
     void requestGridRedraw();
     void flushGridRedraw();
+    // The busy pointer goes on at once and off in the next pass of the event loop, unless a new
+    // launch has asked for it again by then.
     void setBusyCursor(bool busy);
     void showPaneText(const QString& text);
+    // A line came to the top of the pane (alone: the pane was emptied first). The lines of one
+    // pass reach the document together, in the next pass (flushPane).
+    void addPaneLine(const QString& line, bool alone);
+    void flushPane();
     void showMainWindow(bool minimised);
     void showMainTab();
 
@@ -60,14 +66,20 @@ public:
     static QString helpFilePath();
 
     // The tick of tmrDisplayTime: the marker files, the title clock and the Frame1 caption. The
-    // timer runs while the window is visible, or while the data folder cannot be watched; the
-    // watch otherwise brings the markers in as they are written.
+    // timer runs only while the data folder cannot be watched; the watch otherwise brings the
+    // markers in as they are written, and the shown window's clock is titleClock.
     void displayTimeTick();
     static constexpr int kDisplayTimeInterval = 1500;
     // Whether the data folder's watch notices the markers (else tmrDisplayTime polls for them).
     bool markersWatched() const;
     // What the shutdown code asks of this window.
     ShutdownWindow shutdownWindow();
+
+    // The title clock of the shown window: it ticks just past each whole second of the clock
+    // (the title shows seconds), and not while the window is hidden.
+    QTimer titleClock;
+    static constexpr int kTitleClockLagMs = 2;
+    void titleClockTick();
 
     TaskEditor* editor() const { return editor_; }
     TrayIcon* tray() const { return tray_; }
@@ -104,6 +116,9 @@ private:
     void watchMarkers();
     void markerFolderChanged();
     void runDisplayTimeWhenNeeded();
+    void settleBusyCursor();
+    void armTitleClock();
+    void showBusyPointer(bool busy);
 
     QTabWidget* SSTab1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -121,6 +136,12 @@ private:
     bool inDisplayTick_ = false;
     QFileSystemWatcher markerWatch_;
     bool gridRedrawPending_ = false;
+    bool busyWanted_ = false;     // what the last setBusyCursor asked for
+    bool busyShown_ = false;      // the busy pointer is on
+    bool busyOffPending_ = false; // settleBusyCursor is queued
+    QStringList paneLines_;       // pane lines not yet in the document, oldest first
+    bool paneRestart_ = false;    // the pane was emptied before paneLines_
+    bool paneFlushPending_ = false;
 };
 
 // clsUtils: SetOnTop places a window into or out of the always-on-top band, keeping its geometry.

@@ -102,13 +102,31 @@ void frmMain::showEvent(QShowEvent* event)
     // The clock and the caption were left alone while nobody saw them.
     passOverFailure([this] { showClockInTitle(); });
     passOverFailure([this] { showTaskFrameCaption(); });
+    armTitleClock();
     runDisplayTimeWhenNeeded();
 }
 
 void frmMain::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
+    titleClock.stop();
     runDisplayTimeWhenNeeded();
+}
+
+void frmMain::armTitleClock()
+{
+    // Just past the next whole second of the clock, so that each tick shows a new second and the
+    // shown window wakes once a second for it.
+    const int toNextSecond = 1000 - now().time().msec();
+    titleClock.start(toNextSecond + kTitleClockLagMs);
+}
+
+void frmMain::titleClockTick()
+{
+    passOverFailure([this] { showClockInTitle(); });
+    passOverFailure([this] { showTaskFrameCaption(); });
+    if (isVisible())
+        armTitleClock();
 }
 
 bool frmMain::markersWatched() const
@@ -134,7 +152,9 @@ void frmMain::markerFolderChanged()
 
 void frmMain::runDisplayTimeWhenNeeded()
 {
-    if (isVisible() || !markersWatched()) {
+    // Shown, the title clock has a timer of its own; the markers come in through the folder's
+    // watch, so the tick polls for them only where the folder cannot be watched.
+    if (!markersWatched()) {
         if (!tmrDisplayTime.isActive())
             tmrDisplayTime.start();
     } else {
@@ -155,7 +175,7 @@ void frmMain::bringForwardFromMarker(bool quietly)
     showNormal();
     raise();
     activateWindow();
-    tray_->tmrSystemTrayIcon.start();
+    tray_->startTimer();
     clsUtils::SetOnTop(this, false);
     tray_->addTrayIcon();
 }
@@ -169,7 +189,7 @@ void frmMain::confirmServiceInstall()
     writeLogonStart();
     tell(PromptIcon::Information, kProgramTitle,
          tr("The Skedo service has been successfully installed and is currently running."));
-    tray_->tmrSystemTrayIcon.start();
+    tray_->startTimer();
     clsUtils::SetOnTop(this, false);
     removeMarker(marker::serviceInstalled);
 }

@@ -38,7 +38,16 @@ public:
     void refillTaskChoosers();
     void showTaskInEditor(int row);
     void showSelectedTask();
-    void reloadEditor(const QString& date, const QString& time);
+    // The next start of a row moved. Only the task the editor shows is reloaded, once in the next
+    // pass of the event loop however many moves asked (a burst of launches moves hundreds).
+    void reloadEditor(int row, const QString& date, const QString& time);
+    void flushEditorReload();
+
+Q_SIGNALS:
+    // A task's settings were loaded into the editor's controls.
+    void settingsLoaded(int taskNumber);
+
+public:
 
     // Editing and saving.
     bool saveSettingsForm();
@@ -194,6 +203,7 @@ private:
     int descriptionLimit_ = 100;
     QRadioButton* chosenFrequency_ = nullptr; // the frequency option as last loaded or chosen
     bool changedBeforeBrowse_ = false;        // the changed flag before the browser was asked for
+    int reloadPendingRow_ = 0;                // the shown task moved; its reload waits for the next pass
 };
 
 // Switching a text box off: disabled, emptied, grey; on: enabled, white.

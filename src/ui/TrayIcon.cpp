@@ -33,7 +33,7 @@ bool TrayIcon::addTrayIcon()
     if (!added_)
         return false;
     trayIcon_.show();
-    tmrSystemTrayIcon.start();
+    startTimer();
     // Out of the task bar from now on, also while the window is shown.
     setSkipTaskbar(window_, true);
     return true;
@@ -76,7 +76,15 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
         }
     }
     runCommand(uiCommands().frontHolidayEditor);
-    tmrSystemTrayIcon.start();
+    startTimer();
+}
+
+void TrayIcon::startTimer()
+{
+    if (trayIcon_.isVisible())
+        tmrSystemTrayIcon.start();
+    else
+        tmrSystemTrayIcon.stop();
 }
 
 } // namespace skedo

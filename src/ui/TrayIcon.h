@@ -23,6 +23,9 @@ public:
     void removeTrayIcon();
     // The tick of tmrSystemTrayIcon: refresh the icon, hide a minimised window.
     void tick();
+    // Starts tmrSystemTrayIcon while the icon is in a notification area; without one the tick
+    // would have nothing to refresh and no icon to hide the window behind, so it stays off.
+    void startTimer();
     // A notification of the icon; only the right button brings the window back.
     void activated(QSystemTrayIcon::ActivationReason reason);
     // A balloon of the icon (the desktop's notification service where one runs); nothing while the

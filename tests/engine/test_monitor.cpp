@@ -253,7 +253,7 @@ private Q_SLOTS:
         TestFolder folder;
         putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
         pid_t pid = 0;
-        hooks().reloadEditor = [&pid](const QString&, const QString&) {
+        hooks().reloadEditor = [&pid](int, const QString&, const QString&) {
             pid = taskTable().state(1).processId;
             QVERIFY(waitChildEnd(pid));
             monitorTick();

@@ -410,7 +410,7 @@ private Q_SLOTS:
         useHolidays(folder, {QDate(2026, 12, 25)}); // on a holiday, skipping: must not spin
         setRow(1, frequency, date, time, true);
         int reloads = 0;
-        hooks().reloadEditor = [&](const QString&, const QString&) { ++reloads; };
+        hooks().reloadEditor = [&](int, const QString&, const QString&) { ++reloads; };
         advanceTask(1);
         QCOMPARE(taskTable().at(1, Field::startDate), date);
         QCOMPARE(taskTable().at(1, Field::startTime), time);
@@ -428,7 +428,7 @@ private Q_SLOTS:
         setClock(&clock);
         useHolidays(folder, {QDate(2026, 12, 25), QDate(2026, 12, 28)});
         QStringList heard;
-        hooks().reloadEditor = [&](const QString& date, const QString& time) {
+        hooks().reloadEditor = [&](int, const QString& date, const QString& time) {
             heard << date + QLatin1Char('|') + time;
         };
 

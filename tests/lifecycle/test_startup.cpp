@@ -86,7 +86,9 @@ private Q_SLOTS:
         folder.write(QStringLiteral("sktab.dat"), taskFile({taskFields(1, datetext::shortDate(start), time, frequency)}));
         folder.write(QStringLiteral("holiday.inf"), QByteArray());
         QList<bool> readyDuringAdvances;
-        hooks().reloadEditor = [&](const QString&, const QString&) { readyDuringAdvances.append(processFlags().formReady); };
+        hooks().reloadEditor = [&](int, const QString&, const QString&) {
+            readyDuringAdvances.append(processFlags().formReady);
+        };
         Scheduler scheduler;
         QVERIFY(runStartup(QStringLiteral("-m"), scheduler));
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(expectedDate));

@@ -245,18 +245,44 @@ private slots:
         QCOMPARE(f.find<QRadioButton>("hourlyOP")->text(), QStringLiteral("Every"));
     }
 
+    // A moved next start reloads the editor only when it is the task the editor shows, and then
+    // once in the next pass however many moves came; suppressed, only the pickers move.
     void reloadEditorHook()
     {
-        UiFixture f(row(1, "/usr/bin/true", "3/20/2026", "10:00 PM", "", "Active", "Daily mon"));
+        UiFixture f(row(1, "/usr/bin/true", "3/20/2026", "10:00 PM", "", "Active", "Daily mon") +
+                    row(2, "/usr/bin/false", "3/21/2026", "9:00 AM", "", "Active", "Daily mon"));
         f.openTask(1);
-        taskTable().at(1, Field::startDate) = QStringLiteral("3/27/2026");
-        callHook(hooks().reloadEditor, QStringLiteral("3/27/2026"), QStringLiteral("10:00 PM"));
+        QCOMPARE(f.editor().chooserTaskNumber(), 1);
+        int loads = 0;
+        QObject::connect(&f.editor(), &TaskEditor::settingsLoaded, [&](int n) {
+            QCOMPARE(n, 1);
+            ++loads;
+        });
+
+        taskTable().at(2, Field::startDate) = QStringLiteral("3/29/2026");
+        callHook(hooks().reloadEditor, 2, QStringLiteral("3/29/2026"), QStringLiteral("9:00 AM"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 20)); // another task's move
+        QCOMPARE(loads, 0);
+
+        for (const char* date : {"3/25/2026", "3/26/2026", "3/27/2026"}) {
+            taskTable().at(1, Field::startDate) = QString::fromLatin1(date);
+            callHook(hooks().reloadEditor, 1, QString::fromLatin1(date), QStringLiteral("10:00 PM"));
+        }
+        QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 20)); // not before the next pass
+        QCoreApplication::processEvents();
         QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 27));
+        QCOMPARE(loads, 1);
+
         // Suppressed: only the pickers move.
         editorState().suppressEditorEvents = true;
         f.find<QPlainTextEdit>("taskDescTXT")->setPlainText("typed");
-        callHook(hooks().reloadEditor, QStringLiteral("3/28/2026"), QStringLiteral("11:00 PM"));
+        taskTable().at(1, Field::startDate) = QStringLiteral("3/28/2026");
+        taskTable().at(1, Field::startTime) = QStringLiteral("11:00 PM");
+        callHook(hooks().reloadEditor, 1, QStringLiteral("3/28/2026"), QStringLiteral("11:00 PM"));
+        QCoreApplication::processEvents();
         QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 28));
+        QCOMPARE(f.find<QTimeEdit>("startTimeDTP")->time(), QTime(23, 0));
         QCOMPARE(f.find<QPlainTextEdit>("taskDescTXT")->toPlainText(), QStringLiteral("typed"));
         editorState().suppressEditorEvents = false;
     }

@@ -2,6 +2,7 @@
 // grid's commands and the hooks the window fills.
 #include "UiFixture.h"
 
+#include "notify/ActivityLog.h"
 #include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
 
@@ -96,6 +97,7 @@ private slots:
         QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(f.find<QWidget>("lstTasks")->cursor().shape(), Qt::WaitCursor);
         callHook(hooks().setBusyCursor, false);
+        QCoreApplication::processEvents(); // the normal pointer returns in the next pass
         QCOMPARE(f.window->cursor().shape(), Qt::ArrowCursor);
         f.SSTab()->setCurrentIndex(1);
         callHook(hooks().showMainTab);
@@ -104,6 +106,54 @@ private slots:
         QVERIFY(f.window->windowTitle().startsWith(QStringLiteral("Skedo 2.0 - Tuesday, Mar 10, 2026 9:00:00")));
         QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
                  QStringLiteral("Tasks - Right mouse click task below for additional options."));
+    }
+
+    // A burst of launches within one pass: the pointer changes once each way, and the pane's
+    // document grows by lines yet always reads as the pane text, through its restarts after the
+    // 26th line.
+    void burstChangesThePointerOnceAndGrowsThePane()
+    {
+        UiFixture f(fourTasks());
+        QCoreApplication::processEvents();
+        struct PointerChanges : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::CursorChange ? 1 : 0;
+                return false;
+            }
+        } changes;
+        f.window->installEventFilter(&changes);
+        callHook(hooks().setBusyCursor, true);
+        const int onceOn = changes.count;
+        QVERIFY(onceOn > 0);
+        callHook(hooks().setBusyCursor, false);
+        for (int i = 0; i < 40; ++i) {
+            callHook(hooks().setBusyCursor, true);
+            callHook(hooks().setBusyCursor, false);
+        }
+        QCOMPARE(changes.count, onceOn);
+        QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count, 2 * onceOn);
+        QCOMPARE(f.window->cursor().shape(), Qt::ArrowCursor);
+        f.window->removeEventFilter(&changes);
+
+        QPlainTextEdit* pane = f.find<QPlainTextEdit>("msgTXT");
+        const auto shownAsPane = [&] {
+            QString expected = paneText();
+            expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            return pane->toPlainText() == expected;
+        };
+        int line = 0;
+        for (int burst : {1, 3, 20, 1, 2, 30, 5, 26, 27}) {
+            for (int i = 0; i < burst; ++i)
+                showMessage(QStringLiteral("- line %1").arg(++line));
+            QCoreApplication::processEvents();
+            QVERIFY2(shownAsPane(), qPrintable(QStringLiteral("after line %1").arg(line)));
+            QVERIFY(pane->document()->blockCount() <= 27); // 26 lines and the empty one after them
+        }
+        QVERIFY(pane->toPlainText().startsWith(QStringLiteral("3/10/2026 9:00:00 AM - line %1\n").arg(line)));
     }
 
     void emptyTableAsksForAFirstTask()

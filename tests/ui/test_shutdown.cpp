@@ -68,15 +68,24 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         UiFixture f(tasks);
         QCOMPARE(f.window->tmrDisplayTime.interval(), 1500);
-        QVERIFY(f.window->tmrDisplayTime.isActive());
+        // Shown with its folder watched, the window polls for nothing: only the title clock runs.
+        QVERIFY(f.window->markersWatched());
+        QVERIFY(!f.window->tmrDisplayTime.isActive());
+        QVERIFY(f.window->titleClock.isActive());
         f.clock->set(QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
         f.window->displayTimeTick();
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Skedo 2.0 - Tuesday, Mar 10, 2026 2:05:09 PM"));
         QCOMPARE(f.find<QGroupBox>("Frame1")->title(), caption);
-        // The clock goes on with the timer itself.
-        f.clock->set(QDateTime(QDate(2026, 3, 11), QTime(8, 0, 0)));
+        // The clock goes on with its own timer, due just past the clock's next whole second.
+        f.clock->set(QDateTime(QDate(2026, 3, 11), QTime(8, 0, 0, 700)));
+        f.window->titleClockTick();
+        QVERIFY(f.window->titleClock.remainingTime() <= 300 + frmMain::kTitleClockLagMs);
+        f.clock->set(QDateTime(QDate(2026, 3, 11), QTime(8, 0, 1)));
         QTRY_COMPARE_WITH_TIMEOUT(f.window->windowTitle(),
-                                  QStringLiteral("Skedo 2.0 - Wednesday, Mar 11, 2026 8:00:00 AM"), 3000);
+                                  QStringLiteral("Skedo 2.0 - Wednesday, Mar 11, 2026 8:00:01 AM"), 3000);
+        // Hidden, it stops.
+        f.window->hide();
+        QVERIFY(!f.window->titleClock.isActive());
     }
 
     void markersBringTheWindowBack_data()
@@ -109,7 +118,8 @@ private Q_SLOTS:
             QVERIFY(f.window->isVisible());
             QVERIFY(!f.window->isMinimized());
             QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            QVERIFY(f.window->tray()->tmrSystemTrayIcon.isActive());
+            // Without a notification area the tray timer has nothing to do and stays off.
+            QCOMPARE(f.window->tray()->tmrSystemTrayIcon.isActive(), f.window->tray()->icon().isVisible());
         }
         QVERIFY(f.boxes->shown.isEmpty());
     }
@@ -133,7 +143,7 @@ private Q_SLOTS:
                  QStringLiteral("The Skedo service has been successfully installed and is currently running."));
         QCOMPARE(taskTable().at(0, SettingsField::runAtLogon), QStringLiteral("y"));
         QVERIFY(QFile::exists(autostartFilePath()));
-        QVERIFY(f.window->tray()->tmrSystemTrayIcon.isActive());
+        QCOMPARE(f.window->tray()->tmrSystemTrayIcon.isActive(), f.window->tray()->icon().isVisible());
         QVERIFY(!f.folder.exists(QStringLiteral("ss.ini")));
         QFile::remove(autostartFilePath());
     }
@@ -147,13 +157,14 @@ private Q_SLOTS:
                                   QSystemTrayIcon::Unknown})
             tray.activated(reason);
         QVERIFY(!tray.tmrSystemTrayIcon.isActive());
-        // A right click on a shown window only re-arms the timer and fronts a visible holiday editor.
+        // A right click on a shown window only re-arms the timer (not without a notification area)
+        // and fronts a visible holiday editor.
         openHolidayEditor(f.window.get());
         holidayFRM* holidays = openedHolidayEditor();
         QVERIFY(holidays && holidays->isVisible());
         holidays->showMinimized();
         tray.activated(QSystemTrayIcon::Context);
-        QVERIFY(tray.tmrSystemTrayIcon.isActive());
+        QCOMPARE(tray.tmrSystemTrayIcon.isActive(), tray.icon().isVisible());
         QVERIFY(f.window->isVisible());
         QVERIFY(!holidays->isMinimized());
         holidays->close();
