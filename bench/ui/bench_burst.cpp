@@ -1,12 +1,16 @@
 // Launch bursts: many tasks due at the same instant, started through the scheduler's real timers,
-// once without a window (the hooks empty) and once with the real main window and its hooks
+// without a window (the hooks empty), with the real main window hidden (as in the tray) and shown
 // (offscreen), as the program a user runs has them. Prints per-launch cost, the spread of the starts
-// from the due instant, the time until the event loop is free again, and the completion pass.
+// from the due instant, the process CPU per launch, the time until the event loop is free again and
+// the completion pass, and the last start beside the spawn limit (the same starts from a plain
+// posix_spawn loop) as a ratio.
 #include "BenchSupport.h"
+#include "SpawnLimit.h"
 
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/LocalZone.h"
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
 #include "engine/Monitor.h"
@@ -22,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace skedo;
@@ -42,8 +47,16 @@ struct Round {
     double perLaunchMs = 0;  // the burst's duration divided by its launches
     double settledMs = 0;    // until the event loop ran a pass of its own after the burst
     double completionMs = 0; // the monitor pass that reports every end
+    double cpuPerLaunchMs = 0; // CPU time of the whole process from the tick's start to the loop free
     int launched = 0;
 };
+
+double processCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 Round runRound(OffsetClock& clock, int tasks)
 {
@@ -65,18 +78,24 @@ Round runRound(OffsetClock& clock, int tasks)
     QEventLoop loop;
     const auto original = hooks().setBusyCursor;
     qint64 settledAt = 0;
+    double cpuAtFirst = 0;
+    double cpuAtSettled = 0;
     const auto settled = [&] {
         // A pass of the event loop of its own, queued behind whatever the burst left to do.
         QTimer::singleShot(0, &loop, [&] {
             settledAt = clock.now().toMSecsSinceEpoch();
+            cpuAtSettled = processCpuMs();
             loop.quit();
         });
     };
     hooks().setBusyCursor = [&](bool busy) {
         if (original)
             original(busy);
-        if (busy) // the launcher's last step comes after the start
+        if (busy) { // the launcher's last step comes after the start
+            if (starts.empty() && cpuAtFirst == 0)
+                cpuAtFirst = processCpuMs();
             return;
+        }
         starts.push_back(clock.now().toMSecsSinceEpoch());
         if (static_cast<int>(starts.size()) == tasks)
             settled();
@@ -99,6 +118,7 @@ Round runRound(OffsetClock& clock, int tasks)
                         ? static_cast<double>(starts.back() - starts.front()) / static_cast<double>(starts.size() - 1)
                         : 0;
     r.settledMs = static_cast<double>(settledAt - due);
+    r.cpuPerLaunchMs = (cpuAtSettled - cpuAtFirst) / static_cast<double>(starts.size());
 
     // Every child has ended before the completions are reported.
     QElapsedTimer wait;
@@ -115,7 +135,7 @@ Round runRound(OffsetClock& clock, int tasks)
     return r;
 }
 
-void report(const char* mode, int tasks, const std::vector<Round>& rounds)
+void report(const char* mode, int tasks, const std::vector<Round>& rounds, double limitMs)
 {
     auto med = [&](double Round::*member) {
         std::vector<double> v;
@@ -126,19 +146,33 @@ void report(const char* mode, int tasks, const std::vector<Round>& rounds)
     int fewest = tasks;
     for (const Round& r : rounds)
         fewest = std::min(fewest, r.launched);
-    std::printf("%-7s %3d due at once: per launch %.2f ms, first start +%.0f ms, last start +%.0f ms, "
-                "loop free +%.0f ms, completions %.0f ms (medians of %zu rounds; fewest launched %d)\n",
-                mode, tasks, med(&Round::perLaunchMs), med(&Round::firstMs), med(&Round::lastMs),
-                med(&Round::settledMs), med(&Round::completionMs), rounds.size(), fewest);
+    const double last = med(&Round::lastMs);
+    std::printf("%-7s %3d due at once: per launch %.2f ms, CPU per launch %.3f ms, first start +%.0f ms, last start "
+                "+%.0f ms, loop free +%.0f ms, completions %.0f ms; last start = %.2f x the spawn limit "
+                "(%.0f ms) (medians of %zu rounds; fewest launched %d)\n",
+                mode, tasks, med(&Round::perLaunchMs), med(&Round::cpuPerLaunchMs), med(&Round::firstMs),
+                last, med(&Round::settledMs), med(&Round::completionMs),
+                limitMs > 0 ? last / limitMs : 0.0, limitMs, rounds.size(), fewest);
+    std::fflush(stdout);
+}
+
+// The spawn limit of a burst of `tasks` launches of /bin/true: a posix_spawn loop, median of rounds.
+double spawnLimitMs(int tasks, int rounds)
+{
+    std::vector<double> v;
+    for (int i = 0; i < rounds; ++i)
+        v.push_back(bench::spawnLoopMs(tasks, {QStringLiteral("/bin/true")}));
+    return bench::median(v);
 }
 
 void runMode(const char* mode, OffsetClock& clock, int rounds)
 {
     for (int tasks : {100, 500}) {
+        const double limit = spawnLimitMs(tasks, rounds);
         std::vector<Round> results;
         for (int i = 0; i < rounds; ++i)
             results.push_back(runRound(clock, tasks));
-        report(mode, tasks, results);
+        report(mode, tasks, results, limit);
     }
 }
 
@@ -147,6 +181,7 @@ void runMode(const char* mode, OffsetClock& clock, int rounds)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    localzone::hold(); // as the program does
     // The rounds of each size: argument 1 (default 5).
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     bench::PrivateFolder folder;
@@ -161,12 +196,14 @@ int main(int argc, char* argv[])
 
     auto window = std::make_unique<frmMain>();
     window->resize(1100, 760);
-    window->show();
     window->editor()->refillTaskChoosers();
     QCoreApplication::processEvents();
-    runMode("window", clock, rounds);
+    runMode("hidden", clock, rounds);
+    window->show();
+    QCoreApplication::processEvents();
+    runMode("shown", clock, rounds);
     window.reset();
     setClock(nullptr);
-    std::printf("targets: per launch with the window (500) < 1 ms; last start of 100 < 150 ms, of 500 < 1000 ms\n");
+    std::printf("targets: last start of 500 <= 1.1 x the spawn limit, shown and hidden; CPU per launch <= 0.3 ms\n");
     return 0;
 }

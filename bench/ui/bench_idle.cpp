@@ -1,5 +1,6 @@
 // Idle cost: 500 future tasks, nothing due for ten minutes. A child process runs the scheduler and
-// the main window (offscreen) as the program wires them; the parent measures it from outside:
+// the main window as the program wires them, on a private X server (Xvfb -displayfd with openbox,
+// no tray) when one is installed, else offscreen; the parent measures it from outside:
 // wake-ups (voluntary context switches of every thread), CPU time (schedstat), and, when strace is
 // there, the poll-type system calls. First with the window hidden, then shown.
 // Usage: bench_idle [hidden seconds (120)] [shown seconds (30)] [strace seconds (30)]
@@ -7,6 +8,7 @@
 
 #include "core/AppState.h"
 #include "core/DateText.h"
+#include "core/LocalZone.h"
 #include "engine/Scheduler.h"
 #include "store/TaskFile.h"
 #include "ui/MainWindow.h"
@@ -18,6 +20,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <chrono>
@@ -25,8 +28,11 @@
 #include <thread>
 
 #include <csignal>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace skedo;
 
@@ -36,14 +42,21 @@ constexpr int kTasks = 500;
 
 // The child: the program's scheduler and window over 500 tasks, all of them at least ten minutes
 // away; a byte on the command pipe shows the window.
-[[noreturn]] void runScheduler(int commandFd, int readyFd)
+[[noreturn]] void runScheduler(int commandFd, int readyFd, const QByteArray& display)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (display.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", display);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     int argc = 1;
     char name[] = "bench_idle";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    localzone::hold(); // as the program does
     bench::PrivateFolder folder;
     datetext::setLocale(QLocale(QStringLiteral("en_US")));
 
@@ -154,6 +167,47 @@ void straceCount(pid_t pid, int seconds)
     std::fflush(stdout);
 }
 
+// A private X server and a window manager for the child; empty when Xvfb is not installed.
+struct XServer {
+    pid_t server = 0, windowManager = 0;
+    QByteArray display;
+    bool start()
+    {
+        const QByteArray xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
+        int fds[2];
+        if (xvfb.isEmpty() || ::pipe(fds) != 0)
+            return false;
+        const QByteArray fd = QByteArray::number(fds[1]);
+        const char* argv[] = {xvfb.constData(), "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
+                              "-nolisten", "tcp", nullptr};
+        const int spawned = ::posix_spawn(&server, xvfb.constData(), nullptr, nullptr, const_cast<char**>(argv), environ);
+        ::close(fds[1]);
+        QByteArray number;
+        char c;
+        while (spawned == 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.isEmpty())
+            return false;
+        display = ":" + number;
+        const QByteArray openbox = QStandardPaths::findExecutable(QStringLiteral("openbox")).toLocal8Bit();
+        if (!openbox.isEmpty()) {
+            qputenv("DISPLAY", display);
+            const char* wm[] = {openbox.constData(), nullptr};
+            ::posix_spawn(&windowManager, openbox.constData(), nullptr, nullptr, const_cast<char**>(wm), environ);
+        }
+        return true;
+    }
+    ~XServer()
+    {
+        for (pid_t p : {windowManager, server})
+            if (p > 0) {
+                ::kill(p, SIGTERM);
+                ::waitpid(p, nullptr, 0);
+            }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,6 +215,10 @@ int main(int argc, char** argv)
     const int hiddenSeconds = argc > 1 ? std::atoi(argv[1]) : 120;
     const int shownSeconds = argc > 2 ? std::atoi(argv[2]) : 30;
     const int straceSeconds = argc > 3 ? std::atoi(argv[3]) : 30;
+    XServer x;
+    const bool real = x.start();
+    std::printf("display: %s\n", real ? "Xvfb with openbox, no tray" : "offscreen");
+    std::fflush(stdout);
     int commands[2];
     int ready[2];
     if (::pipe(commands) != 0 || ::pipe(ready) != 0)
@@ -169,7 +227,7 @@ int main(int argc, char** argv)
     if (child == 0) {
         ::close(commands[1]);
         ::close(ready[0]);
-        runScheduler(commands[0], ready[1]);
+        runScheduler(commands[0], ready[1], x.display);
     }
     ::close(commands[0]);
     ::close(ready[1]);
@@ -186,7 +244,7 @@ int main(int argc, char** argv)
     [[maybe_unused]] ssize_t w = ::write(commands[1], "s", 1);
     // The threads Qt starts to draw the window for the first time end after 30 s without work.
     std::this_thread::sleep_for(std::chrono::seconds(35));
-    measure(child, "window shown (title clock every 1.5 s)", shownSeconds);
+    measure(child, "window shown (title clock on each second)", shownSeconds);
     w = ::write(commands[1], "q", 1);
     int status = 0;
     ::waitpid(child, &status, 0);
