@@ -33,19 +33,23 @@ private Q_SLOTS:
     }
     void init() { resetInstanceLock(); }
 
-    // Hidden, the window runs no timer of its own; shown again, its clock is current at once.
+    // Hidden, the window runs no timer of its own; shown again, its clock is current at once and
+    // only the title clock runs (the watch brings the markers).
     void theClockSleepsWhileHidden()
     {
         UiFixture f(oneTask());
         QVERIFY(f.window->markersWatched());
-        QVERIFY(f.window->tmrDisplayTime.isActive());
+        QVERIFY(!f.window->tmrDisplayTime.isActive());
+        QVERIFY(f.window->titleClock.isActive());
         f.window->hide();
         QVERIFY(!f.window->tmrDisplayTime.isActive());
+        QVERIFY(!f.window->titleClock.isActive());
         f.clock->set(QDateTime(QDate(2026, 3, 11), QTime(8, 0, 0)));
         f.window->show();
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Skedo 2.0 - Wednesday, Mar 11, 2026 8:00:00 AM"));
-        QVERIFY(f.window->tmrDisplayTime.isActive());
-        QCOMPARE(f.window->tmrDisplayTime.interval(), 1500);
+        QVERIFY(!f.window->tmrDisplayTime.isActive());
+        QVERIFY(f.window->titleClock.isActive());
+        QVERIFY(f.window->titleClock.remainingTime() <= 1000 + frmMain::kTitleClockLagMs);
     }
 
     // pi.dat from a second start reaches a hidden window without any tick.
@@ -67,7 +71,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.folder.exists(QStringLiteral("pi.dat")), 5000);
         QVERIFY(!f.folder.exists(QStringLiteral("rm.dat")));
         QCOMPARE(f.window->isVisible(), !quietly);
-        QCOMPARE(f.window->tmrDisplayTime.isActive(), !quietly);
+        QVERIFY(!f.window->tmrDisplayTime.isActive());
+        QCOMPARE(f.window->titleClock.isActive(), !quietly);
     }
 
     void theStopMarkerClosesAHiddenWindow()
