@@ -1,6 +1,8 @@
 // Reading holiday.inf text into entries, kept free of files and state so that it can be fuzzed.
 #include "engine/HolidayParse.h"
 
+#include "core/TextEncoding.h"
+
 #include "store/TaskTable.h"
 
 #include <QDate>
@@ -45,9 +47,12 @@ bool isHolidayDateText(QStringView t)
     return QDate(digitsValue(t.mid(6, 4)), digitsValue(t.mid(0, 2)), digitsValue(t.mid(3, 2))).isValid();
 }
 
-std::optional<PairTable> parseHolidayText(const QByteArray& content)
+std::optional<PairTable> parseHolidayText(const QByteArray& content, bool* readAsWindows1252)
 {
-    const QString text = QString::fromUtf8(content);
+    bool windows1252 = false;
+    const QString text = decodeDataText(content, windows1252);
+    if (readAsWindows1252)
+        *readAsWindows1252 = windows1252;
     PairTable entries;
     qsizetype start = 0;
     while (start <= text.size()) {

@@ -7,10 +7,11 @@
 #include "engine/HolidayParse.h"
 #include "notify/ActivityLog.h"
 #include "store/DurableFile.h"
+#include "engine/HolidaySave.h"
 #include "store/KeptFile.h"
+#include "store/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace skedo {
@@ -43,8 +44,21 @@ QByteArray currentDefaults()
 
 void keepInvalidHolidayFile()
 {
+    const QString notRegular = notRegularSentence(holidayFilePath());
     QString failure;
     const QString kept = keepFileAside(holidayFilePath(), QStringLiteral("invalid"), failure);
+    if (!notRegular.isEmpty()) {
+        // Moved aside unread, so the defaults become a regular file of its own and nothing is
+        // written through a link or into a pipe.
+        if (kept.isEmpty())
+            writeLog(QStringLiteral("- %1; it could not be moved aside (%2), so the default holidays hold for this run "
+                                    "and nothing is written there.")
+                         .arg(notRegular, failure));
+        else
+            writeLog(QStringLiteral("- %1; it was moved aside unread as %2 and the default holidays replace it.")
+                         .arg(notRegular, kept));
+        return;
+    }
     if (kept.isEmpty())
         writeLog(QStringLiteral("- holiday.inf is invalid and could not be kept before the default holidays replaced "
                                 "it (%1).")
@@ -52,6 +66,26 @@ void keepInvalidHolidayFile()
     else
         writeLog(QStringLiteral("- holiday.inf is invalid; it was kept as %1 and the default holidays replace it.")
                      .arg(kept));
+}
+
+// A file an older single-byte program wrote: kept as it was, then saved again as UTF-8.
+void rewriteSingleByteHolidayFile(const PairTable& fileOrder)
+{
+    QString failure;
+    const QString kept = keepFileAside(holidayFilePath(), QStringLiteral("windows-1252"), failure);
+    if (kept.isEmpty()) {
+        writeLog(QStringLiteral("- holiday.inf is not UTF-8 text; it was read as Windows-1252 but is left as it is, "
+                                "since the original could not be kept (%1).")
+                     .arg(failure));
+        return;
+    }
+    const bool saved = writeFileDurably(holidayFilePath(), composeHolidayText(fileOrder), &failure);
+    writeLog(saved ? QStringLiteral("- holiday.inf is not UTF-8 text; it was read as Windows-1252, kept as %1, and is "
+                                    "saved as UTF-8.")
+                         .arg(kept)
+                   : QStringLiteral("- holiday.inf is not UTF-8 text; it was read as Windows-1252 and kept as %1, but "
+                                    "could not be saved as UTF-8 (%2).")
+                         .arg(kept, failure));
 }
 
 } // namespace
@@ -72,33 +106,46 @@ void writeDefaultHolidays()
     const QByteArray content = currentDefaults();
     // The table holds the defaults even when the folder cannot be written.
     fillTable(parseHolidayText(content).value_or(PairTable{}));
-
-    QSaveFile file(holidayFilePath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(content);
-        // The rename of the commit reaches the disk only with its folder.
-        if (file.commit())
-            syncFolderOf(holidayFilePath());
-    }
+    // A new file put in place by a rename: a link at the name is replaced, never written through.
+    writeFileDurably(holidayFilePath(), content);
 }
 
 void loadHolidays()
 {
     std::optional<PairTable> entries;
-    QFile file(holidayFilePath());
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
+    const QString path = holidayFilePath();
+    bool leaveFile = false;
+    if (nameExists(path)) {
+        // A regular file of a sane size only: a pipe would block start-up, a device never end.
+        const DataFileRead read = readDataFile(path, kMaxDataFileBytes);
+        bool windows1252 = false;
+        switch (read.outcome) {
+        case DataFileOutcome::Read:
+            entries = parseHolidayText(read.content, &windows1252);
+            if (entries && windows1252)
+                rewriteSingleByteHolidayFile(*entries);
+            break;
+        case DataFileOutcome::Unreadable:
             // A file we may not read is left as it is; the defaults hold for this run.
-            entries = parseHolidayText(currentDefaults());
-        } else {
-            entries = parseHolidayText(file.readAll());
-            file.close();
-            // The user's holidays are kept beside the file before the defaults replace them.
-            if (!entries)
-                keepInvalidHolidayFile();
+            writeLog(QStringLiteral("- %1; the default holidays hold for this run.").arg(read.reason));
+            leaveFile = true;
+            break;
+        case DataFileOutcome::Missing:
+            break;
+        case DataFileOutcome::NotRegular:
+        case DataFileOutcome::TooLarge:
+            break;
+        }
+        // The user's holidays are kept beside the file before the defaults replace them.
+        if (!entries && !leaveFile) {
+            keepInvalidHolidayFile();
+            // A link or a pipe that could not be moved aside is not written to.
+            leaveFile = !nonRegularKind(path).isEmpty();
         }
     }
-    if (!entries) {
+    if (!entries && leaveFile) {
+        entries = parseHolidayText(currentDefaults());
+    } else if (!entries) {
         // Missing or invalid: replaced by the defaults.
         writeDefaultHolidays();
         entries = parseHolidayText(currentDefaults());

@@ -2,12 +2,17 @@
 #include "engine/OutputCapture.h"
 
 #include "core/DataFolder.h"
+#include "core/EventReport.h"
+#include "engine/OutputIndex.h"
+#include "store/DurableFile.h"
+#include "store/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,7 +60,45 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
+// The cause last reported for an output folder that could not be used; empty while it works.
+std::mutex reportedMutex;
+QString reportedFolderFault;
+
+void reportFolderFault(const QString& fault)
+{
+    {
+        std::lock_guard lock(reportedMutex);
+        if (reportedFolderFault == fault)
+            return;
+        reportedFolderFault = fault;
+    }
+    if (!fault.isEmpty())
+        logEvent(QStringLiteral("- %1; the output of runs is not kept until it is a folder again.").arg(fault));
+}
+
 } // namespace
+
+int openOutputFolder(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    // Made here when missing (one mkdir, never a chain of them); never followed when it is a link,
+    // so no run file is ever created in another folder.
+    int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST))
+        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        reportFolderFault(QString());
+        return fd;
+    }
+    const int error = errno;
+    const QString kind = nonRegularKind(folder);
+    if ((error == ELOOP || error == ENOTDIR) && kind != QLatin1String("a folder"))
+        reportFolderFault(QFileInfo(folder).fileName() + QStringLiteral(" is ") +
+                          (kind.isEmpty() ? QStringLiteral("a file") : kind) + QStringLiteral(", not a folder"));
+    else
+        reportFolderFault(systemFailure(folder, error));
+    return -1;
+}
 
 QString runOutputFolder()
 {
@@ -70,26 +113,27 @@ QString outputPrefix(int taskNumber)
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
 {
     RunOutputFile file;
-    // One folder for all tasks, made by start-up: a launch costs one open, never a folder.
     const QString folder = runOutputFolder();
+    const int dir = openOutputFolder(folder);
+    if (dir < 0)
+        return file;
     const QString stamp = outputPrefix(taskNumber) + start.toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        // A second run in the same millisecond sorts after the first.
+        // A second run in the same millisecond gets a name of its own.
         const QString name = attempt == 0
                                  ? stamp + QStringLiteral(".log")
                                  : stamp + QLatin1Char('.') + QString::number(attempt) + QStringLiteral(".log");
-        file.path = folder + QLatin1Char('/') + name;
-        file.fd = openNew(file.path);
-        if (file.fd < 0 && errno == ENOENT) {
-            if (!QDir().mkpath(folder))
-                break;
-            file.fd = openNew(file.path);
-        }
+        file.fd = ::openat(dir, QFile::encodeName(name).constData(),
+                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (file.fd < 0 && errno != EEXIST)
             break;
-        if (file.fd >= 0)
+        if (file.fd >= 0) {
+            file.path = folder + QLatin1Char('/') + name;
             file.relativePath = QStringLiteral("output/") + name;
+            noteOutputCreated(folder, taskNumber, name);
+        }
     }
+    ::close(dir);
     if (file.fd < 0)
         file = RunOutputFile{};
     return file;
@@ -165,16 +209,6 @@ void boundGrowingOutput(const QString& path, qint64 limit)
             ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, freeUpTo);
     }
     ::close(fd);
-}
-
-void pruneOutputs(const QString& outputFolder, int taskNumber, int keep)
-{
-    QDir folder(outputFolder);
-    // After the task's prefix the names hold the start instant, so the name order is the run order.
-    const QStringList names = folder.entryList({outputPrefix(taskNumber) + QStringLiteral("*.log")},
-                                               QDir::Files | QDir::NoSymLinks, QDir::Name);
-    for (qsizetype i = 0; i + keep < names.size(); ++i)
-        folder.remove(names.at(i));
 }
 
 QByteArray readOutputTail(const QString& path, qint64 limit)

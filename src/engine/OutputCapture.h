@@ -21,8 +21,13 @@ struct RunOutputFile {
 // The output folder of the data folder ("output").
 QString runOutputFolder();
 
-// Creates the run's file (never following a link, readable by the user only). A folder that cannot
-// be written gives fd -1: the run goes ahead without capture.
+// The output folder opened as a folder (made when missing), never through a link; -1 when it cannot
+// be, which is logged once per cause.
+int openOutputFolder(const QString& folder);
+
+// Creates the run's file inside the output folder (never following a link, readable by the user
+// only) and notes it in the output index. A folder that cannot be written, or that is a link, gives
+// fd -1: the run goes ahead without capture.
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
 void closeRunOutputDescriptor(RunOutputFile& file);
 
@@ -39,8 +44,6 @@ TrimmedSize trimEndedOutput(const QString& path, qint64 limit);
 // program that keeps printing cannot fill the disk; its appends carry on at the end. Best effort:
 // a file system that cannot punch holes keeps the file whole until the run ends.
 void boundGrowingOutput(const QString& path, qint64 limit);
-// Deletes all but the `keep` newest output files of a task.
-void pruneOutputs(const QString& outputFolder, int taskNumber, int keep);
 // The name prefix of a task's output files ("12-").
 QString outputPrefix(int taskNumber);
 

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/FileWorker.h"
+#include "engine/OutputIndex.h"
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
@@ -194,7 +195,7 @@ void finish(OpenRun run)
             const TrimmedSize size = trimEndedOutput(outputPath, kRunOutputLimit);
             record.outputBytes = size.kept;
             record.outputCut = size.cut;
-            pruneOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);
+            pruneIndexedOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);
             rememberOutputSize(record);
         }
         appendRecordLine(logPath, oldPath, encodeRunRecord(record));
@@ -247,7 +248,9 @@ void startRunHistory()
         h.loadRequested = true;
     }
     h.worker.post([current, old, outputs] {
-        QDir().mkpath(outputs);
+        if (const int made = openOutputFolder(outputs); made >= 0)
+            ::close(made);
+        indexOutputFolder(outputs);
         QList<RunRecord> loaded = readRecordsTail(old);
         loaded.append(readRecordsTail(current));
         History& hh = history();
@@ -263,9 +266,8 @@ void startRunHistory()
         }
         hh.loadedChanged.notify_all();
         // A run that outlived the last scheduler may still be writing: freed in place, never replaced.
-        QDirIterator files(outputs, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks);
-        while (files.hasNext())
-            boundGrowingOutput(files.next(), kRunOutputLimit);
+        for (const QString& name : indexedOutputNames(outputs))
+            boundGrowingOutput(outputs + QLatin1Char('/') + name, kRunOutputLimit);
     });
 }
 
@@ -281,6 +283,7 @@ void resetRunHistory()
     h.local.clear();
     h.remote.clear();
     h.notices.reset();
+    resetOutputIndex();
     std::lock_guard lock(h.recentMutex);
     h.recent.clear();
     h.loadRequested = false;

@@ -6,8 +6,12 @@
 #include "notify/Credentials.h"
 
 #include "core/DataFolder.h"
+#include "core/EventReport.h"
+#include "core/TextEncoding.h"
 #include "notify/Scramble.h"
 #include "store/DurableFile.h"
+#include "store/KeptFile.h"
+#include "store/RegularFile.h"
 #include "store/TaskTable.h"
 
 #include <QFile>
@@ -18,6 +22,33 @@
 #include <unistd.h>
 
 namespace skedo {
+
+namespace {
+
+// A user id and a password fit in far less.
+constexpr qint64 kMaxCredentialsBytes = 64 * 1024;
+
+// A file an older single-byte program wrote: kept as it was, then written again as UTF-8.
+void rewriteSingleByteCredentials(const EmailCredentials& credentials)
+{
+    QString failure;
+    const QString kept = keepFileAside(credentialsFilePath(), QStringLiteral("windows-1252"), failure);
+    if (kept.isEmpty()) {
+        logEvent(QStringLiteral("- email.dat is not UTF-8 text; it was read as Windows-1252 but is left as it is, "
+                                "since the original could not be kept (%1).")
+                     .arg(failure));
+        return;
+    }
+    const bool saved = writeCredentials(credentials.userId, credentials.password);
+    logEvent(saved ? QStringLiteral("- email.dat is not UTF-8 text; it was read as Windows-1252, kept as %1, and is "
+                                    "saved as UTF-8.")
+                         .arg(kept)
+                   : QStringLiteral("- email.dat is not UTF-8 text; it was read as Windows-1252 and kept as %1, but "
+                                    "could not be saved as UTF-8.")
+                         .arg(kept));
+}
+
+} // namespace
 
 QString credentialsFilePath()
 {
@@ -31,20 +62,28 @@ bool credentialsFileExists()
 
 std::optional<EmailCredentials> readCredentials()
 {
-    QFile file(credentialsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = credentialsFilePath();
+    // One short line: a pipe, a device or a link in its place is refused, never waited on.
+    const DataFileRead read = readDataFile(path, kMaxCredentialsBytes);
+    if (read.outcome == DataFileOutcome::NotRegular || read.outcome == DataFileOutcome::TooLarge)
+        logEvent(QStringLiteral("- %1; the e-mail user and password are not read from it.").arg(read.reason));
+    if (read.outcome != DataFileOutcome::Read)
         return std::nullopt;
-    QByteArray line = file.readAll();
+    QByteArray line = read.content;
     while (!line.isEmpty() && (line.endsWith('\n') || line.endsWith('\r')))
         line.chop(1);
     if (line.isEmpty())
         return std::nullopt;
     // Only our own writer makes this file, and it always scrambles, whatever the first byte.
-    const QString plain = QString::fromUtf8(unscrambleBytes(line));
+    bool windows1252 = false;
+    const QString plain = decodeDataText(unscrambleBytes(line), windows1252);
     const qsizetype at = plain.indexOf(kFieldSeparator);
     if (at < 0)
         return std::nullopt;
-    return EmailCredentials{plain.left(at), plain.mid(at + kFieldSeparator.size())};
+    EmailCredentials credentials{plain.left(at), plain.mid(at + kFieldSeparator.size())};
+    if (windows1252)
+        rewriteSingleByteCredentials(credentials);
+    return credentials;
 }
 
 bool writeCredentials(const QString& userId, const QString& password)

@@ -1,6 +1,8 @@
 // Crash-safe whole-file writes for the task file and its backup.
 #include "store/DurableFile.h"
 
+#include "store/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,16 +93,15 @@ bool writeFileDurably(const QString& path, const QByteArray& content, QString* f
     return true;
 }
 
-bool readWholeFile(const QString& path, QByteArray& content, QString* failure)
+bool readWholeFile(const QString& path, QByteArray& content, QString* failure, qint64 limit)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        content = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return true;
+    DataFileRead read = readDataFile(path, limit);
+    if (read.outcome == DataFileOutcome::Read) {
+        content = std::move(read.content);
+        return true;
     }
     if (failure)
-        *failure = QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
+        *failure = read.reason;
     return false;
 }
 

@@ -17,8 +17,10 @@ bool writeFileDurably(const QString& path, const QByteArray& content, QString* f
 bool copyFileDurably(const QString& from, const QString& to, QString* failure = nullptr);
 
 // Reads the whole file into content; false (with failure naming the file and the reason) when it
-// cannot be opened or read.
-bool readWholeFile(const QString& path, QByteArray& content, QString* failure = nullptr);
+// cannot be opened or read, is not a regular file (a link, a pipe, a device) or holds more than
+// limit bytes.
+bool readWholeFile(const QString& path, QByteArray& content, QString* failure = nullptr,
+                   qint64 limit = 64 * 1024 * 1024);
 
 // Syncs the folder that holds path, so that a rename into it reaches the disk.
 void syncFolderOf(const QString& path);

@@ -12,6 +12,7 @@
 #include "store/DurableFile.h"
 #include "store/FileLocale.h"
 #include "store/KeptFile.h"
+#include "store/RegularFile.h"
 #include "store/TableChanges.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,13 @@ void saveSucceeded()
 QString keepForRecovery(const QString& path, const QString& kind)
 {
     const QString name = QFileInfo(path).fileName();
+    const QString notRegular = notRegularSentence(path);
     QString failure;
     const QString kept = keepFileAside(path, kind, failure);
+    if (!notRegular.isEmpty() && !kept.isEmpty()) {
+        logEvent(QStringLiteral("- %1; it was moved aside unread as %2.").arg(notRegular, kept));
+        return TaskFileText::tr("%1 is not a regular file; it was moved aside unread as %2.").arg(name, kept);
+    }
     if (kept.isEmpty()) {
         logEvent(QStringLiteral("- %1 could not be kept before its replacement (%2).").arg(name, failure));
         return TaskFileText::tr("%1 could not be kept before its replacement (%2).").arg(name, failure);
@@ -76,6 +82,21 @@ QString keepInvalidTaskFile()
     return keepForRecovery(taskFilePath(), QStringLiteral("invalid"));
 }
 
+// A task file an older single-byte program wrote: its original is kept before the UTF-8 save.
+void keepSingleByteTaskFile()
+{
+    QString failure;
+    const QString kept = keepFileAside(taskFilePath(), QStringLiteral("windows-1252"), failure);
+    if (kept.isEmpty())
+        logEvent(QStringLiteral("- sktab.dat is not UTF-8 text; it was read as Windows-1252 and is saved as UTF-8, "
+                                "but the original could not be kept (%1).")
+                     .arg(failure));
+    else
+        logEvent(QStringLiteral("- sktab.dat is not UTF-8 text; it was read as Windows-1252, kept as %1, and is saved "
+                                "as UTF-8.")
+                     .arg(kept));
+}
+
 // A question's text with one more sentence after it.
 QString withSentence(const QString& text, const QString& sentence)
 {
@@ -87,7 +108,7 @@ QString withSentence(const QString& text, const QString& sentence)
 // The backup that the first save after a new default file would copy the default over.
 void keepBackupBeforeDefault(const QString& kind)
 {
-    if (!kind.isEmpty() && QFile::exists(backupFilePath()))
+    if (!kind.isEmpty() && nameExists(backupFilePath()))
         keepForRecovery(backupFilePath(), kind);
 }
 
@@ -232,8 +253,8 @@ bool loadTaskFile()
     TaskTable& table = taskTable();
     table.clock24 = datetext::clock24();
 
-    if (!QFile::exists(dat)) {
-        if (QFile::exists(bak)) {
+    if (!nameExists(dat)) {
+        if (nameExists(bak)) {
             if (askYesNo(TaskFileText::tr("File Not Found!"), locateFileText() + restoreQuestionText())) {
                 restoreBackup();
             } else {
@@ -255,13 +276,19 @@ bool loadTaskFile()
         }
     }
 
-    QByteArray content;
     std::optional<TaskFileRows> rows;
-    // A file too large to be a task file is not read into memory at all.
-    if (QFileInfo(dat).size() <= kMaxTaskFileBytes && readWholeFile(dat, content))
-        rows = parseTaskFile(content);
+    bool windows1252 = false;
+    // Only a regular file is read, and never more than a task file can hold: a pipe, a device or a
+    // link in its place is an invalid file.
+    const DataFileRead read = readDataFile(dat, kMaxTaskFileBytes);
+    if (read.outcome == DataFileOutcome::Read)
+        rows = parseTaskFile(read.content, &windows1252);
+    else if (read.outcome == DataFileOutcome::TooLarge || read.outcome == DataFileOutcome::Unreadable)
+        logEvent(QStringLiteral("- %1.").arg(read.reason));
     if (!rows)
         return recoverInvalidTaskFile();
+    if (windows1252)
+        keepSingleByteTaskFile();
     const QString writtenIn = recordedTaskFileLocale();
     if (!writtenIn.isEmpty() && writtenIn != datetext::localeName())
         convertStartsFrom(*rows, writtenIn, table.clock24);
@@ -274,6 +301,9 @@ bool loadTaskFile()
     }
     table.taskCount = static_cast<int>(rows->size()) - 1;
     table.smtpServer = table.rows[0][SettingsField::mailServer];
+    // Written back as UTF-8 at once, so the letters read are the ones every later load reads.
+    if (windows1252)
+        saveTaskFile();
     return true;
 }
 
@@ -284,7 +314,7 @@ bool recoverInvalidTaskFile()
         // What failed again is the restored backup (or a new default): the backup itself is kept,
         // since the start-up save would copy the default over it.
         QString kept;
-        if (QFile::exists(backupFilePath()))
+        if (nameExists(backupFilePath()))
             kept = keepForRecovery(backupFilePath(), QStringLiteral("invalid"));
         if (!askYesNo(TaskFileText::tr("Exit Skedo?"),
                       withSentence(TaskFileText::tr("The backup copy of sktab.dat is invalid. ") + continueOrEndText(),
@@ -295,7 +325,7 @@ bool recoverInvalidTaskFile()
         return loaded;
     }
     const QString kept = keepInvalidTaskFile();
-    if (QFile::exists(backupFilePath())) {
+    if (nameExists(backupFilePath())) {
         const QString text = TaskFileText::tr("The sktab.dat file is invalid. This file contains the details of your "
                                               "scheduled tasks and it is therefore required by Skedo. ") +
                              restoreQuestionText();
@@ -345,7 +375,9 @@ bool writeTaskFileNow()
     cutLongFields(table);
     QString failure;
     // The backup is made complete first, so that at every moment both files hold a whole table.
-    if (QFile::exists(dat)) {
+    // Anything at the name is copied first; a link or a pipe there fails the copy, and so the save:
+    // nothing is written through it.
+    if (nameExists(dat)) {
         if (!copyFileDurably(dat, backupFilePath(), &failure)) {
             saveFailed(failure);
             return false;

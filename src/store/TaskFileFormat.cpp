@@ -2,6 +2,7 @@
 #include "store/TaskFileFormat.h"
 
 #include "core/Blanks.h"
+#include "core/TextEncoding.h"
 
 #include <QStringView>
 #include <QtGlobal>
@@ -42,11 +43,14 @@ void appendField(QString& out, const QString& field)
 
 } // namespace
 
-std::optional<TaskFileRows> parseTaskFile(const QByteArray& content)
+std::optional<TaskFileRows> parseTaskFile(const QByteArray& content, bool* readAsWindows1252)
 {
     if (content.size() > kMaxTaskFileBytes)
         return std::nullopt;
-    const QString text = QString::fromUtf8(content);
+    bool windows1252 = false;
+    const QString text = decodeDataText(content, windows1252);
+    if (readAsWindows1252)
+        *readAsWindows1252 = windows1252;
     const QStringView all(text);
     TaskFileRows rows;
     std::array<QStringView, kFieldCount> parts;

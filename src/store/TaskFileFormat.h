@@ -22,12 +22,13 @@ inline constexpr qsizetype kMaxTaskFileBytes = 64 * 1024 * 1024;
 // The rows a task file holds: element 0 is the settings row, then the task rows in file order.
 using TaskFileRows = std::vector<TaskRow>;
 
-// Reads the bytes of a task file (UTF-8, lines ended by CR LF, LF or a lone CR) by the task-file
+// Reads the bytes of a task file (UTF-8, or Windows-1252 when they are not valid UTF-8, which
+// readAsWindows1252 then tells; lines ended by CR LF, LF or a lone CR) by the task-file
 // rules: the 74-character header, blank lines and lines with an empty task field skipped, 26 trimmed
 // fields per line (the 26th takes the rest of the line), each task row numbered by its position, a
 // kept "Waiting", "Starting" or "Running" read as "Active", at most 500 task lines, no field longer
 // than kMaxFieldLength. std::nullopt when the file is invalid. No side effects.
-std::optional<TaskFileRows> parseTaskFile(const QByteArray& content);
+std::optional<TaskFileRows> parseTaskFile(const QByteArray& content, bool* readAsWindows1252 = nullptr);
 
 // The bytes saveTaskFile writes for the table: rows 0 to taskCount, each line ended by CR LF.
 QByteArray composeTaskFile(const TaskTable& table);

@@ -9,6 +9,9 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace skedo;
 
 namespace {
@@ -239,6 +242,67 @@ private Q_SLOTS:
         QCOMPARE((*entries)[0][1], QStringLiteral("20260202"));
         QVERIFY(!parseHolidayText("02/30/2026-!-no such day"));
         QCOMPARE(defaultHolidayText(2026), kDefaults2026);
+    }
+
+    // A pipe, a device or a link at holiday.inf is never read or written through: it is moved
+    // aside unread, the log names it, and the defaults become a regular file in its place.
+    void notRegularFilesAreMovedAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("link to an invalid file") << "link";
+    }
+    void notRegularFilesAreMovedAside()
+    {
+        QFETCH(QString, kind);
+        test::TestFolder folder;
+        setClock(&clock);
+        const QByteArray path = QFile::encodeName(holidayFilePath());
+        const QByteArray target = "not a holiday line\r\n";
+        folder.write(QStringLiteral("elsewhere.inf"), target);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QCOMPARE(::symlink(kind == QLatin1String("zero") ? "/dev/zero" : "elsewhere.inf", path.constData()), 0);
+        struct stat before {};
+        QCOMPARE(::lstat(path.constData(), &before), 0);
+
+        const Loaded loaded = load();
+        QCOMPARE(loaded.shown.size(), 2);
+        QVERIFY(isHoliday(QDate(2026, 12, 25)));
+        QCOMPARE(folder.read(QStringLiteral("holiday.inf")), kDefaults2026);
+        struct stat now {};
+        QCOMPARE(::lstat(path.constData(), &now), 0);
+        QVERIFY(S_ISREG(now.st_mode));
+        // What was there is kept as it was: the same kind of thing, and the link's target untouched.
+        const QString kept = QStringLiteral("holiday.inf.invalid-20260615-090000");
+        struct stat keptInfo {};
+        QCOMPARE(::lstat(QFile::encodeName(folder.file(kept)).constData(), &keptInfo), 0);
+        QCOMPARE(keptInfo.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QCOMPARE(folder.read(QStringLiteral("elsewhere.inf")), target);
+        const QByteArray what = kind == QLatin1String("fifo") ? "a named pipe" : "a symbolic link";
+        const QByteArray log = folder.read(QStringLiteral("sktab.log"));
+        QVERIFY2(log.contains("- holiday.inf is " + what + ", not a regular file; it was moved aside unread as " +
+                              QFile::encodeName(folder.file(kept)) + " and the default holidays replace it."),
+                 log.constData());
+    }
+
+    // Holidays an older single-byte program wrote keep their letters, and the file becomes UTF-8.
+    void windows1252FileIsReadAndSavedAsUtf8()
+    {
+        test::TestFolder folder;
+        setClock(&clock);
+        const QByteArray original = "07/14/2026-!-F\xEAte nationale\r\n";
+        folder.write(QStringLiteral("holiday.inf"), original);
+        const Loaded loaded = load();
+        QCOMPARE(loaded.shown, QStringList({QString::fromUtf8("07/14/2026\tFête nationale")}));
+        QCOMPARE(folder.read(QStringLiteral("holiday.inf")), QString::fromUtf8("07/14/2026-!-Fête nationale\r\n").toUtf8());
+        const QString kept = QStringLiteral("holiday.inf.windows-1252-20260615-090000");
+        QCOMPARE(folder.read(kept), original);
+        QVERIFY(folder.read(QStringLiteral("sktab.log"))
+                    .contains("- holiday.inf is not UTF-8 text; it was read as Windows-1252, kept as " +
+                              QFile::encodeName(folder.file(kept)) + ", and is saved as UTF-8."));
     }
 };
 

@@ -7,8 +7,10 @@
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "engine/Monitor.h"
+#include "engine/OutputIndex.h"
 #include "engine/RunHistory.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -177,6 +179,58 @@ private slots:
         QCOMPARE(folder.read(records.last().output), QByteArray("run 11\n"));
         QVERIFY(!folder.exists(records.at(1).output));  // the first run of task 1
         QVERIFY(folder.exists(records.first().output)); // task 11 keeps its own
+    }
+
+    // The outputs an earlier scheduler left are known from the one listing at start-up: the next
+    // run of the task prunes them down to the ten newest without listing the folder again.
+    void prunesWhatStartUpFound()
+    {
+        TestFolder folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("output")));
+        for (int i = 0; i < 12; ++i)
+            folder.write(QStringLiteral("output/1-20261201-0900%1.000.log").arg(i, 2, 10, QLatin1Char('0')), "old\n");
+        folder.write(QStringLiteral("output/notes.txt"), "not an output\n");
+        startRunHistory();
+        flushRunHistory();
+        QCOMPARE(indexedOutputs(runOutputFolder(), 1).size(), 12);
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        endedRun("new\n", QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        flushRunHistory();
+        const QStringList left = QDir(folder.file(QStringLiteral("output"))).entryList({QStringLiteral("1-*.log")});
+        QCOMPARE(left.size(), 10);
+        QVERIFY(!left.contains(QStringLiteral("1-20261201-090000.000.log")));
+        QVERIFY(!left.contains(QStringLiteral("1-20261201-090002.000.log")));
+        QVERIFY(left.contains(QStringLiteral("1-20261201-090003.000.log")));
+        QCOMPARE(indexedOutputs(runOutputFolder(), 1), left);
+        QVERIFY(folder.exists(QStringLiteral("output/notes.txt")));
+        resetRunHistory();
+    }
+
+    // An output folder that is a link to another folder is never written through: no run file
+    // is made in the link's target, nothing there is pruned, and the log says why.
+    void outputFolderThatIsALinkIsNotUsed()
+    {
+        TestFolder folder;
+        QTemporaryDir elsewhere;
+        for (int i = 0; i < 12; ++i)
+            QFile(elsewhere.filePath(QStringLiteral("1-20261201-0900%1.000.log").arg(i, 2, 10, QLatin1Char('0'))))
+                .open(QIODevice::WriteOnly);
+        QCOMPARE(::symlink(QFile::encodeName(elsewhere.path()).constData(),
+                           QFile::encodeName(folder.file(QStringLiteral("output"))).constData()),
+                 0);
+        startRunHistory();
+        flushRunHistory();
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        LocalLaunch launch = beginLocalLaunch(1, QDateTime::currentDateTime(), QDateTime::currentDateTime());
+        QCOMPARE(launch.output.fd, -1);
+        recordLocalStart(launch, 4000002, launch.record.start);
+        recordLocalEnd(4000002, ChildState{ChildState::Ended});
+        flushRunHistory();
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files).size(), 12);
+        QVERIFY(folder.read(QStringLiteral("sktab.log"))
+                    .contains("- output is a symbolic link, not a folder; the output of runs is not kept until it is a "
+                              "folder again."));
+        resetRunHistory();
     }
 };
 

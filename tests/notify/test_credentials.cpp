@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -143,6 +144,44 @@ private slots:
         QVERIFY(removeCredentials());
         QVERIFY(!credentialsFileExists());
         QVERIFY(removeCredentials());
+    }
+
+    // A pipe or a link at email.dat is refused at once, with a line naming it.
+    void notRegularFilesAreRefused_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void notRegularFilesAreRefused()
+    {
+        QFETCH(bool, pipe);
+        TestFolder folder;
+        const QByteArray path = QFile::encodeName(credentialsFilePath());
+        QCOMPARE(pipe ? ::mkfifo(path.constData(), 0600) : ::symlink("/dev/zero", path.constData()), 0);
+        QVERIFY(!readCredentials());
+        const QByteArray what = pipe ? "a named pipe" : "a symbolic link";
+        QVERIFY(folder.read(QStringLiteral("sktab.log"))
+                    .contains("- email.dat is " + what + ", not a regular file; the e-mail user and password are not "
+                                                         "read from it."));
+    }
+
+    // Credentials an older single-byte program wrote keep their letters; the file becomes UTF-8.
+    void windows1252FileIsReadAndSavedAsUtf8()
+    {
+        TestFolder folder;
+        const QByteArray original = scrambleBytes("jos\xE9-!-se\xF1or") + "\r\n";
+        folder.write(QStringLiteral("email.dat"), original);
+        const std::optional<EmailCredentials> read = readCredentials();
+        QVERIFY(read);
+        QCOMPARE(read->userId, QString::fromUtf8("josé"));
+        QCOMPARE(read->password, QString::fromUtf8("señor"));
+        const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("email.dat.windows-1252-*")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(folder.read(kept.first()), original);
+        QCOMPARE(unscrambleBytes(folder.read(QStringLiteral("email.dat")).chopped(2)),
+                 QString::fromUtf8("josé-!-señor").toUtf8());
+        QVERIFY(folder.read(QStringLiteral("sktab.log")).contains("- email.dat is not UTF-8 text; it was read as Windows-1252, kept as "));
     }
 };
 

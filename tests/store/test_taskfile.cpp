@@ -868,12 +868,14 @@ private Q_SLOTS:
     {
         TestFolder folder;
         watchShutdown();
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sktab.dat")));
+        folder.write(QStringLiteral("sktab.dat"), "bad");
+        // A folder at the temporary name of every write, which a save cannot remove.
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("sktab.dat.tmp/inside")));
         ScriptedPrompt prompt;
         prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes};
         QVERIFY(loadTaskFile());
         QCOMPARE(prompt.shown.size(), 1);
-        QVERIFY(prompt.last().text.startsWith(kInvalidExit + "sktab.dat could not be kept before its replacement ("));
+        QVERIFY(prompt.last().text.startsWith(kInvalidExit + "The file has been kept as "));
         verifyDefaultTable();
         QVERIFY(!saveTaskFile());
         QCOMPARE(shutdowns, 0);
