@@ -4,10 +4,16 @@
 
 #include "core/DataFolder.h"
 
+#include <QFile>
 #include <QLockFile>
 
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace skedo {
 namespace {
@@ -24,16 +30,54 @@ std::optional<bool>& answer()
     return known;
 }
 
+// A live holder keeps a lock on the file's descriptor from the moment it made the file; a file
+// that nobody locks has no live holder.
+bool lockedByLiveHolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+bool holderReadable(QLockFile& file)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return file.getLockInfo(&pid, &host, &application) && pid > 0;
+}
+
+// A lock whose holder cannot be read (empty after a power cut, or damaged) is stale once no live
+// process holds it. A holder that has just made the file writes it at once, so the test is made
+// twice, a moment apart, before the file is taken over.
+bool unreadableAndDead(QLockFile& file, const QString& path)
+{
+    for (int look = 0; look < 2; ++look) {
+        if (look > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (holderReadable(file) || lockedByLiveHolder(path))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool anotherCopyRunning()
 {
     if (answer())
         return *answer();
-    auto file = std::make_unique<QLockFile>(dataFilePath(QStringLiteral("skedo.lock")));
+    const QString path = dataFilePath(QStringLiteral("skedo.lock"));
+    auto file = std::make_unique<QLockFile>(path);
     // Only a dead holder makes the lock stale; a scheduler that has run for days still holds it.
     file->setStaleLockTime(0);
-    const bool taken = file->tryLock(0);
+    bool taken = file->tryLock(0);
+    if (!taken && file->error() == QLockFile::LockFailedError && unreadableAndDead(*file, path) &&
+        file->removeStaleLockFile())
+        taken = file->tryLock(0);
     // Only a lock that someone holds means another copy; a folder where no lock can be made
     // (read-only, full) cannot tell, and this copy goes on as the scheduler.
     const bool heldElsewhere = !taken && file->error() == QLockFile::LockFailedError;

@@ -2,8 +2,11 @@
 // of a second start, and the ways -stop ends a running copy.
 #include "TestFolder.h"
 
+#include "lifecycle/SingleInstance.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +207,47 @@ private Q_SLOTS:
             ::kill(static_cast<pid_t>(survivor.processId()), SIGTERM);
             QVERIFY(survivor.waitForFinished(10000));
         }
+    }
+
+    // A lock file whose holder cannot be read (a power cut before its write reached the disk, or
+    // damage) and that no live copy holds is stale: the next start becomes the scheduler.
+    void unreadableLockWithoutAHolderIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("damaged") << QByteArray("\x01\x02 not a lock\n");
+    }
+    void unreadableLockWithoutAHolderIsStale()
+    {
+        QFETCH(QByteArray, content);
+        Desk desk;
+        desk.write(QStringLiteral("skedo.lock"), content);
+        QProcess& copy = desk.start({});
+        QVERIFY(desk.waitUntilRunning());
+        QVERIFY(stillRunning(copy, 300));
+        QVERIFY(!desk.exists(QStringLiteral("pi.dat")));
+        ::kill(static_cast<pid_t>(copy.processId()), SIGTERM);
+        QVERIFY(copy.waitForFinished(10000));
+    }
+
+    // The same unreadable lock while a live copy holds it (its content lost, its lock kept): the
+    // start signals that copy and ends, as with any running copy.
+    void unreadableLockOfALiveHolderIsKept()
+    {
+        QTemporaryDir data;
+        qputenv("SKEDO_DIR", QFile::encodeName(data.path()));
+        const QString path = data.filePath(QStringLiteral("skedo.lock"));
+        QLockFile holder(path);
+        QVERIFY(holder.tryLock(0));
+        QVERIFY(QFile::resize(path, 0));
+        skedo::resetInstanceLock();
+        QVERIFY(skedo::anotherCopyRunning());
+        skedo::resetInstanceLock();
+        holder.unlock();
+        QFile(path).open(QIODevice::WriteOnly); // empty again, and nobody holds it
+        QVERIFY(!skedo::anotherCopyRunning());
+        skedo::resetInstanceLock();
+        qunsetenv("SKEDO_DIR");
     }
 };
 
