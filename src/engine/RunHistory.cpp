@@ -129,10 +129,24 @@ void appendRecordLine(const QString& path, const QString& oldPath, const QByteAr
     struct stat info {};
     if (::lstat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kRunsLogArchiveLimit)
         ::rename(encoded.constData(), QFile::encodeName(oldPath).constData());
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never through a link, never waiting on a pipe someone put there; read too, for its last byte.
+    const int fd =
+        ::open(encoded.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
-    const QByteArray withBreak = line + '\n';
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    QByteArray withBreak;
+    withBreak.reserve(line.size() + 2);
+    // A torn last line (a crash, a full disk) gets its end first, so this record stays a line of
+    // its own instead of continuing the torn one.
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
+        withBreak += '\n';
+    withBreak += line;
+    withBreak += '\n';
     // One write, so that a line is never interleaved with another writer's and a crash leaves at
     // most a torn last line, which the reader skips.
     [[maybe_unused]] const ssize_t written = ::write(fd, withBreak.constData(), static_cast<size_t>(withBreak.size()));
@@ -142,14 +156,32 @@ void appendRecordLine(const QString& path, const QString& oldPath, const QByteAr
 QList<RunRecord> readRecordsTail(const QString& path)
 {
     QList<RunRecord> records;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
         return records;
-    const qint64 size = file.size();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return records;
+    }
+    const qint64 size = info.st_size;
     const bool partial = size > kLoadedTail;
-    if (partial)
-        file.seek(size - kLoadedTail);
-    QList<QByteArray> lines = file.read(kLoadedTail).split('\n');
+    const qint64 from = partial ? size - kLoadedTail : 0;
+    // At most the tail's size is read, whatever the file does meanwhile.
+    QByteArray tail(static_cast<qsizetype>(qMin(size, kLoadedTail)), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < tail.size()) {
+        const ssize_t n = ::pread(fd, tail.data() + got, static_cast<size_t>(tail.size() - got), from + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    tail.truncate(got);
+    QList<QByteArray> lines = tail.split('\n');
     if (partial && !lines.isEmpty())
         lines.removeFirst(); // begins inside a line
     for (const QByteArray& line : lines)

@@ -232,6 +232,22 @@ private slots:
                               "folder again."));
         resetRunHistory();
     }
+
+    // A torn last line (a crash or a full disk in the middle of a write) does not swallow the
+    // next record: it gets its line end first, and both the records before and after it read back.
+    void tornLastLineDoesNotSwallowTheNext()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        LocalLaunch launch = beginLocalLaunch(1, QDateTime::currentDateTime(), QDateTime::currentDateTime());
+        recordFailedStart(launch);
+        QCOMPARE(written(runsLogPath()).size(), 1);
+        const QByteArray whole = folder.read(QStringLiteral("runs.log"));
+        folder.write(QStringLiteral("runs.log"), whole + whole.left(whole.size() / 2));
+        launch = beginLocalLaunch(1, QDateTime::currentDateTime(), QDateTime::currentDateTime());
+        recordFailedStart(launch);
+        QCOMPARE(written(runsLogPath()).size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunHistory)
