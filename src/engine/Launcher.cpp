@@ -165,8 +165,8 @@ void reportGivenUp(int row, PendingStart& p)
                     QStringLiteral(". This program is required for the automated reminder message."));
     else
         reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" did not execute. Please verify that ") +
-                    QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that you have the "
-                                   "appropriate system rights to run the program."));
+                    QStringLiteral("the task is a valid executable (e.g. a program or a shell script) and that you "
+                                   "have the appropriate system rights to run the program."));
     // The occurrence is spent, as when a tick meets the row "Starting": left due, the next tick
     // would start the failing program again at once, each time holding up every other task
     // through the retries. A task that waited for files was moved on when its wait began.

@@ -73,8 +73,14 @@ void reportMissingRestart()
 void reportRunTimeError(const std::exception& error)
 {
     tell(PromptIcon::Critical, kProgramTitle,
-         ServiceInstallText::tr("Error while trying to install the system service. Error: ") + QString::number(errno) +
+         ServiceInstallText::tr("Error while trying to install the user service. Error: ") + QString::number(errno) +
              QString::fromLocal8Bit(error.what()) + ServiceInstallText::tr(". Please report this error to support."));
+}
+
+// Where the unit is written: the folder the user must be able to write to.
+QString unitFolder()
+{
+    return QFileInfo(unitFilePath()).absolutePath();
 }
 
 bool restartPresent()
@@ -133,9 +139,9 @@ void installNtSvc(const ServiceWindow& window)
              ServiceInstallText::tr(
                  "The Skedo service failed to install properly. Please verify service is not already installed by ") +
                  serviceStatusPlace() +
-                 ServiceInstallText::tr(
-                     ". Also, please verify that you have administrator rights to install a service to this "
-                     "computer."));
+                 ServiceInstallText::tr(". Also, please verify that you have write access to %1 and a running "
+                                        "user service manager to install a service to this computer.")
+                     .arg(unitFolder()));
         run(window.closeWait);
         return;
     }
@@ -166,8 +172,7 @@ void unInstallNtSvc(const ServiceWindow& window)
     if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, ServiceInstallText::tr("Remove Skedo Service?"),
                      ServiceInstallText::tr("Are you sure you wish to uninstall the Skedo service? If "
                                             "you select yes, Skedo will NOT run unless you manually start Skedo "
-                                            "and remain logged on to an account with appropriate "
-                                            "privileges.")) == PromptAnswer::No)
+                                            "and remain logged on to your account.")) == PromptAnswer::No)
         return;
     run(window.showWait, ServiceInstallText::tr("Uninstalling Service"),
         ServiceInstallText::tr("Please wait while service is being uninstalled..."));
@@ -185,9 +190,9 @@ void unInstallNtSvc(const ServiceWindow& window)
              ServiceInstallText::tr(
                  "The Skedo service failed to uninstall. Please verify service has not already been uninstalled by ") +
                  serviceStatusPlace() +
-                 ServiceInstallText::tr(
-                     ". Also, please verify that you have administrator rights to uninstall a service from this "
-                     "computer."));
+                 ServiceInstallText::tr(". Also, please verify that you have write access to %1 and a running "
+                                        "user service manager to uninstall a service from this computer.")
+                     .arg(unitFolder()));
     }
     run(window.closeWait);
 }
@@ -205,8 +210,8 @@ void installServiceCommand(const ServiceWindow& window)
                      ServiceInstallText::tr(
                          "You are about to install the Skedo service. This will allow Skedo to "
                          "start automatically when you turn on your computer and will allow Skedo to run without "
-                         "having to be logged into any account on your system. The Skedo service uses the local "
-                         "LocalSystem account. However, to install the service, you must have administrator rights. "
+                         "having to be logged into any account on your system. The Skedo service uses your own "
+                         "user account. To install the service, you need no administrator rights. "
                          "Do you wish to continue?")) == PromptAnswer::No)
         return;
     try {
@@ -236,7 +241,7 @@ void toggleRunAtLogon()
         if (!ServiceStatus(QString(), kServiceName).isEmpty()) {
             tell(PromptIcon::Information, kProgramTitle,
                  ServiceInstallText::tr(
-                     "You currently have Skedo installed as a system service that automatically starts "
+                     "You currently have Skedo installed as a user service that automatically starts "
                      "when your computer starts. If you wish Skedo to not start when your computer starts, uninstall "
                      "the service and then uncheck the \"Launch Skedo When Computer Starts\" menu "
                      "option."));

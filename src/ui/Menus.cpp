@@ -113,9 +113,9 @@ void frmMain::buildMenus()
     addSeparator(optMNU, "line2MNU");
     QMenu* advanced = optMNU->addMenu(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
-    QAction* install = addItem(advanced, "mnuNtSvc", tr("Install Skedo as a system service"));
+    QAction* install = addItem(advanced, "mnuNtSvc", tr("Install Skedo as a user service"));
     connect(install, &QAction::triggered, this, [] { runCommand(uiCommands().installService); });
-    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", tr("Uninstall Skedo system service"));
+    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", tr("Uninstall Skedo user service"));
     connect(uninstall, &QAction::triggered, this, [] { runCommand(uiCommands().uninstallService); });
     connect(optMNU, &QMenu::aboutToShow, this, [advanced, install, uninstall] {
         const ServiceSession& session = serviceSession();

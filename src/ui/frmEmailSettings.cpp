@@ -75,6 +75,11 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     lblServer->setObjectName(QStringLiteral("lblServer"));
     txtEmailServer_ = new QLineEdit;
     txtEmailServer_->setObjectName(QStringLiteral("txtEmailServer"));
+    // The label keeps its wording; the form the box takes (a port after a colon) stands beside it.
+    auto* lblServerForm = new QLabel(tr("host or host:port, e.g. mail.example.org:587"));
+    lblServerForm->setObjectName(QStringLiteral("lblServerForm"));
+    lblServerForm->setEnabled(false);
+    txtEmailServer_->setAccessibleDescription(lblServerForm->text());
 
     chkAuthenticate_ = new QCheckBox(tr(kAuthenticateCaption));
     chkAuthenticate_->setObjectName(QStringLiteral("chkAuthenticate"));
@@ -112,12 +117,13 @@ frmEmailSettings::frmEmailSettings(QWidget* parent) : QDialog(parent)
     lblPassword->setBuddy(txtEmailPass_);
     fields->addWidget(lblServer, 0, 0);
     fields->addWidget(txtEmailServer_, 0, 1);
-    fields->addWidget(chkAuthenticate_, 1, 0, 1, 2);
-    fields->addWidget(lblUserId, 2, 0);
-    fields->addWidget(txtUserId_, 2, 1);
-    fields->addWidget(lblPassword, 3, 0);
-    fields->addWidget(txtEmailPass_, 3, 1);
-    fields->addWidget(chkPlainPassword_, 4, 0, 1, 2);
+    fields->addWidget(lblServerForm, 1, 1);
+    fields->addWidget(chkAuthenticate_, 2, 0, 1, 2);
+    fields->addWidget(lblUserId, 3, 0);
+    fields->addWidget(txtUserId_, 3, 1);
+    fields->addWidget(lblPassword, 4, 0);
+    fields->addWidget(txtEmailPass_, 4, 1);
+    fields->addWidget(chkPlainPassword_, 5, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;

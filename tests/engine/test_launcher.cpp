@@ -348,8 +348,8 @@ private Q_SLOTS:
         QVERIFY(ticksDuringRetries > 0);
         const QString line = QStringLiteral("- Task 1 ") + task +
                              QStringLiteral(" did not execute. Please verify that the task is a valid executable "
-                                            "(e.g. exe, bat, etc.) and that you have the appropriate system rights "
-                                            "to run the program.");
+                                            "(e.g. a program or a shell script) and that you have the appropriate "
+                                            "system rights to run the program.");
         QCOMPARE(logText(folder).count(line), 1);
         QVERIFY(paneText().contains(line));
         QVERIFY(!logText(folder).contains(QStringLiteral("Began task")));

@@ -15,6 +15,7 @@
 #include "ui/WaitWindow.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -165,10 +166,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ownUnit");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
-        const QString failed = QStringLiteral(
-            "The Skedo service failed to install properly. Please verify service is not already installed "
-            "by running \"systemctl --user status skedo\" in a terminal. Also, please verify that you have "
-            "administrator rights to install a service to this computer.");
+        const QString failed =
+            QStringLiteral("The Skedo service failed to install properly. Please verify service is not already "
+                           "installed by running \"systemctl --user status skedo\" in a terminal. Also, please "
+                           "verify that you have write access to ") +
+            QFileInfo(unitFilePath()).absolutePath() +
+            QStringLiteral(" and a running user service manager to install a service to this computer.");
         QTest::newRow("no restart program")
             << false << QStringList{} << false
             << "Error! Unable to locate %1/restart. If you wish to install Skedo as a service, you will need to "
@@ -311,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(f.boxes->shown.size(), message ? 1 : 0);
         if (message)
             QVERIFY(f.boxes->last().text.startsWith(
-                QStringLiteral("You currently have Skedo installed as a system service that automatically starts when "
+                QStringLiteral("You currently have Skedo installed as a user service that automatically starts when "
                                "your computer starts.")));
         acceptedByTheRealSystemctl(standIn);
     }
