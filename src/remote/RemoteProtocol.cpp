@@ -503,11 +503,16 @@ int droppedDatagramCount()
 QString remoteFailureLine(int row, const QString& agentReason)
 {
     const QString& machine = taskTable().at(row, Field::runTaskOn);
-    QString line =
-        QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") + machine +
-        QStringLiteral(". Please verify that ") +
-        QStringLiteral("the task is a valid executable (e.g. exe, bat, etc.) and that Ostrel is running on ") +
-        machine + QStringLiteral(" with the appropriate system rights to run the program.");
+    const QString start = QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") +
+                          machine + QStringLiteral(". Please verify that ") +
+                          QStringLiteral("the task is a valid executable (e.g. a program or a shell script) and that ");
+    // An SSH machine has no agent to be running: ssh's own reason is the log's next line.
+    if (isSshMachine(machine))
+        return start + machine +
+               QStringLiteral(" accepts your ssh login and lets your account run the program there (ssh's reason "
+                              "is on the next line of the log).");
+    QString line = start + QStringLiteral("Ostrel is running on ") + machine +
+                   QStringLiteral(" with the appropriate system rights to run the program.");
     QString reason;
     for (const QChar c : agentReason.left(200))
         if (c.unicode() >= 0x20 && c.unicode() != 0x7f)

@@ -152,8 +152,8 @@ void TestProtocol::agentCannotStartTheProgram()
     const QString line =
         QStringLiteral(
             "- Remote task 1 /no/such/program did not execute on 127.0.0.1. Please verify that the task is a valid "
-            "executable (e.g. exe, bat, etc.) and that Ostrel is running on 127.0.0.1 with the appropriate system "
-            "rights to run the program. Ostrel's reason: %1.")
+            "executable (e.g. a program or a shell script) and that Ostrel is running on 127.0.0.1 with the "
+            "appropriate system rights to run the program. Ostrel's reason: %1.")
             .arg(reason);
     QTRY_VERIFY_WITH_TIMEOUT(reported(line), 15000);
     QCOMPARE(fx.status(1), statustext::active);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace skedo;
@@ -465,9 +466,18 @@ void TestSsh::notRun()
     const QString failure = remoteFailureLine(1);
     QVERIFY(failure.startsWith(QStringLiteral("- Remote task 1 ") + program + QStringLiteral(" did not execute on ") +
                                machine + QStringLiteral(". ")));
+    // No agent is involved: the line points to ssh, whose reason is the log's next line.
+    QVERIFY2(!failure.contains(QStringLiteral("Ostrel")) && failure.contains(QStringLiteral("ssh login")),
+             qPrintable(failure));
     QTRY_VERIFY_WITH_TIMEOUT(reported(failure), 10000);
     QCOMPARE(fx.status(1), statustext::active);
-    QVERIFY(logText().contains(reason));
+    const QStringList logLines = logText().split(QLatin1Char('\n'));
+    const auto failed = std::find_if(logLines.cbegin(), logLines.cend(),
+                                     [&](const QString& line) { return line.trimmed().endsWith(failure); });
+    QVERIFY(failed != logLines.cend() && failed + 1 != logLines.cend());
+    QVERIFY2((failed + 1)->contains(QStringLiteral("- SSH to ") + machine + QStringLiteral(": ")) &&
+                 (failed + 1)->contains(reason),
+             qPrintable(*(failed + 1)));
     QVERIFY(!logText().contains(QStringLiteral("- Began task")));
     QVERIFY(fx.mails.isEmpty());
     const RunRecord run = lastRun(program);
