@@ -3,7 +3,10 @@
 #include "ui/DocumentViewer.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -21,6 +24,8 @@ class TestDocumentViewer : public QObject {
                 return viewer;
         return nullptr;
     }
+
+    static QString helpPage() { return QFINDTESTDATA("../../docs/help/index.html"); }
 
     static void writeScript(const QString& path, const QByteArray& body)
     {
@@ -58,7 +63,7 @@ private Q_SLOTS:
             writeScript(bin.filePath(QStringLiteral("xdg-open")), opener);
         qputenv("PATH", QFile::encodeName(bin.path()));
 
-        const QString page = QFINDTESTDATA("../../docs/help/index.html");
+        const QString page = helpPage();
         QVERIFY(!page.isEmpty());
         openDocument(page);
         if (viewerExpected) {
@@ -73,6 +78,64 @@ private Q_SLOTS:
             QTest::qWait(100);
             QVERIFY(!shownViewer());
         }
+    }
+
+    // Every internal link of the help page leads somewhere: in a browser (an id or a name in the
+    // page) and in the built-in viewer (an anchor of its document). The program links to a section too.
+    void helpLinksHaveTargets()
+    {
+        const QString page = helpPage();
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QSet<QString> ids;
+        static const QRegularExpression idAttribute(QStringLiteral("\\s(?:id|name)=\"([^\"]+)\""));
+        for (const QRegularExpressionMatch& m : idAttribute.globalMatch(html))
+            ids.insert(m.captured(1));
+        QStringList targets = {QStringLiteral("ostrel")}; // the agent prompt's address
+        static const QRegularExpression internalLink(QStringLiteral("href=\"#([^\"]*)\""));
+        for (const QRegularExpressionMatch& m : internalLink.globalMatch(html))
+            targets.append(m.captured(1));
+        QVERIFY(targets.size() > 10);
+
+        DocumentViewer viewer(page);
+        QSet<QString> anchors;
+        const QTextDocument* document = viewer.text()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                for (const QString& name : it.fragment().charFormat().anchorNames())
+                    anchors.insert(name);
+        QStringList dead;
+        for (const QString& target : std::as_const(targets))
+            if (!ids.contains(target) || !anchors.contains(target))
+                dead.append(QLatin1Char('#') + target);
+        dead.removeDuplicates();
+        QVERIFY2(dead.isEmpty(), qPrintable(QStringLiteral("links without a target: ") + dead.join(QLatin1Char(' '))));
+    }
+
+    // The viewer keeps neighbouring links apart ("Getting started", then "New Task wizard"; never
+    // "Getting startedNew Task wizard"), as a browser does.
+    void helpLinksStandApart()
+    {
+        DocumentViewer viewer(helpPage());
+        QStringList runTogether;
+        int links = 0;
+        const QTextDocument* document = viewer.text()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QTextFragment previous;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QString href = fragment.charFormat().anchorHref();
+                if (!href.isEmpty())
+                    ++links;
+                if (!href.isEmpty() && previous.isValid() && !previous.charFormat().anchorHref().isEmpty() &&
+                    previous.charFormat().anchorHref() != href)
+                    runTogether.append(previous.text() + fragment.text());
+                previous = fragment;
+            }
+        }
+        QVERIFY(links > 10);
+        QVERIFY2(runTogether.isEmpty(), qPrintable(runTogether.join(QStringLiteral(" | "))));
     }
 
     void showsTheLogAsPlainTextAtItsEnd()
