@@ -94,7 +94,7 @@ frmShowDetails::frmShowDetails(int row, QWidget* parent) : QDialog(parent)
     nextStarts->setObjectName(QStringLiteral("grpNextStarts"));
     auto* nextBox = new QVBoxLayout(nextStarts);
     lblNextStarts = valueLabel("lblNextStarts");
-    lblNextStarts->setAccessibleName(tr("Next starts"));
+    lblNextStarts->setAccessibleDescription(tr("Next starts"));
     nextBox->addWidget(lblNextStarts);
     layout->addSpacing(6);
     // Side by side: the window must still fit a small screen.
@@ -121,12 +121,21 @@ QLabel* frmShowDetails::addLine(QGridLayout* group, int line, const QString& cap
     captionLabel->setObjectName(QString::fromLatin1(valueName) + QStringLiteral("Caption"));
     captionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QLabel* value = valueLabel(valueName);
-    QString name = caption;
-    name.chop(1); // without the colon
-    value->setAccessibleName(name);
+    // A screen reader hears the value as the label's name (see showValue) and the caption as its
+    // label and description.
+    captionLabel->setBuddy(value);
+    QString description = caption;
+    description.chop(1); // without the colon
+    value->setAccessibleDescription(description);
     group->addWidget(captionLabel, line, 0);
     group->addWidget(value, line, 1);
     return value;
+}
+
+void frmShowDetails::showValue(QLabel* value, const QString& text)
+{
+    value->setText(text);
+    value->setAccessibleName(text);
 }
 
 void frmShowDetails::fill(int row)
@@ -134,38 +143,38 @@ void frmShowDetails::fill(int row)
     const TaskTable& t = taskTable();
     const auto field = [&t, row](int f) -> const QString& { return t.at(row, f); };
 
-    lblTaskNum->setText(field(Field::number));
-    lblTaskLocation->setText(field(Field::task));
-    lblRemote->setText(field(Field::runTaskOn).isEmpty()
-                           ? tr("Local Machine - Machine Skedo is currently installed on.")
-                           : field(Field::runTaskOn) + tr(" - Remote Machine"));
+    showValue(lblTaskNum, field(Field::number));
+    showValue(lblTaskLocation, field(Field::task));
+    showValue(lblRemote, field(Field::runTaskOn).isEmpty()
+                             ? tr("Local Machine - Machine Skedo is currently installed on.")
+                             : field(Field::runTaskOn) + tr(" - Remote Machine"));
     const QString description = trimBlanks(field(Field::description)).toString();
-    lblDesc->setText(description.isEmpty() ? tr("None Provided") : description);
+    showValue(lblDesc, description.isEmpty() ? tr("None Provided") : description);
     if (field(Field::status) == statustext::inactive) {
         QFont emphasised = lblStatus->font();
         emphasised.setBold(true);
         lblStatus->setFont(emphasised);
     }
-    lblStatus->setText(gridtext::shownWord(field(Field::status)));
+    showValue(lblStatus, gridtext::shownWord(field(Field::status)));
 
-    lblNextDate->setText(field(Field::startDate) + tr(" at ") + field(Field::startTime));
-    lblFreq->setText(frequencySentence(field(Field::frequency)));
-    lblSkipHolidays->setText(readsAsOne(field(Field::skipHolidays)) ? tr("Yes") : tr("No"));
+    showValue(lblNextDate, field(Field::startDate) + tr(" at ") + field(Field::startTime));
+    showValue(lblFreq, frequencySentence(field(Field::frequency)));
+    showValue(lblSkipHolidays, readsAsOne(field(Field::skipHolidays)) ? tr("Yes") : tr("No"));
 
-    lblFileExist->setText(orElse(field(Field::requiredFiles), tr("No Files Specified")));
-    lblCmdArgs->setText(orElse(field(Field::arguments), tr("No Arguments Specified")));
-    lblStopTask->setText(stopSentence(field(Field::stopAfter)));
+    showValue(lblFileExist, orElse(field(Field::requiredFiles), tr("No Files Specified")));
+    showValue(lblCmdArgs, orElse(field(Field::arguments), tr("No Arguments Specified")));
+    showValue(lblStopTask, stopSentence(field(Field::stopAfter)));
 
     const QString noMessage = tr("No Email Message Specified");
     const QString noAddresses = tr("No Email Addresses Specified");
-    lblEmailMsgAfterLaunch->setText(orElse(field(Field::launchMessage), noMessage));
-    lblEmailAddAfterLaunch->setText(orElse(field(Field::launchAddresses), noAddresses));
-    lblEmailTextComplete->setText(orElse(field(Field::completeMessage), noMessage));
-    lblEmailAddComplete->setText(orElse(field(Field::completeAddresses), noAddresses));
+    showValue(lblEmailMsgAfterLaunch, orElse(field(Field::launchMessage), noMessage));
+    showValue(lblEmailAddAfterLaunch, orElse(field(Field::launchAddresses), noAddresses));
+    showValue(lblEmailTextComplete, orElse(field(Field::completeMessage), noMessage));
+    showValue(lblEmailAddComplete, orElse(field(Field::completeAddresses), noAddresses));
 
     const QStringList starts = nextStartTexts(row, kNextStartCount);
-    lblNextStarts->setText(starts.isEmpty() ? tr("None: the rule gives no start from the stored one.")
-                                            : starts.join(QLatin1Char('\n')));
+    showValue(lblNextStarts, starts.isEmpty() ? tr("None: the rule gives no start from the stored one.")
+                                              : starts.join(QLatin1Char('\n')));
 }
 
 void showTaskDetails(int row, QWidget* parent)

@@ -20,6 +20,8 @@ private:
     QLabel* addLine(QGridLayout* group, int line, const QString& caption, const char* valueName);
     QGridLayout* addGroup(QVBoxLayout* layout);
     void fill(int row);
+    // The value's text, which is also what a screen reader hears as its name.
+    static void showValue(QLabel* value, const QString& text);
 
     QLabel* lblTaskNum = nullptr;
     QLabel* lblTaskLocation = nullptr;

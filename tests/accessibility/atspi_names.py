@@ -2,7 +2,8 @@
 """What a screen reader hears: the running skedo window, read over AT-SPI under Xvfb.
 
 Run inside its own session bus (dbus-run-session). Exits 77 (skipped) when a piece of the
-accessibility stack is missing, 1 with the offending controls listed when a control has no name.
+accessibility stack is missing, 1 with the offending controls listed when a control has no name,
+or when the details view of a task, opened from the grid's right-click menu, does not say its values.
 """
 import importlib.util
 import json
@@ -23,8 +24,8 @@ def main():
         print("python3-pyatspi is not installed")
         return SKIP
     launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not shutil.which("Xvfb") or not os.path.exists(launcher):
-        print("Xvfb or the AT-SPI bus launcher is not installed")
+    if not shutil.which("Xvfb") or not shutil.which("xdotool") or not os.path.exists(launcher):
+        print("Xvfb, xdotool or the AT-SPI bus launcher is not installed")
         return SKIP
 
     work = tempfile.mkdtemp(prefix="skedo-atspi-")
@@ -41,6 +42,7 @@ def main():
                SKEDO_DIR=os.path.join(work, "data"), XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=os.path.join(work, "cache"), LC_ALL="en_US.UTF-8")
     env.pop("SKEDO_BIN_DIR", None)
+    write_task_file(env["SKEDO_DIR"])
     bus = subprocess.Popen([launcher, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     time.sleep(0.5)
@@ -64,6 +66,25 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
+# One task, far in the future so that it never runs: what the details view is opened for.
+TASK = "/bin/true"
+TASK_FIELDS = {0: "1", 1: TASK, 2: "12/31/2099", 3: "10:00 PM", 5: "Active", 6: "Daily mon tue wed thu fri",
+               7: "0", 9: "0", 11: "0", 19: "Nightly backup", 20: "0", 22: "0", 25: "n"}
+# (description, name): each value of the details view is named by its text and described by its caption.
+DETAILS = [("Task Number", "1"), ("Task Location", TASK), ("Task Description", "Nightly backup"),
+           ("Frequency", "Daily - Excluding Saturday and Sunday"), ("Stop Task After", "Don't Stop Task")]
+
+
+def write_task_file(folder):
+    os.makedirs(folder)
+    titles = ["Number", "Task", "Start Date", "Start Time", "Run Task On", "Status", "Frequency"]
+    settings = titles + [""] * 3 + ["y", "y"] + [""] * 14
+    task = [TASK_FIELDS.get(i, "") for i in range(26)]
+    with open(os.path.join(folder, "sktab.dat"), "w", newline="") as f:
+        for fields in (settings, task):
+            f.write("-!-".join(fields) + "\r\n")
+
+
 INPUT_ROLES = {"combo box", "spin button", "text", "check box", "radio button", "push button", "table",
                "list", "password text", "date editor", "entry"}
 # (role, name or label): a drop-down list is named by its choice on Linux and labelled by a relation.
@@ -84,13 +105,24 @@ def labels_of(pyatspi, acc):
     return names
 
 
+def centre_of(pyatspi, acc):
+    try:
+        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [box.x + box.width // 2, box.y + box.height // 2] if box.width > 0 and box.height > 0 else None
+    except Exception:
+        return None
+
+
 def controls(pyatspi, acc, inside_combo=False):
     try:
         role, name, count = acc.getRoleName(), acc.name, acc.childCount
         visible = acc.getState().contains(pyatspi.STATE_VISIBLE)
+        description = acc.description
     except Exception:
         return
-    yield role, name, labels_of(pyatspi, acc), visible, inside_combo
+    # Where to click: only the grid's cells and the menu's items are clicked.
+    centre = centre_of(pyatspi, acc) if role in ("table cell", "menu item") and visible else None
+    yield role, name, labels_of(pyatspi, acc), visible, inside_combo, description, centre
     for i in range(count):
         try:
             child = acc.getChildAtIndex(i)
@@ -120,13 +152,30 @@ def reading_in_a_fresh_process(env):
 def problems(found):
     failures = []
     for role, name in EXPECTED:
-        if not any(r == role and (n == name or name in labels) for r, n, labels, _, _ in found):
+        if not any(r == role and (n == name or name in labels) for r, n, labels, *_ in found):
             failures.append("missing %s named or labelled %r" % (role, name))
-    for role, name, labels, visible, inside_combo in found:
+    for role, name, labels, visible, inside_combo, *_ in found:
         said = (name or "").strip() or any((label or "").strip() for label in labels)
         if role in INPUT_ROLES and visible and not inside_combo and not said:
             failures.append("a %s without a name" % role)
     return failures
+
+
+def details_problems(found):
+    values = {description: name for role, name, _, visible, _, description, _ in found
+              if role == "label" and visible and description}
+    failures = []
+    for caption, value in DETAILS:
+        if values.get(caption) != value:
+            failures.append("the details view's %r value reads %r, not %r" % (caption, values.get(caption), value))
+    if "2099" not in (values.get("Next starts") or ""):
+        failures.append("the details view's next starts read %r" % values.get("Next starts"))
+    return failures
+
+
+def click(env, x, y, buttons):
+    clicks = [word for button in buttons for word in ("click", str(button))]
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)] + clicks, env=env, timeout=30, check=False)
 
 
 def check(env, display):
@@ -141,10 +190,36 @@ def check(env, display):
             if not failures:
                 break
         time.sleep(1)
+    if not failures:
+        failures = check_details(env)
     for line in failures:
         print(line)
     print("%d controls read, %d problems" % (len(found), len(failures)))
     return 1 if failures else 0
+
+
+def check_details(env):
+    """The task's details, as a user opens them: a right click on the task, then "View ... Details"."""
+    deadline = time.time() + 90
+    failures = ["the details view never opened"]
+    while time.time() < deadline:
+        found = reading_in_a_fresh_process(env)
+        failures = details_problems(found) if found else failures
+        if found and not failures:
+            return []
+        details_open = any(description == "Task Number" for *_, description, _ in found)
+        cell = next((centre for role, name, _, visible, _, _, centre in found
+                     if role == "table cell" and visible and centre and name == TASK), None)
+        if cell and not details_open:
+            # The left button selects the row, the right one opens its menu where the pointer is,
+            # and its first item is "View Task Number 1 - ... Details". A popup menu is not in the
+            # accessibility tree, so the item is clicked where it stands; a click that found no
+            # menu lands on the same row again.
+            click(env, cell[0], cell[1], (1, 3))
+            time.sleep(1)
+            click(env, cell[0] + 30, cell[1] + 12, (1,))
+        time.sleep(1)
+    return failures
 
 
 if __name__ == "__main__":

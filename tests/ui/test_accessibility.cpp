@@ -16,7 +16,11 @@
 #include "ui/wizard/dlgTaskWizardMain.h"
 #include "ui/wizard/dlgTaskWizardTaskLocation.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMenu>
+
+#include <algorithm>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -75,6 +79,38 @@ private Q_SLOTS:
             QCOMPARE(unnamedInputs(page), QStringList());
         }
         resetNewTaskRecord();
+    }
+
+    // Each value of the details view is heard as itself, with its caption as label and description
+    // (the caption alone would say "Task Number" where the number stands).
+    void detailsValuesAreHeard()
+    {
+        UiFixture f(oneTask());
+        frmShowDetails details(1, f.window.get());
+        details.show();
+        int values = 0;
+        for (QLabel* value : details.findChildren<QLabel*>()) {
+            const QLabel* caption = details.findChild<QLabel*>(value->objectName() + QStringLiteral("Caption"));
+            if (!caption)
+                continue;
+            ++values;
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(value);
+            QVERIFY(heard);
+            QCOMPARE(heard->text(QAccessible::Name), value->text());
+            QString described = caption->text();
+            described.chop(1);
+            QCOMPARE(heard->text(QAccessible::Description), described);
+            const auto labels = heard->relations(QAccessible::Label);
+            QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                                 [caption](const auto& r) { return r.first->object() == caption; }),
+                     qPrintable(value->objectName()));
+        }
+        QCOMPARE(values, 15);
+        const QLabel* number = details.findChild<QLabel*>(QStringLiteral("lblTaskNum"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(number))->text(QAccessible::Name),
+                 QStringLiteral("1"));
+        QLabel* starts = details.findChild<QLabel*>(QStringLiteral("lblNextStarts"));
+        QVERIFY(QAccessible::queryAccessibleInterface(starts)->text(QAccessible::Name).contains(QStringLiteral("2026")));
     }
 
     void tabLeavesTheGrid()
