@@ -12,8 +12,10 @@
 #include "ui/wizard/WizardMachineBrowser.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -305,6 +307,79 @@ private slots:
         QCOMPARE(refusal.caption, QStringLiteral("Skedo"));
         QCOMPARE(focused, focus);
         QCOMPARE(newTaskRecord().task, QString());
+    }
+
+    // A bare name is taken as the launcher would run it: the executable of that name on PATH, kept
+    // with its full path; a name PATH does not give is refused, even with a file of that name here.
+    void pageTwoLooksUpABareNameOnPath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the file in the PATH folder; empty: refused
+        QTest::newRow("on PATH") << "skedo-tool"
+                                 << "skedo-tool";
+        QTest::newRow("on PATH, with blanks around") << "  skedo-tool "
+                                                     << "skedo-tool";
+        QTest::newRow("on PATH but not executable") << "skedo-plain"
+                                                    << "";
+        QTest::newRow("a folder on PATH") << "skedo-folder"
+                                          << "";
+        QTest::newRow("only in the working folder") << "skedo-here"
+                                                    << "";
+        QTest::newRow("nowhere") << "skedo-absent"
+                                 << "";
+    }
+    void pageTwoLooksUpABareNameOnPath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        UiFixture f(oneTask());
+        QTemporaryDir bin;
+        QTemporaryDir here;
+        const auto makeFile = [](const QString& path, bool executable) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\nexit 0\n");
+            file.close();
+            QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+            QVERIFY(file.setPermissions(executable ? mode | QFile::ExeOwner : mode));
+        };
+        makeFile(bin.filePath(QStringLiteral("skedo-tool")), true);
+        makeFile(bin.filePath(QStringLiteral("skedo-plain")), false);
+        QVERIFY(QDir(bin.path()).mkdir(QStringLiteral("skedo-folder")));
+        makeFile(here.filePath(QStringLiteral("skedo-here")), true);
+        const QByteArray pathBefore = qgetenv("PATH");
+        const QString folderBefore = QDir::currentPath();
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+        QDir::setCurrent(here.path());
+        QString taskOnPageThree;
+        const int steps = driveWizard([&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
+                                      {{"dlgTaskWizardMain", [](WizardPage& page) { next(page); }},
+                                       {"dlgTaskWizardTaskLocation",
+                                        [&](WizardPage& page) {
+                                            control<QLineEdit>(page, "wizardTaskTXT")->setText(typed);
+                                            next(page);
+                                            if (page.isVisible()) {
+                                                f.boxes->answers = {PromptAnswer::Yes};
+                                                cancel(page);
+                                            }
+                                        }},
+                                       {"dlgTaskWizardFreq", [&](WizardPage& page) {
+                                            taskOnPageThree = newTaskRecord().task;
+                                            f.boxes->answers = {PromptAnswer::Yes};
+                                            cancel(page);
+                                        }}});
+        qputenv("PATH", pathBefore);
+        QDir::setCurrent(folderBefore);
+        if (stored.isEmpty()) {
+            QCOMPARE(steps, 2);
+            const ShownBox& refusal = f.boxes->shown.at(f.boxes->shown.size() - 2);
+            QCOMPARE(refusal.text, QStringLiteral("Unable to locate ") + typed.trimmed() +
+                                       QStringLiteral(". Please enter the full path to the program you wish to "
+                                                      "schedule (e.g. /usr/local/bin/myprogram)"));
+        } else {
+            QCOMPARE(steps, 3);
+            QCOMPARE(taskOnPageThree, bin.filePath(stored));
+        }
     }
 
     void pageTwoInBothModes()

@@ -15,12 +15,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <sys/stat.h>
@@ -40,6 +42,16 @@ PathState examinePath(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)
         return S_ISDIR(info.st_mode) ? PathState::Missing : PathState::File;
     return errno == ENOENT || errno == ENOTDIR ? PathState::Missing : PathState::Unreadable;
+}
+
+// A bare name (no "/") is run as the launcher finds it, the first executable file of that name on
+// PATH: that file's full path, or nothing. A path is taken as it stands.
+QString programOnPath(const QString& path)
+{
+    if (path.contains(QLatin1Char('/')) || path.contains(QChar(0)))
+        return path;
+    const QString found = QStandardPaths::findExecutable(path);
+    return found.isEmpty() ? found : QFileInfo(found).absoluteFilePath();
 }
 
 QLabel* wrappedLabel(const QString& text, const char* name = nullptr)
@@ -296,7 +308,8 @@ void dlgTaskWizardTaskLocation::nextClicked()
                            "schedule (e.g. /usr/local/bin/myprogram)"));
             return;
         }
-        switch (examinePath(path)) {
+        const QString program = programOnPath(path);
+        switch (program.isEmpty() ? PathState::Missing : examinePath(program)) {
         case PathState::Missing:
             refuseLocal(tr("Unable to locate ") + path +
                         tr(". Please enter the full path to the program you wish to schedule (e.g. "
@@ -312,7 +325,8 @@ void dlgTaskWizardTaskLocation::nextClicked()
         case PathState::File:
             break;
         }
-        record.task = path;
+        wizardTaskTXT->setText(program);
+        record.task = program;
         record.priority = chosenPriorityText();
         record.runTaskOn.clear();
     }
