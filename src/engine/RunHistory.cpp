@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -472,17 +473,46 @@ void boundRunningOutputs()
     });
 }
 
-QList<RunRecord> recentRuns(int task, const QString& program, int count)
+namespace {
+
+// Start-up's load takes milliseconds; a window filled in them waits that long, never more.
+std::unique_lock<std::mutex> loadedRecent()
 {
     History& h = history();
     std::unique_lock lock(h.recentMutex);
-    // Start-up's load takes milliseconds; a window opened in them waits that long, never more.
     h.loadedChanged.wait_for(lock, std::chrono::seconds(1), [&h] { return h.loaded || !h.loadRequested; });
+    return lock;
+}
+
+} // namespace
+
+QList<RunRecord> recentRuns(int task, const QString& program, int count)
+{
+    const std::unique_lock lock = loadedRecent();
     QList<RunRecord> found;
-    const std::deque<RunRecord> runs = h.recent.value(task);
-    for (auto it = runs.crbegin(); it != runs.crend() && found.size() < count; ++it)
+    const auto runs = history().recent.constFind(task);
+    if (runs == history().recent.cend())
+        return found;
+    for (auto it = runs->crbegin(); it != runs->crend() && found.size() < count; ++it)
         if (it->program == program)
             found.append(*it);
+    return found;
+}
+
+std::vector<std::optional<RunRecord>> lastRuns(const std::vector<std::pair<int, QString>>& tasks)
+{
+    const std::unique_lock lock = loadedRecent();
+    const QHash<int, std::deque<RunRecord>>& recent = history().recent;
+    std::vector<std::optional<RunRecord>> found(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const auto runs = recent.constFind(tasks[i].first);
+        if (runs == recent.cend())
+            continue;
+        const auto last = std::find_if(runs->crbegin(), runs->crend(),
+                                       [&](const RunRecord& run) { return run.program == tasks[i].second; });
+        if (last != runs->crend())
+            found[i] = *last;
+    }
     return found;
 }
 

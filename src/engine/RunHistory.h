@@ -9,7 +9,11 @@
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace skedo {
 
@@ -63,6 +67,9 @@ void boundRunningOutputs();
 
 // The last `count` runs of the task with this number and program, newest first.
 QList<RunRecord> recentRuns(int task, const QString& program, int count);
+// The newest run of each task (number, program) asked for, read as recentRuns reads them, in one
+// pass for a whole grid; nothing for a task without runs.
+std::vector<std::optional<RunRecord>> lastRuns(const std::vector<std::pair<int, QString>>& tasks);
 // The absolute path of a record's output file (empty when it has none).
 QString outputPathOf(const RunRecord& record);
 

@@ -26,9 +26,16 @@ public:
 
     // The text of a cell; empty outside the grid.
     QString text(int row, int column) const;
+    // How the row's last run failed ("Last run ...: Failed: exit code 3"); empty when it did not.
+    QString failedRunText(int row) const;
 
 private:
-    std::vector<std::array<QString, gridtext::kColumnCount>> rows_;
+    struct Row {
+        std::array<QString, gridtext::kColumnCount> cells;
+        QString failedRun;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows_;
 };
 
 } // namespace skedo

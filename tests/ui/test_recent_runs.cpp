@@ -3,8 +3,10 @@
 #include "UiFixture.h"
 
 #include "core/Settings.h"
+#include "engine/Launcher.h"
 #include "engine/RunHistory.h"
 #include "ui/RecentRuns.h"
+#include "ui/TaskGridModel.h"
 #include "ui/frmShowDetails.h"
 
 #include <QAction>
@@ -162,6 +164,54 @@ private slots:
         QTRY_VERIFY(viewer->loaded());
         QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("lblOutputNote"))->text(),
                  QStringLiteral("The output of this run is no longer kept."));
+    }
+
+    // The grid keeps the stored status and marks a task whose last run failed: the warning sign and
+    // the outcome on the status cell, for the pointer and for a screen reader.
+    void theGridMarksAFailedLastRun()
+    {
+        UiFixture f(row(1, kProgram, "3/12/2026", "10:00 PM", "", "Active", "Daily mon") +
+                    row(2, "/bin/other", "3/12/2026", "10:00 PM", "", "Inactive", "Daily mon") +
+                    row(3, "/no/such/program", "3/12/2026", "10:00 PM", "", "Active", "Daily mon"));
+        // Task 1's newest run failed; task 2's newest under its number failed, but it ran another program
+        // then; its own run completed.
+        QByteArray lines;
+        const QDateTime first(QDate(2026, 3, 9), QTime(8, 0));
+        lines += encodeRunRecord(run(1, kProgram, first, 1000, RunOutcome::Exited)) + '\n';
+        lines += encodeRunRecord(run(1, kProgram, first.addSecs(60), 1000, RunOutcome::Exited, 3)) + '\n';
+        lines += encodeRunRecord(run(2, QStringLiteral("/bin/other"), first, 1000, RunOutcome::Exited)) + '\n';
+        lines += encodeRunRecord(run(2, QStringLiteral("/bin/was-here"), first.addSecs(60), 1000, RunOutcome::Signalled)) +
+                 '\n';
+        f.folder.write(QStringLiteral("runs.log"), lines);
+        resetRunHistory();
+        startRunHistory();
+        f.window->redrawTaskGrid();
+        const TaskGridModel* grid = f.window->gridModel();
+        const auto status = [grid](int row, int role) { return grid->data(grid->index(row, 6), role); };
+        QCOMPARE(status(0, Qt::DisplayRole).toString(), QStringLiteral("Active"));
+        QCOMPARE(status(0, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Last run 3/9/2026 8:01:00 AM: Failed: exit code 3"));
+        QCOMPARE(status(0, Qt::AccessibleDescriptionRole), status(0, Qt::ToolTipRole));
+        QVERIFY(!status(0, Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(!grid->data(grid->index(0, 1), Qt::DecorationRole).isValid()); // only the status cell
+        QCOMPARE(status(1, Qt::DisplayRole).toString(), QStringLiteral("Inactive"));
+        QVERIFY(!status(1, Qt::DecorationRole).isValid());
+        QVERIFY(!status(1, Qt::ToolTipRole).isValid());
+        QVERIFY(!status(2, Qt::DecorationRole).isValid());
+
+        // A run that fails now marks its row as soon as the grid shows it "Active" again.
+        setLaunchRetryWaitMs(10);
+        QString line = QStringLiteral("/no/such/program");
+        launchTask(QStringLiteral("3"), line);
+        QTRY_VERIFY(status(2, Qt::ToolTipRole).toString().endsWith(QStringLiteral(": Failed: did not start")));
+        QCOMPARE(status(2, Qt::DisplayRole).toString(), QStringLiteral("Active"));
+        // And a run that completes takes the mark away.
+        lines += encodeRunRecord(run(1, kProgram, first.addSecs(120), 1000, RunOutcome::Exited)) + '\n';
+        f.folder.write(QStringLiteral("runs.log"), lines);
+        resetRunHistory();
+        startRunHistory();
+        f.window->redrawTaskGrid();
+        QVERIFY(!status(0, Qt::DecorationRole).isValid());
     }
 
     void aTaskWithoutRunsSaysSo()

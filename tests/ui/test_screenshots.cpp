@@ -6,8 +6,14 @@
 #include <QMenu>
 
 #include "engine/Holidays.h"
+#include "engine/RunHistory.h"
+#include "lifecycle/ServiceSession.h"
+#include "ui/TaskGridModel.h"
+#include "ui/frmEmailSettings.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
+
+#include <QLabel>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -112,6 +118,60 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(details.grab().save(dir + QStringLiteral("/details-%1.png").arg(n)));
         }
+    }
+
+    // The e-mail settings, with the form of the server text beside its box.
+    void emailSettings()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        UiFixture f(QByteArray{});
+        frmEmailSettings email(f.window.get());
+        email.show();
+        QCoreApplication::processEvents();
+        QVERIFY(email.grab().save(dir + QStringLiteral("/email-settings.png")));
+    }
+
+    // The service items of Options > Advanced, and a task whose last run failed: the grid's mark and
+    // the tooltip that names the outcome.
+    void advancedMenuAndFailedRun()
+    {
+        const QString dir = qEnvironmentVariable("SKEDO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("SKEDO_SCREENSHOT_DIR is not set");
+        UiFixture f(row(1, "/usr/bin/backup-home", "3/11/2026", "10:00 PM", "", "Active", "Daily mon tue wed thu fri") +
+                    row(2, "/usr/local/bin/sync-mail", "3/10/2026", "09:15 AM", "", "Active", "Minute 15"));
+        RunRecord failed;
+        failed.task = 1;
+        failed.program = QStringLiteral("/usr/bin/backup-home");
+        failed.start = QDateTime(QDate(2026, 3, 10), QTime(22, 0));
+        failed.end = failed.start.addSecs(75);
+        failed.outcome = RunOutcome::Exited;
+        failed.exitCode = 3;
+        f.folder.write(QStringLiteral("runs.log"), encodeRunRecord(failed) + '\n');
+        resetRunHistory();
+        startRunHistory();
+        f.window->redrawTaskGrid();
+        f.window->resize(1100, 500);
+        f.window->show();
+        QCoreApplication::processEvents();
+        QVERIFY(f.window->grab().save(dir + QStringLiteral("/grid-failed-run.png")));
+        QLabel tip(f.window->gridModel()->failedRunText(0));
+        tip.setFrameShape(QFrame::Box);
+        tip.setMargin(4);
+        QVERIFY(tip.grab().save(dir + QStringLiteral("/grid-failed-run-tooltip.png")));
+
+        serviceSession().advancedMenuVisible = true;
+        serviceSession().installEnabled = true;
+        emit f.window->findChild<QMenu*>(QStringLiteral("optMNU"))->aboutToShow();
+        QMenu* advanced = f.window->findChild<QMenu*>(QStringLiteral("mnuAdvanced"));
+        QVERIFY(advanced);
+        advanced->popup(f.window->mapToGlobal(QPoint(200, 100)));
+        QCoreApplication::processEvents();
+        QVERIFY(advanced->grab().save(dir + QStringLiteral("/advanced-menu.png")));
+        advanced->hide();
+        resetRunHistory();
     }
 
     void holidayEditor()
