@@ -517,10 +517,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Fehler! %1 wurde nicht gefunden. Um Skedo als Dienst zu installieren, müssen Sie Skedo neu installieren, um diesen Fehler zu beheben.</translation>
     </message>
     <message>
-        <source>Error while trying to install the system service. Error: </source>
-        <translation>Fehler beim Installieren des Systemdienstes. Fehler: </translation>
-    </message>
-    <message>
         <source>. Please report this error to support.</source>
         <translation>. Bitte melden Sie diesen Fehler dem Support.</translation>
     </message>
@@ -541,20 +537,12 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Der Skedo-Dienst konnte nicht richtig installiert werden. Bitte prüfen Sie, ob der Dienst nicht bereits installiert ist, indem Sie </translation>
     </message>
     <message>
-        <source>. Also, please verify that you have administrator rights to install a service to this computer.</source>
-        <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu installieren.</translation>
-    </message>
-    <message>
         <source>The Skedo service starts when you log on. To have it start with the computer, before anyone logs on, turn lingering on for your account by running &quot;loginctl enable-linger&quot; in a terminal.</source>
         <translation>Der Skedo-Dienst startet, wenn Sie sich anmelden. Damit er schon beim Hochfahren des Computers startet, bevor sich jemand anmeldet, schalten Sie das Lingering für Ihr Konto ein, indem Sie in einem Terminal „loginctl enable-linger“ ausführen.</translation>
     </message>
     <message>
         <source>Remove Skedo Service?</source>
         <translation>Skedo-Dienst entfernen?</translation>
-    </message>
-    <message>
-        <source>Are you sure you wish to uninstall the Skedo service? If you select yes, Skedo will NOT run unless you manually start Skedo and remain logged on to an account with appropriate privileges.</source>
-        <translation>Möchten Sie den Skedo-Dienst wirklich deinstallieren? Wenn Sie Ja wählen, läuft Skedo NUR noch, wenn Sie Skedo selbst starten und an einem Konto mit den nötigen Rechten angemeldet bleiben.</translation>
     </message>
     <message>
         <source>Uninstalling Service</source>
@@ -573,10 +561,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Der Skedo-Dienst konnte nicht deinstalliert werden. Bitte prüfen Sie, ob der Dienst nicht bereits deinstalliert ist, indem Sie </translation>
     </message>
     <message>
-        <source>. Also, please verify that you have administrator rights to uninstall a service from this computer.</source>
-        <translation>. Prüfen Sie außerdem, ob Sie die nötigen Rechte haben, um auf diesem Computer einen Dienst zu deinstallieren.</translation>
-    </message>
-    <message>
         <source>running &quot;systemctl --user status skedo&quot; in a terminal</source>
         <translation>in einem Terminal „systemctl --user status skedo“ ausführen</translation>
     </message>
@@ -585,12 +569,28 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Skedo als Dienst installieren?</translation>
     </message>
     <message>
-        <source>You are about to install the Skedo service. This will allow Skedo to start automatically when you turn on your computer and will allow Skedo to run without having to be logged into any account on your system. The Skedo service uses the local LocalSystem account. However, to install the service, you must have administrator rights. Do you wish to continue?</source>
-        <translation>Sie sind dabei, den Skedo-Dienst zu installieren. Damit startet Skedo automatisch, wenn Sie Ihren Computer einschalten, und läuft, ohne dass jemand an Ihrem System angemeldet sein muss. Der Skedo-Dienst verwendet das lokale Konto LocalSystem. Zum Installieren des Dienstes benötigen Sie jedoch Administratorrechte. Möchten Sie fortfahren?</translation>
+        <source>Error while trying to install the user service. Error: </source>
+        <translation>Fehler beim Installieren des Benutzerdienstes. Fehler: </translation>
     </message>
     <message>
-        <source>You currently have Skedo installed as a system service that automatically starts when your computer starts. If you wish Skedo to not start when your computer starts, uninstall the service and then uncheck the &quot;Launch Skedo When Computer Starts&quot; menu option.</source>
-        <translation>Skedo ist derzeit als Systemdienst installiert, der beim Start Ihres Computers automatisch startet. Wenn Skedo nicht mit dem Computer starten soll, deinstallieren Sie den Dienst und deaktivieren Sie dann die Menüoption „Skedo beim Computerstart ausführen“.</translation>
+        <source>. Also, please verify that you have write access to %1 and a running user service manager to install a service to this computer.</source>
+        <translation>. Prüfen Sie außerdem, ob Sie Schreibrechte für %1 haben und Ihr Benutzer-Dienstmanager läuft, um auf diesem Computer einen Dienst zu installieren.</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to uninstall the Skedo service? If you select yes, Skedo will NOT run unless you manually start Skedo and remain logged on to your account.</source>
+        <translation>Möchten Sie den Skedo-Dienst wirklich deinstallieren? Wenn Sie Ja wählen, läuft Skedo NUR noch, wenn Sie Skedo selbst starten und an Ihrem Konto angemeldet bleiben.</translation>
+    </message>
+    <message>
+        <source>. Also, please verify that you have write access to %1 and a running user service manager to uninstall a service from this computer.</source>
+        <translation>. Prüfen Sie außerdem, ob Sie Schreibrechte für %1 haben und Ihr Benutzer-Dienstmanager läuft, um einen Dienst von diesem Computer zu deinstallieren.</translation>
+    </message>
+    <message>
+        <source>You are about to install the Skedo service. This will allow Skedo to start automatically when you turn on your computer and will allow Skedo to run without having to be logged into any account on your system. The Skedo service uses your own user account. To install the service, you need no administrator rights. Do you wish to continue?</source>
+        <translation>Sie sind dabei, den Skedo-Dienst zu installieren. Damit startet Skedo automatisch, wenn Sie Ihren Computer einschalten, und läuft, ohne dass jemand an Ihrem System angemeldet sein muss. Der Skedo-Dienst verwendet Ihr eigenes Benutzerkonto. Zum Installieren des Dienstes benötigen Sie keine Administratorrechte. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>You currently have Skedo installed as a user service that automatically starts when your computer starts. If you wish Skedo to not start when your computer starts, uninstall the service and then uncheck the &quot;Launch Skedo When Computer Starts&quot; menu option.</source>
+        <translation>Skedo ist derzeit als Benutzerdienst installiert, der beim Start Ihres Computers automatisch startet. Wenn Skedo nicht mit dem Computer starten soll, deinstallieren Sie den Dienst und deaktivieren Sie dann die Menüoption „Skedo beim Computerstart ausführen“.</translation>
     </message>
 </context>
 <context>
@@ -1164,6 +1164,13 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Unable to save your settings. &quot;%1&quot; is not one of your scheduled tasks. Please select a task from the list and try again.</source>
         <translation>Ihre Einstellungen können nicht gespeichert werden. „%1“ ist keine Ihrer geplanten Aufgaben. Bitte wählen Sie eine Aufgabe aus der Liste und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>skedo::TaskGridModel</name>
+    <message>
+        <source>Last run %1: %2</source>
+        <translation>Letzter Lauf %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1780,6 +1787,10 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <source>Allow sending the password without encryption</source>
         <translation>Senden des Passworts ohne Verschlüsselung erlauben</translation>
     </message>
+    <message>
+        <source>host or host:port, e.g. mail.example.org:587</source>
+        <translation>Host oder Host:Port, z. B. mail.example.org:587</translation>
+    </message>
 </context>
 <context>
     <name>skedo::frmMain</name>
@@ -1900,14 +1911,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Erweitert</translation>
     </message>
     <message>
-        <source>Install Skedo as a system service</source>
-        <translation>Skedo als Systemdienst installieren</translation>
-    </message>
-    <message>
-        <source>Uninstall Skedo system service</source>
-        <translation>Skedo-Systemdienst deinstallieren</translation>
-    </message>
-    <message>
         <source>&amp;Sort By</source>
         <translation>&amp;Sortieren nach</translation>
     </message>
@@ -2022,6 +2025,14 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>&lt;b&gt;Skedo&lt;/b&gt;&lt;br&gt;Version %1&lt;br&gt;&lt;br&gt;A desktop task scheduler for Linux.</source>
         <translation>&lt;b&gt;Skedo&lt;/b&gt;&lt;br&gt;Version %1&lt;br&gt;&lt;br&gt;Ein Aufgabenplaner für den Linux-Desktop.</translation>
+    </message>
+    <message>
+        <source>Install Skedo as a user service</source>
+        <translation>Skedo als Benutzerdienst installieren</translation>
+    </message>
+    <message>
+        <source>Uninstall Skedo user service</source>
+        <translation>Skedo-Benutzerdienst deinstallieren</translation>
     </message>
 </context>
 <context>
