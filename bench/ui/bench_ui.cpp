@@ -1,12 +1,16 @@
-// Prints the median time of redrawTaskGrid with 500 tasks and of loading one task into the editor.
+// Prints the median time of redrawTaskGrid with 500 tasks (without run history, and with every
+// task's last run failed) and of loading one task into the editor.
 #include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/WindowHooks.h"
+#include "engine/RunHistory.h"
+#include "engine/RunRecord.h"
 #include "store/TaskTable.h"
 #include "ui/MainWindow.h"
 #include "ui/TaskEditor.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -77,8 +81,32 @@ int main(int argc, char* argv[])
         window.redrawTaskGrid();
         window.repaint(); // the rows on screen are painted too
     });
+    // Five runs of every task in runs.log, the newest a failure: every row carries the mark.
+    QByteArray runs;
+    const TaskTable& table = taskTable();
+    for (int n = 0; n < 5; ++n)
+        for (int r = 1; r <= kMaxTasks; ++r) {
+            RunRecord run;
+            run.task = r;
+            run.program = table.at(r, Field::task);
+            run.start = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(600LL * n + r);
+            run.end = run.start.addSecs(5);
+            run.outcome = RunOutcome::Exited;
+            run.exitCode = n == 4 ? 3 : 0;
+            runs += encodeRunRecord(run) + '\n';
+        }
+    QFile log(runsLogPath());
+    if (log.open(QIODevice::WriteOnly))
+        log.write(runs);
+    log.close();
+    startRunHistory();
+    const double redrawMarked = medianMs(51, [&](int) {
+        window.redrawTaskGrid();
+        window.repaint();
+    });
     const double load = medianMs(101, [&](int i) { window.editor()->loadSettingsForm(1 + (i * 37) % kMaxTasks); });
     std::printf("redrawTaskGrid, 500 tasks: median %.2f ms (target < 30 ms)\n", redraw);
+    std::printf("redrawTaskGrid, 500 tasks whose last run failed: median %.2f ms (target < 30 ms)\n", redrawMarked);
     std::printf("loadSettingsForm, one task: median %.2f ms (target < 10 ms)\n", load);
     return 0;
 }
