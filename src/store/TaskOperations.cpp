@@ -5,6 +5,7 @@
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
+#include "store/FieldSeparator.h"
 #include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
@@ -59,23 +60,12 @@ void startNewTaskWizard()
     callHook(hooks().showNewTaskWizard);
 }
 
-void resetNewTaskRecord()
+// The row the new-task record makes, numbered `number`.
+static TaskRow newTaskRow(int number)
 {
-    newTaskRecord() = NewTaskRecord{};
-}
-
-void appendTask()
-{
-    TaskTable& table = taskTable();
-    // The table has rows up to 500 only; the wizard is refused at 500, and so is a direct call.
-    if (table.taskCount >= kMaxTasks) {
-        refuseFullTable();
-        return;
-    }
     const NewTaskRecord& record = newTaskRecord();
-    const int r = ++table.taskCount;
-    TaskRow& row = table.rows[static_cast<size_t>(r)];
-    row[Field::number] = QString::number(r);
+    TaskRow row;
+    row[Field::number] = QString::number(number);
     row[Field::task] = record.task;
     row[Field::startDate] = record.startDate.isValid() ? datetext::defaultText(record.startDate) : QString();
     row[Field::startTime] = record.startTime.isValid() ? datetext::defaultText(record.startTime) : QString();
@@ -96,6 +86,34 @@ void appendTask()
     row[Field::completeMessage] = record.completeMessage;
     row[Field::completeAddresses] = record.completeAddresses;
     row[Field::priority] = TaskPriority::fromListText(record.priority).text();
+    return row;
+}
+
+bool refuseSeparatorInNewTask()
+{
+    return refuseFieldSeparator(newTaskRow(taskTable().taskCount + 1));
+}
+
+void resetNewTaskRecord()
+{
+    newTaskRecord() = NewTaskRecord{};
+}
+
+void appendTask()
+{
+    TaskTable& table = taskTable();
+    // The table has rows up to 500 only; the wizard is refused at 500, and so is a direct call.
+    if (table.taskCount >= kMaxTasks) {
+        refuseFullTable();
+        return;
+    }
+    const int r = table.taskCount + 1;
+    // Composed aside first: a field holding the separator is refused before the table changes.
+    const TaskRow row = newTaskRow(r);
+    if (refuseFieldSeparator(row))
+        return;
+    table.taskCount = r;
+    table.rows[static_cast<size_t>(r)] = row;
 
     callHook(hooks().refillTaskChoosers);
     editorState().loadingSettings = false;

@@ -35,6 +35,9 @@ NewTaskRecord& newTaskRecord();
 
 void startNewTaskWizard();
 void resetNewTaskRecord();
+// Shows the refusal and returns true when a text of the new-task record holds "-!-", which the task
+// file cannot carry; appendTask refuses such a record too.
+bool refuseSeparatorInNewTask();
 void appendTask();
 void deleteTask(int taskNumber);
 void disableTask(int row);

@@ -55,7 +55,7 @@ public:
     bool validateSettingsField(const QString& controlName);
     void applyFrequencyRules();
     void clearWeekdays();
-    void composeTaskRow(int taskNumber);
+    bool composeTaskRow(int taskNumber); // false: refused, the table unchanged
     void applyDayOfMonth();
     // The Change buttons' command (file dialog, then the program check).
     void changeProgram();

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
+#include "store/FieldSeparator.h"
 #include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
 #include "store/TaskFile.h"
@@ -55,19 +56,24 @@ bool TaskEditor::saveSettingsForm()
         state.suppressEditorEvents = false;
         return false;
     }
-    composeTaskRow(n);
+    if (!composeTaskRow(n)) {
+        state.suppressEditorEvents = false;
+        return false;
+    }
     loadSettingsForm(n);
     state.settingsChanged = false;
     state.suppressEditorEvents = false;
     return true;
 }
 
-void TaskEditor::composeTaskRow(int n)
+bool TaskEditor::composeTaskRow(int n)
 {
     TaskTable& table = taskTable();
     if (n < 1 || n > kMaxTasks)
-        return;
-    auto set = [&table, n](int field, const QString& value) { table.at(n, field) = value; };
+        return false;
+    // Composed aside: a field holding the separator is refused with the table as it was.
+    TaskRow row = table.rows[static_cast<size_t>(n)];
+    auto set = [&row](int field, const QString& value) { row[static_cast<size_t>(field)] = value; };
 
     set(Field::task, editortext::taskOfEntry(n - 1 < cboTaskNum->count() ? cboTaskNum->itemText(n - 1) : QString()));
     set(Field::startDate, datetext::defaultText(startDTP->date()));
@@ -88,8 +94,7 @@ void TaskEditor::composeTaskRow(int n)
                    : FrequencyRule::monthly(dayOfMonthCBO->currentText().toInt());
     } else if (hourlyOP->isChecked()) {
         const int hours = hourCBO->currentText().toInt();
-        rule =
-            isReminder(table.rows[static_cast<size_t>(n)]) ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours);
+        rule = isReminder(row) ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours);
     } else if (minuteOP->isChecked()) {
         rule = FrequencyRule::everyMinutes(minuteCBO->currentText().toInt());
     }
@@ -120,7 +125,11 @@ void TaskEditor::composeTaskRow(int n)
     set(Field::description, taskDescTXT->toPlainText().trimmed());
     set(Field::skipHolidays, holidayCHK->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 
+    if (refuseFieldSeparator(row))
+        return false;
+    table.rows[static_cast<size_t>(n)] = row;
     saveTaskFile();
+    return true;
 }
 
 } // namespace skedo

@@ -309,6 +309,46 @@ private Q_SLOTS:
         appendTask(); // a direct call is refused as well: the table ends at row 500
         QCOMPARE(taskTable().taskCount, 500);
     }
+
+    // A new task whose text holds "-!-" is refused by the operation itself, whatever path (the
+    // wizard, a command line) asked for it: a message naming the field, and the table unchanged.
+    void separatorInANewTaskIsRefused_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("description") << int(Field::description) << "Task Description or Comments";
+        QTest::newRow("arguments") << int(Field::arguments) << "Command Line Arguments";
+        QTest::newRow("launch addresses") << int(Field::launchAddresses) << "Launch email addresses";
+    }
+    void separatorInANewTaskIsRefused()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, name);
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        resetNewTaskRecord();
+        NewTaskRecord& record = newTaskRecord();
+        record.task = QStringLiteral("/usr/bin/backup");
+        const QString typed = QStringLiteral("backup -!- nightly");
+        if (field == Field::description)
+            record.description = typed;
+        else if (field == Field::arguments)
+            record.arguments = typed;
+        else
+            record.launchAddresses = typed;
+        QVERIFY(refuseSeparatorInNewTask());
+        appendTask();
+        QCOMPARE(taskTable().taskCount, 0);
+        QVERIFY(!folder.exists(QStringLiteral("sktab.dat")));
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.last().icon, PromptIcon::Exclamation);
+        QCOMPARE(prompt.last().text, "The task cannot be saved: the \"" + name + "\" field cannot contain \"-!-\". "
+                                     "Please change the \"" + name + "\" field and then try again.");
+        record.description = record.arguments = record.launchAddresses = QStringLiteral("backup - ! - nightly");
+        QVERIFY(!refuseSeparatorInNewTask());
+        appendTask();
+        QCOMPARE(taskTable().taskCount, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TaskOperationsTest)

@@ -540,6 +540,43 @@ private slots:
         QCOMPARE(f.folder.read("sktab.dat"), before);
     }
 
+    // "-!-" typed into a text field is refused with a message naming the field, and nothing is
+    // written: saved, it would shift every later field at the next load.
+    void separatorInAFieldIsRefused_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("description") << "taskDescTXT" << "Task Description or Comments";
+        QTest::newRow("arguments") << "taskcmdlineTXT" << "Command Line Arguments";
+        QTest::newRow("completion message") << "txtTaskCompleteEmailMsg" << "Completion email message";
+    }
+    void separatorInAFieldIsRefused()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        UiFixture f(oneTask());
+        f.openTask(1);
+        if (control == QLatin1String("taskDescTXT")) {
+            typeDescription(f, " -!- nightly");
+        } else {
+            f.SSTab()->setCurrentIndex(2);
+            if (control == QLatin1String("taskcmdlineTXT")) {
+                f.find<QCheckBox>("taskcmdlineCK")->click();
+            } else {
+                f.find<QCheckBox>("chkEmailWhenComplete")->click();
+                QTest::keyClicks(f.find<QLineEdit>("txtTaskCompleteEmailAdd"), "ops@example.com");
+            }
+            QTest::keyClicks(f.find<QLineEdit>(control.toLatin1().constData()), "a -!- b");
+        }
+        const QByteArray before = f.folder.read("sktab.dat");
+        f.window->action("saveSettMNU")->trigger();
+        QCOMPARE(f.boxes->last().text, "The task cannot be saved: the \"" + name + "\" field cannot contain \"-!-\". "
+                                       "Please change the \"" + name + "\" field and then try again.");
+        QCOMPARE(f.folder.read("sktab.dat"), before);
+        QVERIFY(!taskTable().at(1, Field::description).contains(QStringLiteral("-!-")));
+        QVERIFY(!taskTable().at(1, Field::arguments).contains(QStringLiteral("-!-")));
+    }
+
     void aTaskNumberOutsideTheTableIsNeverWritten_data()
     {
         QTest::addColumn<QString>("entry");

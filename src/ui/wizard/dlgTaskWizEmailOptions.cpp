@@ -269,6 +269,9 @@ void dlgTaskWizEmailOptions::nextClicked()
 {
     if (!checkEmailPage())
         return;
+    // The wizard stays open on its last page, with everything typed, until the field is changed.
+    if (refuseSeparatorInNewTask())
+        return;
     const int before = taskTable().taskCount;
     appendTask();
     if (taskTable().taskCount == before) {
