@@ -207,6 +207,53 @@
     </message>
 </context>
 <context>
+    <name>FieldSeparator</name>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Computer Name of Remote Machine</source>
+        <translation>Name des entfernten Rechners</translation>
+    </message>
+    <message>
+        <source>Files that must exist</source>
+        <translation>Dateien, die vorhanden sein müssen</translation>
+    </message>
+    <message>
+        <source>Command Line Arguments</source>
+        <translation>Befehlszeilenargumente</translation>
+    </message>
+    <message>
+        <source>Launch email message</source>
+        <translation>E-Mail-Nachricht beim Start</translation>
+    </message>
+    <message>
+        <source>Launch email addresses</source>
+        <translation>E-Mail-Adressen beim Start</translation>
+    </message>
+    <message>
+        <source>Task Description or Comments</source>
+        <translation>Beschreibung oder Kommentare zur Aufgabe</translation>
+    </message>
+    <message>
+        <source>Completion email message</source>
+        <translation>E-Mail-Nachricht nach Abschluss</translation>
+    </message>
+    <message>
+        <source>Completion email addresses</source>
+        <translation>E-Mail-Adressen nach Abschluss</translation>
+    </message>
+    <message>
+        <source>field %1</source>
+        <translation>Feld %1</translation>
+    </message>
+    <message>
+        <source>The task cannot be saved: the &quot;%1&quot; field cannot contain &quot;-!-&quot;. Please change the &quot;%1&quot; field and then try again.</source>
+        <translation>Die Aufgabe kann nicht gespeichert werden: Das Feld &quot;%1&quot; darf &quot;-!-&quot; nicht enthalten. Bitte ändern Sie das Feld &quot;%1&quot; und versuchen Sie es dann erneut.</translation>
+    </message>
+</context>
+<context>
     <name>FrequencyRules</name>
     <message>
         <source>Month End</source>
@@ -672,6 +719,10 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>The sktab.dat file is invalid. </source>
         <translation>Die Datei sktab.dat ist ungültig. </translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it was moved aside unread as %2.</source>
+        <translation>%1 ist keine gewöhnliche Datei; sie wurde ungelesen als %2 beiseitegelegt.</translation>
     </message>
 </context>
 <context>
