@@ -202,26 +202,30 @@ int main(int argc, char* argv[])
     const bool x = display.start();
     std::printf("display: %s\n", x ? "Xvfb with openbox and trayer" : "offscreen (no tray)");
     for (int tasks : {100, 500}) {
-        std::vector<double> limits;
-        for (int i = 0; i < rounds; ++i)
-            limits.push_back(spawnLimit(tasks, stampProgram, display));
-        const double limit = bench::median(limits);
-        std::printf("spawn limit, %3d starts of the stamp program from a posix_spawn loop: last stamp +%.0f ms\n",
-                    tasks, limit);
         for (bool hidden : {false, true}) {
-            std::vector<double> first, middle, last;
+            // The limit is measured right before each round, so that the ratio of a round compares
+            // the two at the same load of the machine.
+            std::vector<double> first, middle, last, limits, ratios;
             int fewest = tasks;
             for (int i = 0; i < rounds; ++i) {
+                const double limit = spawnLimit(tasks, stampProgram, display);
                 const Burst b = runBurst(tasks, stampProgram, display, hidden);
                 fewest = std::min(fewest, b.started);
+                if (b.started < tasks)
+                    continue;
                 first.push_back(b.firstMs);
                 middle.push_back(b.medianMs);
                 last.push_back(b.lastMs);
+                limits.push_back(limit);
+                if (limit > 0)
+                    ratios.push_back(b.lastMs / limit);
             }
             std::printf("skedo, window %-14s %3d due at once: first start +%.1f ms, half started +%.0f ms, last start "
-                        "+%.0f ms = %.2f x the spawn limit (medians of %d rounds; fewest started %d of %d)\n",
+                        "+%.0f ms; spawn limit +%.0f ms; last start = %.2f x the spawn limit (medians of %zu complete "
+                        "rounds of %d; fewest started %d of %d)\n",
                         hidden ? "in the tray," : "shown,", tasks, bench::median(first), bench::median(middle),
-                        bench::median(last), limit > 0 ? bench::median(last) / limit : 0.0, rounds, fewest, tasks);
+                        bench::median(last), bench::median(limits), bench::median(ratios), last.size(), rounds,
+                        fewest, tasks);
             std::fflush(stdout);
         }
     }

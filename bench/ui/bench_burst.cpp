@@ -48,14 +48,24 @@ struct Round {
     double settledMs = 0;    // until the event loop ran a pass of its own after the burst
     double completionMs = 0; // the monitor pass that reports every end
     double cpuPerLaunchMs = 0; // CPU time of the whole process from the tick's start to the loop free
+    double mainCpuPerLaunchMs = 0; // of the main thread alone (the scheduler; the file thread left out)
+    double limitMs = 0;        // the spawn limit measured right before the round
     int launched = 0;
 };
 
-double processCpuMs()
+double cpuMs(clockid_t which)
 {
     timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    ::clock_gettime(which, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+double processCpuMs()
+{
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+double mainThreadCpuMs()
+{
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 Round runRound(OffsetClock& clock, int tasks)
@@ -80,11 +90,14 @@ Round runRound(OffsetClock& clock, int tasks)
     qint64 settledAt = 0;
     double cpuAtFirst = 0;
     double cpuAtSettled = 0;
+    double mainAtFirst = 0;
+    double mainAtSettled = 0;
     const auto settled = [&] {
         // A pass of the event loop of its own, queued behind whatever the burst left to do.
         QTimer::singleShot(0, &loop, [&] {
             settledAt = clock.now().toMSecsSinceEpoch();
             cpuAtSettled = processCpuMs();
+            mainAtSettled = mainThreadCpuMs();
             loop.quit();
         });
     };
@@ -92,8 +105,10 @@ Round runRound(OffsetClock& clock, int tasks)
         if (original)
             original(busy);
         if (busy) { // the launcher's last step comes after the start
-            if (starts.empty() && cpuAtFirst == 0)
+            if (starts.empty() && cpuAtFirst == 0) {
                 cpuAtFirst = processCpuMs();
+                mainAtFirst = mainThreadCpuMs();
+            }
             return;
         }
         starts.push_back(clock.now().toMSecsSinceEpoch());
@@ -119,6 +134,7 @@ Round runRound(OffsetClock& clock, int tasks)
                         : 0;
     r.settledMs = static_cast<double>(settledAt - due);
     r.cpuPerLaunchMs = (cpuAtSettled - cpuAtFirst) / static_cast<double>(starts.size());
+    r.mainCpuPerLaunchMs = (mainAtSettled - mainAtFirst) / static_cast<double>(starts.size());
 
     // Every child has ended before the completions are reported.
     QElapsedTimer wait;
@@ -135,7 +151,7 @@ Round runRound(OffsetClock& clock, int tasks)
     return r;
 }
 
-void report(const char* mode, int tasks, const std::vector<Round>& rounds, double limitMs)
+void report(const char* mode, int tasks, const std::vector<Round>& rounds)
 {
     auto med = [&](double Round::*member) {
         std::vector<double> v;
@@ -147,32 +163,33 @@ void report(const char* mode, int tasks, const std::vector<Round>& rounds, doubl
     for (const Round& r : rounds)
         fewest = std::min(fewest, r.launched);
     const double last = med(&Round::lastMs);
-    std::printf("%-7s %3d due at once: per launch %.2f ms, CPU per launch %.3f ms, first start +%.0f ms, last start "
+    const double limitMs = med(&Round::limitMs);
+    std::vector<double> ratios;
+    for (const Round& r : rounds)
+        if (r.limitMs > 0)
+            ratios.push_back(r.lastMs / r.limitMs);
+    std::printf("%-7s %3d due at once: per launch %.2f ms, CPU per launch %.3f ms (main thread %.3f ms), first start +%.0f ms, last start "
                 "+%.0f ms, loop free +%.0f ms, completions %.0f ms; last start = %.2f x the spawn limit "
                 "(%.0f ms) (medians of %zu rounds; fewest launched %d)\n",
-                mode, tasks, med(&Round::perLaunchMs), med(&Round::cpuPerLaunchMs), med(&Round::firstMs),
+                mode, tasks, med(&Round::perLaunchMs), med(&Round::cpuPerLaunchMs), med(&Round::mainCpuPerLaunchMs),
+                med(&Round::firstMs),
                 last, med(&Round::settledMs), med(&Round::completionMs),
-                limitMs > 0 ? last / limitMs : 0.0, limitMs, rounds.size(), fewest);
+                bench::median(ratios), limitMs, rounds.size(), fewest);
     std::fflush(stdout);
 }
 
-// The spawn limit of a burst of `tasks` launches of /bin/true: a posix_spawn loop, median of rounds.
-double spawnLimitMs(int tasks, int rounds)
-{
-    std::vector<double> v;
-    for (int i = 0; i < rounds; ++i)
-        v.push_back(bench::spawnLoopMs(tasks, {QStringLiteral("/bin/true")}));
-    return bench::median(v);
-}
-
+// Each round beside its spawn limit, measured right before it (the same launches of /bin/true from
+// a plain posix_spawn loop), so that a round's ratio compares the two at the same load.
 void runMode(const char* mode, OffsetClock& clock, int rounds)
 {
     for (int tasks : {100, 500}) {
-        const double limit = spawnLimitMs(tasks, rounds);
         std::vector<Round> results;
-        for (int i = 0; i < rounds; ++i)
+        for (int i = 0; i < rounds; ++i) {
+            const double limit = bench::spawnLoopMs(tasks, {QStringLiteral("/bin/true")});
             results.push_back(runRound(clock, tasks));
-        report(mode, tasks, results, limit);
+            results.back().limitMs = limit;
+        }
+        report(mode, tasks, results);
     }
 }
 
