@@ -44,10 +44,10 @@ int main(int argc, char* argv[])
         bench::putTask(row, QStringLiteral("/bin/true"), farAway, QStringLiteral("Daily mon tue wed thu fri sat sun"));
 
     qint64 startedAt = 0;
-    hooks().setBusyCursor = [&](bool busy) {
+    QObject::connect(&hooks(), &WindowHooks::setBusyCursor, [&](bool busy) {
         if (!busy) // called right after the process started
             startedAt = clock.now().toMSecsSinceEpoch();
-    };
+    });
 
     Scheduler scheduler;
     scheduler.enableTimers();

@@ -112,10 +112,10 @@ int main(int argc, char* argv[])
     // handling is the moment the start is known.
     QElapsedTimer clock;
     double startedAt = -1;
-    hooks().redrawTaskGrid = [&] {
+    QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] {
         if (startedAt < 0 && t.at(1, Field::status) == statustext::running)
             startedAt = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    };
+    });
     for (int i = 0; i < rounds; ++i) {
         t.at(1, Field::status) = statustext::starting;
         startedAt = -1;

@@ -86,7 +86,6 @@ Round runRound(OffsetClock& clock, int tasks)
 
     Scheduler scheduler;
     QEventLoop loop;
-    const auto original = hooks().setBusyCursor;
     qint64 settledAt = 0;
     double cpuAtFirst = 0;
     double cpuAtSettled = 0;
@@ -101,9 +100,8 @@ Round runRound(OffsetClock& clock, int tasks)
             loop.quit();
         });
     };
-    hooks().setBusyCursor = [&](bool busy) {
-        if (original)
-            original(busy);
+    // Beside the window's own listener, which still sets the cursor.
+    const QMetaObject::Connection measuring = QObject::connect(&hooks(), &WindowHooks::setBusyCursor, [&](bool busy) {
         if (busy) { // the launcher's last step comes after the start
             if (starts.empty() && cpuAtFirst == 0) {
                 cpuAtFirst = processCpuMs();
@@ -114,13 +112,14 @@ Round runRound(OffsetClock& clock, int tasks)
         starts.push_back(clock.now().toMSecsSinceEpoch());
         if (static_cast<int>(starts.size()) == tasks)
             settled();
-    };
+    });
+
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     // Only the tick: the completions are measured on their own below.
     scheduler.tmrMain.start();
     loop.exec();
     scheduler.disableTimers();
-    hooks().setBusyCursor = original;
+    QObject::disconnect(measuring);
 
     Round r;
     r.launched = static_cast<int>(starts.size());

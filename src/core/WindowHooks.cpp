@@ -1,4 +1,4 @@
-// The process-wide window hook table.
+// The process-wide window signals.
 #include "core/WindowHooks.h"
 
 #include <cstdlib>
@@ -7,14 +7,14 @@ namespace skedo {
 
 WindowHooks& hooks()
 {
-    static WindowHooks table;
-    return table;
+    static WindowHooks instance;
+    return instance;
 }
 
 void callShutdownProgram()
 {
-    if (hooks().shutdownProgram) {
-        hooks().shutdownProgram();
+    if (hooks().heard(&WindowHooks::shutdownProgram)) {
+        emit hooks().shutdownProgram();
         return;
     }
     std::exit(0);

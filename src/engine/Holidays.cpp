@@ -34,7 +34,7 @@ void installEntries(const PairTable& fileOrder)
     texts.reserve(static_cast<qsizetype>(fileOrder.size()));
     for (const auto& entry : fileOrder)
         texts << entry[0];
-    callHook(hooks().showHolidayList, texts);
+    emit hooks().showHolidayList(texts);
 }
 
 QByteArray currentDefaults()

@@ -153,7 +153,7 @@ void reportStarted(int row, PendingStart& p, pid_t pid, bool nicenessRefused)
         t.at(row, Field::status) = statustext::running;
     refreshTaskList();
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Launch);
-    callHook(hooks().setBusyCursor, false);
+    emit hooks().setBusyCursor(false);
 }
 
 void reportGivenUp(int row, PendingStart& p)
@@ -176,7 +176,7 @@ void reportGivenUp(int row, PendingStart& p)
     t.state(row).manualRun = false;
     // The grid would go on showing "Starting" until something else redrew it.
     refreshTaskList();
-    callHook(hooks().setBusyCursor, false);
+    emit hooks().setBusyCursor(false);
 }
 
 void attemptStart(int row, PendingStart p);
@@ -196,7 +196,7 @@ void retryStart(int row)
     if (row > t.taskCount || t.at(row, Field::task) != p.task ||
         (status != statustext::starting && status != statustext::waiting)) {
         recordFailedStart(p.recorded);
-        callHook(hooks().setBusyCursor, false);
+        emit hooks().setBusyCursor(false);
         return;
     }
     attemptStart(row, std::move(p));
@@ -290,7 +290,7 @@ void launchTask(const QString& numberText, QString& commandLine)
     const QDateTime due = dueInstantOf(row, now()); // before the next start moves
     if (status != statustext::waiting)
         status = statustext::starting;
-    callHook(hooks().setBusyCursor, true);
+    emit hooks().setBusyCursor(true);
     refreshTaskList();
 
     TaskRuntime& rt = t.state(row);
@@ -305,7 +305,7 @@ void launchTask(const QString& numberText, QString& commandLine)
         recordRemoteSent(row, due);
         callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
         refreshTaskList();
-        callHook(hooks().setBusyCursor, false);
+        emit hooks().setBusyCursor(false);
         return;
     }
 

@@ -42,7 +42,7 @@ void writeRuleStep(TaskTable& t, int row, const FrequencyRule& rule)
 
 void reloadEditor(const TaskTable& t, int row)
 {
-    callHook(hooks().reloadEditor, row, t.at(row, Field::startDate), t.at(row, Field::startTime));
+    emit hooks().reloadEditor(row, t.at(row, Field::startDate), t.at(row, Field::startTime));
 }
 
 std::optional<QDate> startDateOf(const TaskTable& t, int row)

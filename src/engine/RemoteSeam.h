@@ -16,4 +16,11 @@ struct RemoteSeam {
 // Filled by the remote layer when the program starts; empty hooks do nothing.
 RemoteSeam& remoteSeam();
 
+// Calls the hook when it is filled; an empty hook is a no-op.
+template <typename Hook, typename... Args> void callHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
 } // namespace skedo

@@ -212,7 +212,7 @@ void notifyFailure(const RunRecord& r)
         break;
     }
     qCInfo(lcRuns).noquote() << "failure notice:" << title << "|" << text;
-    callHook(hooks().notifyTaskFailed, title, text);
+    emit hooks().notifyTaskFailed(title, text);
 }
 
 // Ends a run: the recent list and the notice at once, the trimming, pruning and the line later.

@@ -109,7 +109,7 @@ std::optional<bool> serviceSteps(const QString& exact, const QString& normalised
         return endThisCopy();
     }
     if (markerExists(marker::serviceInstalled))
-        callHook(hooks().showMainWindow, false);
+        emit hooks().showMainWindow(false);
     return std::nullopt;
 }
 

@@ -157,7 +157,7 @@ void installNtSvc(const ServiceWindow& window)
                  "The Skedo service starts when you log on. To have it start with the computer, before anyone "
                  "logs on, turn lingering on for your account by running \"loginctl enable-linger\" in a "
                  "terminal."));
-    callHook(hooks().removeTrayIcon);
+    emit hooks().removeTrayIcon();
     if (restartPresent() && startRestartProgram(QStringLiteral("is"))) {
         processFlags().closingByProgram = true;
         endProcessNow();

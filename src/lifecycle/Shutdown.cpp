@@ -66,7 +66,7 @@ void exitCommand(const ShutdownWindow& window)
         return;
     }
     run(window.showStopWait, ShutdownText::tr("Please wait while service is being stopped..."));
-    callHook(hooks().removeTrayIcon);
+    emit hooks().removeTrayIcon();
     if (runsAsService()) {
         ServiceStop(QString(), kServiceName);
         return;
@@ -98,7 +98,7 @@ bool unloadMainWindow(const ShutdownWindow& window)
         saveTaskFile();
         writeLog(QStringLiteral("- User terminated Skedo!"));
     }
-    callHook(hooks().removeTrayIcon);
+    emit hooks().removeTrayIcon();
     run(window.closeToolWindows);
     if (!ServiceStatus(QString(), kServiceName).isEmpty() && runsAsService())
         ServiceStop(QString(), kServiceName);

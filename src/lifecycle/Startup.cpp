@@ -55,7 +55,7 @@ public:
             return false;
         if (!step([] { loadHolidays(); }))
             return finishShort();
-        if (!step([] { callHook(hooks().addTrayIcon); }))
+        if (!step([] { emit hooks().addTrayIcon(); }))
             return finishShort();
         if (!step([] { applyLogonStartStep(); }))
             return finishShort();
@@ -69,10 +69,10 @@ public:
         if (!step([] { saveTaskFile(); }))
             return finishShort();
         if (!step([] {
-                callHook(hooks().refillTaskChoosers);
+                emit hooks().refillTaskChoosers();
                 refreshTaskList();
                 if (taskTable().taskCount >= 1)
-                    callHook(hooks().showSelectedTask);
+                    emit hooks().showSelectedTask();
             }))
             return finishShort();
         if (!step([&] {
@@ -82,7 +82,7 @@ public:
             }))
             return finishShort();
         processFlags().formReady = true;
-        callHook(hooks().showMainWindow, minimised);
+        emit hooks().showMainWindow(minimised);
         scheduler_.enableTimers();
         return !processFlags().closingByProgram;
     }
@@ -126,7 +126,7 @@ private:
         refreshTaskList();
         processFlags().formReady = true;
         scheduler_.enableTimers();
-        callHook(hooks().showMainWindow, startsMinimised(commandLine_));
+        emit hooks().showMainWindow(startsMinimised(commandLine_));
         return true;
     }
 

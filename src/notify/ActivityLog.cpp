@@ -109,10 +109,10 @@ void showMessage(const QString& message)
     const QString line = datedLine(message);
     p.lines.append(line);
     p.drawn = p.lines;
-    if (hooks().paneLineAdded)
-        hooks().paneLineAdded(line, p.drawn.size() == 1);
+    if (hooks().heard(&WindowHooks::paneLineAdded))
+        emit hooks().paneLineAdded(line, p.drawn.size() == 1);
     else
-        callHook(hooks().showPaneText, paneText());
+        emit hooks().showPaneText(paneText());
     if (p.lines.size() > 25)
         p.lines.clear();
 }

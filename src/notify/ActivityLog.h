@@ -13,7 +13,7 @@ inline constexpr qint64 kLogArchiveLimit = 3'000'000;
 void writeLog(const QString& message);
 
 // Adds a dated line to the message pane (at most 26 lines, newest first) and hands the line to
-// the paneLineAdded hook, or when that is empty the pane text to the showPaneText hook.
+// the paneLineAdded signal, or when nobody hears that the pane text to the showPaneText signal.
 void showMessage(const QString& message);
 
 // A task event: the pane first, then the log, with the same text.

@@ -87,8 +87,12 @@ RemoteCheckWindows& remoteCheckWindows()
 
 void installRemoteCheck()
 {
-    hooks().remoteCheckAnswer = [](const QString& text) { remoteCheckAnswer(text); };
-    hooks().remoteCheckUnreachable = [](int compactHeight) { remoteCheckUnreachable(compactHeight); };
+    // One handler takes a check's answers: this one, or the windows' watch that wraps it.
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr);
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckUnreachable, nullptr, nullptr);
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [](const QString& text) { remoteCheckAnswer(text); });
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable,
+                     [](int compactHeight) { remoteCheckUnreachable(compactHeight); });
 }
 
 CheckOrigin checkOrigin()

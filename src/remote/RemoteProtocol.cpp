@@ -211,7 +211,7 @@ bool sendMessage(int taskNumber, const QString& host, const QString& text, bool 
     const quint16 local = localPort();
     auto invalidAddress = [&] {
         if (remoteState().validatingRemote) {
-            callHook(hooks().remoteCheckUnreachable, kUnreachableOnSend);
+            emit hooks().remoteCheckUnreachable(kUnreachableOnSend);
             return;
         }
         if (validRow(taskNumber)) {
@@ -263,7 +263,7 @@ void onPortUnreachable(const QHostAddress& destination)
 {
     RemoteState& s = remoteState();
     if (s.validatingRemote && sameHost(destination, addresses().check)) {
-        callHook(hooks().remoteCheckUnreachable, kUnreachableOnReceive);
+        emit hooks().remoteCheckUnreachable(kUnreachableOnReceive);
         return;
     }
     if (const int t = takePendingRun(destination); validRow(t)) {
@@ -461,7 +461,7 @@ void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender
             drop(QStringLiteral("pass outside a check"), sender);
             return;
         }
-        callHook(hooks().remoteCheckAnswer, answer.text);
+        emit hooks().remoteCheckAnswer(answer.text);
         return;
     }
     if (answer.kind == RemoteAnswer::Kind::Ignored)

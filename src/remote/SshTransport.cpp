@@ -405,12 +405,12 @@ void startSshCheck(const QString& machine, const QString& program)
             if (!current())
                 return;
             if (status == QProcess::NormalExit && code == 0) {
-                callHook(hooks().remoteCheckAnswer, QStringLiteral("-p"));
+                emit hooks().remoteCheckAnswer(QStringLiteral("-p"));
             } else if (status == QProcess::NormalExit && code == 1) {
-                callHook(hooks().remoteCheckAnswer, QStringLiteral("-f"));
+                emit hooks().remoteCheckAnswer(QStringLiteral("-f"));
             } else {
                 failures().insert(machine.toLower(), failureReason(err, QStringLiteral("ssh ended with %1").arg(code)));
-                callHook(hooks().remoteCheckUnreachable, kUnreachableOnReceive);
+                emit hooks().remoteCheckUnreachable(kUnreachableOnReceive);
             }
         });
     QObject::connect(process, &QProcess::errorOccurred, process,
@@ -418,7 +418,7 @@ void startSshCheck(const QString& machine, const QString& program)
                          if (error != QProcess::FailedToStart || !current())
                              return;
                          failures().insert(machine.toLower(), process->errorString());
-                         callHook(hooks().remoteCheckUnreachable, kUnreachableOnSend);
+                         emit hooks().remoteCheckUnreachable(kUnreachableOnSend);
                      });
     process->start();
 }

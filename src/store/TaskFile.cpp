@@ -141,7 +141,7 @@ bool askYesNo(const QString& caption, const QString& text)
 bool endProgram()
 {
     processFlags().closingByProgram = true;
-    callHook(hooks().removeTrayIcon);
+    emit hooks().removeTrayIcon();
     callShutdownProgram();
     return false;
 }
@@ -441,7 +441,7 @@ void writeDefaultTaskFile()
 void refreshTaskList()
 {
     canonicaliseStarts(taskTable());
-    callHook(hooks().redrawTaskGrid);
+    emit hooks().redrawTaskGrid();
     notifyTableChanged();
 }
 

@@ -57,7 +57,7 @@ void startNewTaskWizard()
     resetNewTaskRecord();
     editorState().loadingSettings = true;
     editorState().suppressEditorEvents = true;
-    callHook(hooks().showNewTaskWizard);
+    emit hooks().showNewTaskWizard();
 }
 
 // The row the new-task record makes, numbered `number`.
@@ -115,10 +115,10 @@ void appendTask()
     table.taskCount = r;
     table.rows[static_cast<size_t>(r)] = row;
 
-    callHook(hooks().refillTaskChoosers);
+    emit hooks().refillTaskChoosers();
     editorState().loadingSettings = false;
     editorState().suppressEditorEvents = false;
-    callHook(hooks().showTaskInEditor, r);
+    emit hooks().showTaskInEditor(r);
     saveTaskFile();
 }
 
@@ -152,11 +152,11 @@ void deleteTask(int taskNumber)
     for (int r = 1; r <= table.taskCount; ++r)
         table.at(r, Field::number) = QString::number(r);
 
-    callHook(hooks().refillTaskChoosers);
+    emit hooks().refillTaskChoosers();
     if (table.taskCount == 0)
-        callHook(hooks().showMainTab);
+        emit hooks().showMainTab();
     else
-        callHook(hooks().showTaskInEditor, table.taskCount);
+        emit hooks().showTaskInEditor(table.taskCount);
     saveTaskFile();
 }
 

@@ -62,23 +62,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
-    // The hooks must not outlive the window that fills them.
-    WindowHooks& h = hooks();
-    h.redrawTaskGrid = nullptr;
-    h.setBusyCursor = nullptr;
-    h.showPaneText = nullptr;
-    h.paneLineAdded = nullptr;
-    h.showMainWindow = nullptr;
-    h.showMainTab = nullptr;
-    h.refillTaskChoosers = nullptr;
-    h.showTaskInEditor = nullptr;
-    h.showSelectedTask = nullptr;
-    h.reloadEditor = nullptr;
+    // The signals this window answers go quiet with it, whoever else listened to them.
+    const auto silence = [](auto... signal) { (QObject::disconnect(&hooks(), signal, nullptr, nullptr), ...); };
+    silence(&WindowHooks::redrawTaskGrid, &WindowHooks::setBusyCursor, &WindowHooks::showPaneText,
+            &WindowHooks::paneLineAdded, &WindowHooks::showMainWindow, &WindowHooks::showMainTab,
+            &WindowHooks::refillTaskChoosers, &WindowHooks::showTaskInEditor, &WindowHooks::showSelectedTask,
+            &WindowHooks::reloadEditor, &WindowHooks::addTrayIcon, &WindowHooks::removeTrayIcon,
+            &WindowHooks::notifyTaskFailed, &WindowHooks::shutdownProgram);
     removeNewTaskWizard();
-    h.addTrayIcon = nullptr;
-    h.removeTrayIcon = nullptr;
-    h.notifyTaskFailed = nullptr;
-    h.shutdownProgram = nullptr;
     UiCommands& commands = uiCommands();
     commands.exitProgram = nullptr;
     commands.toggleWarnOnExit = nullptr;
@@ -141,25 +132,22 @@ void frmMain::buildTabs()
 
 void frmMain::fillHooks()
 {
-    WindowHooks& h = hooks();
-    h.redrawTaskGrid = [this] { requestGridRedraw(); };
-    h.setBusyCursor = [this](bool busy) { setBusyCursor(busy); };
-    h.showPaneText = [this](const QString& text) { showPaneText(text); };
-    h.paneLineAdded = [this](const QString& line, bool alone) { addPaneLine(line, alone); };
-    h.showMainWindow = [this](bool minimised) { showMainWindow(minimised); };
-    h.showMainTab = [this] { showMainTab(); };
-    h.refillTaskChoosers = [this] { editor_->refillTaskChoosers(); };
-    h.showTaskInEditor = [this](int row) { editor_->showTaskInEditor(row); };
-    h.showSelectedTask = [this] { editor_->showSelectedTask(); };
-    h.reloadEditor = [this](int row, const QString& date, const QString& time) {
-        editor_->reloadEditor(row, date, time);
-    };
+    WindowHooks* h = &hooks();
+    connect(h, &WindowHooks::redrawTaskGrid, this, &frmMain::requestGridRedraw);
+    connect(h, &WindowHooks::setBusyCursor, this, &frmMain::setBusyCursor);
+    connect(h, &WindowHooks::showPaneText, this, &frmMain::showPaneText);
+    connect(h, &WindowHooks::paneLineAdded, this, &frmMain::addPaneLine);
+    connect(h, &WindowHooks::showMainWindow, this, &frmMain::showMainWindow);
+    connect(h, &WindowHooks::showMainTab, this, &frmMain::showMainTab);
+    connect(h, &WindowHooks::refillTaskChoosers, editor_, &TaskEditor::refillTaskChoosers);
+    connect(h, &WindowHooks::showTaskInEditor, editor_, &TaskEditor::showTaskInEditor);
+    connect(h, &WindowHooks::showSelectedTask, editor_, &TaskEditor::showSelectedTask);
+    connect(h, &WindowHooks::reloadEditor, editor_, &TaskEditor::reloadEditor);
     installNewTaskWizard(this);
-    h.addTrayIcon = [this] { tray_->addTrayIcon(); };
-    h.removeTrayIcon = [this] { tray_->removeTrayIcon(); };
-    h.notifyTaskFailed = [this](const QString& title, const QString& text) { tray_->showNotice(title, text); };
-    h.shutdownProgram = [this] { close(); };
-
+    connect(h, &WindowHooks::addTrayIcon, tray_, &TrayIcon::addTrayIcon);
+    connect(h, &WindowHooks::removeTrayIcon, tray_, &TrayIcon::removeTrayIcon);
+    connect(h, &WindowHooks::notifyTaskFailed, tray_, &TrayIcon::showNotice);
+    connect(h, &WindowHooks::shutdownProgram, this, &QWidget::close);
     // The windows this one opens belong to it.
     UiCommands& c = uiCommands();
     c.showHolidayEditor = [this] { openHolidayEditor(this); };

@@ -27,7 +27,7 @@ QTimer& limitTimer()
         QObject::connect(timer, &QTimer::timeout, [] {
             // No answer in time: reported like an answer that never arrives.
             if (remoteState().validatingRemote)
-                callHook(hooks().remoteCheckUnreachable, kUnreachableOnReceive);
+                emit hooks().remoteCheckUnreachable(kUnreachableOnReceive);
         });
     }
     return *timer;
@@ -71,17 +71,20 @@ void abandonCheck()
 void installCheckWatch(std::function<void()> onCheckEnded)
 {
     endedHandler() = std::move(onCheckEnded);
-    hooks().remoteCheckAnswer = [](const QString& text) {
+    // The watch takes the place of the plain handler, which it calls itself.
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr);
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckUnreachable, nullptr, nullptr);
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [](const QString& text) {
         // A final answer ends the wait at once: its handling may open modal windows of its own.
         if (text == QLatin1String("-p") || text == QLatin1String("-f"))
             limitTimer().stop();
         remoteCheckAnswer(text);
         afterCheckStep();
-    };
-    hooks().remoteCheckUnreachable = [](int compactHeight) {
+    });
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable, [](int compactHeight) {
         remoteCheckUnreachable(compactHeight);
         afterCheckStep();
-    };
+    });
 }
 
 void removeCheckWatch()

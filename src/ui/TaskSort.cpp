@@ -63,7 +63,7 @@ void frmMain::sortTasks(const QString& key)
         table.at(i, Field::number) = QString::number(i);
         table.state(i).runNowRequested = false;
     }
-    callHook(hooks().refillTaskChoosers);
+    emit hooks().refillTaskChoosers();
     runCommand(uiCommands().startSchedulerTimers);
     saveTaskFile();
 }

@@ -20,7 +20,7 @@ void startWizard()
 {
     // A second start while a page is hidden (a remote check, the holiday editor) would empty the
     // record of the wizard that is still open.
-    if (hooks().showNewTaskWizard && !newTaskWizardOpen())
+    if (hooks().heard(&WindowHooks::showNewTaskWizard) && !newTaskWizardOpen())
         startNewTaskWizard();
 }
 

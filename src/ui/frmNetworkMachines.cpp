@@ -144,7 +144,7 @@ void frmNetworkMachines::onLoadTick()
 
 void frmNetworkMachines::setBusy(bool busy)
 {
-    callHook(hooks().setBusyCursor, busy);
+    emit hooks().setBusyCursor(busy);
     if (busy)
         setCursor(Qt::BusyCursor); // the window still answers: Cancel ends the search
     else

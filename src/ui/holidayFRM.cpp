@@ -117,14 +117,14 @@ holidayFRM::holidayFRM(QWidget* owner) : QWidget(owner, Qt::Window)
     connect(delHolidayBTN, &QPushButton::clicked, this, &holidayFRM::deleteDate);
     connect(saveBTN, &QPushButton::clicked, this, &holidayFRM::saveChanges);
 
-    hooks().showHolidayList = [this](const QStringList& texts) { showHolidayList(texts); };
+    connect(&hooks(), &WindowHooks::showHolidayList, this, &holidayFRM::showHolidayList);
     opening();
     placeWindow(this, QStringLiteral("holidayFRM"), sizeHint().expandedTo(QSize(460, 340)));
 }
 
 holidayFRM::~holidayFRM()
 {
-    hooks().showHolidayList = nullptr;
+    QObject::disconnect(&hooks(), &WindowHooks::showHolidayList, this, nullptr);
 }
 
 void holidayFRM::opening()

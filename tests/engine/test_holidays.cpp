@@ -27,12 +27,12 @@ struct Loaded {
 Loaded load()
 {
     Loaded result;
-    hooks().showHolidayList = [&result](const QStringList& texts) {
+    QObject::connect(&hooks(), &WindowHooks::showHolidayList, [&result](const QStringList& texts) {
         result.shown = texts;
         ++result.shownCalls;
-    };
+    });
     loadHolidays();
-    hooks().showHolidayList = nullptr;
+    QObject::disconnect(&hooks(), &WindowHooks::showHolidayList, nullptr, nullptr);
     return result;
 }
 

@@ -118,10 +118,10 @@ private Q_SLOTS:
         putTask(1, QLatin1Char('"') + script + QLatin1Char('"'), QDateTime(today, QTime(10, 0)));
         QStringList statuses;
         QList<bool> busy;
-        hooks().setBusyCursor = [&](bool on) {
+        QObject::connect(&hooks(), &WindowHooks::setBusyCursor, [&](bool on) {
             busy.append(on);
             statuses.append(taskTable().at(1, Field::status));
-        };
+        });
         const QString before = QDir::currentPath();
         launchRow(1);
         const pid_t pid = taskTable().state(1).processId;
@@ -445,7 +445,7 @@ private Q_SLOTS:
         putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
         putTask(2, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 0)));
         QList<bool> busy;
-        hooks().setBusyCursor = [&](bool on) { busy.append(on); };
+        QObject::connect(&hooks(), &WindowHooks::setBusyCursor, [&](bool on) { busy.append(on); });
         launchRow(1);
         QVERIFY(isLaunching(1));
         launchRow(1); // between its attempts: nothing happens
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(2, Field::status), statustext::running);
         QCOMPARE(busy, (QList<bool>{true, true, false}));
         QVERIFY(waitLaunchEnd(1));
-        hooks().setBusyCursor = nullptr;
+        QObject::disconnect(&hooks(), &WindowHooks::setBusyCursor, nullptr, nullptr);
         QCOMPARE(busy, (QList<bool>{true, true, false, false}));
         const QString log = logText(folder);
         QVERIFY(log.indexOf(QStringLiteral("- Began task 2")) < log.indexOf(QStringLiteral("- Task 1 ")));

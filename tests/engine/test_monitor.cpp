@@ -253,13 +253,13 @@ private Q_SLOTS:
         TestFolder folder;
         putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
         pid_t pid = 0;
-        hooks().reloadEditor = [&pid](int, const QString&, const QString&) {
+        QObject::connect(&hooks(), &WindowHooks::reloadEditor, [&pid](int, const QString&, const QString&) {
             pid = taskTable().state(1).processId;
             QVERIFY(waitChildEnd(pid));
             monitorTick();
-        };
+        });
         launchRow(1);
-        hooks().reloadEditor = nullptr;
+        QObject::disconnect(&hooks(), &WindowHooks::reloadEditor, nullptr, nullptr);
         QVERIFY(pid > 0);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         QCOMPARE(taskTable().state(1).processId, 0);

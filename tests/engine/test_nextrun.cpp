@@ -410,7 +410,7 @@ private Q_SLOTS:
         useHolidays(folder, {QDate(2026, 12, 25)}); // on a holiday, skipping: must not spin
         setRow(1, frequency, date, time, true);
         int reloads = 0;
-        hooks().reloadEditor = [&](int, const QString&, const QString&) { ++reloads; };
+        QObject::connect(&hooks(), &WindowHooks::reloadEditor, [&](int, const QString&, const QString&) { ++reloads; });
         advanceTask(1);
         QCOMPARE(taskTable().at(1, Field::startDate), date);
         QCOMPARE(taskTable().at(1, Field::startTime), time);
@@ -428,9 +428,9 @@ private Q_SLOTS:
         setClock(&clock);
         useHolidays(folder, {QDate(2026, 12, 25), QDate(2026, 12, 28)});
         QStringList heard;
-        hooks().reloadEditor = [&](int, const QString& date, const QString& time) {
+        QObject::connect(&hooks(), &WindowHooks::reloadEditor, [&](int, const QString& date, const QString& time) {
             heard << date + QLatin1Char('|') + time;
-        };
+        });
 
         setRow(1, QStringLiteral("Hourly 3"), QStringLiteral("12/24/2026"), QStringLiteral("10:30 PM"), true);
         advanceTask(1);
@@ -457,7 +457,7 @@ private Q_SLOTS:
         useHolidays(folder, {QDate(2026, 12, 25), QDate(2026, 12, 28)});
         setRow(1, QStringLiteral("Daily mon fri"), QStringLiteral("12/21/2026"), QStringLiteral("10:00 AM"), true);
         int saves = 0;
-        hooks().redrawTaskGrid = [&] { ++saves; };
+        QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++saves; });
         const QByteArray before = folder.read(QStringLiteral("sktab.dat"));
 
         advanceTask(1);

@@ -92,7 +92,8 @@ private slots:
         TestFolder folder;
         setKillGraceMs(200);
         QStringList notices;
-        hooks().notifyTaskFailed = [&notices](const QString& title, const QString&) { notices << title; };
+        QObject::connect(&hooks(), &WindowHooks::notifyTaskFailed,
+                         [&notices](const QString& title, const QString&) { notices << title; });
         const QDate today(2026, 12, 24);
         FixedClock clock(QDateTime(today, QTime(10, 0, 1)));
         setClock(&clock);

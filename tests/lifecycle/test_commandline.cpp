@@ -190,7 +190,7 @@ private Q_SLOTS:
         services.state = service;
         RestartStandIn restart(restartPresent);
         int shutdowns = 0;
-        hooks().shutdownProgram = [&] { ++shutdowns; };
+        QObject::connect(&hooks(), &WindowHooks::shutdownProgram, [&] { ++shutdowns; });
         std::unique_ptr<QLockFile> otherCopy;
         if (another) {
             otherCopy = std::make_unique<QLockFile>(folder.file(QStringLiteral("skedo.lock")));
@@ -240,7 +240,7 @@ private Q_SLOTS:
         TestFolder folder;
         InstanceLockRelease releaseLock;
         ScriptedService services;
-        hooks().shutdownProgram = [] {};
+        QObject::connect(&hooks(), &WindowHooks::shutdownProgram, [] {});
         QTemporaryDir elsewhere;
         const QString victim = elsewhere.filePath(QStringLiteral("victim"));
         QFile v(victim);

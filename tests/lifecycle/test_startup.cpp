@@ -86,9 +86,9 @@ private Q_SLOTS:
         folder.write(QStringLiteral("sktab.dat"), taskFile({taskFields(1, datetext::shortDate(start), time, frequency)}));
         folder.write(QStringLiteral("holiday.inf"), QByteArray());
         QList<bool> readyDuringAdvances;
-        hooks().reloadEditor = [&](int, const QString&, const QString&) {
+        QObject::connect(&hooks(), &WindowHooks::reloadEditor, [&](int, const QString&, const QString&) {
             readyDuringAdvances.append(processFlags().formReady);
-        };
+        });
         Scheduler scheduler;
         QVERIFY(runStartup(QStringLiteral("-m"), scheduler));
         QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(expectedDate));
@@ -121,13 +121,13 @@ private Q_SLOTS:
         folder.write(QStringLiteral("sktab.dat"), taskFile({taskFields(1, datetext::shortDate(today.addDays(1)), "09:00 AM", "Once")}));
         QStringList calls;
         bool shownMinimised = false;
-        hooks().addTrayIcon = [&] { calls << QStringLiteral("tray"); };
-        hooks().refillTaskChoosers = [&] { calls << QStringLiteral("choosers"); };
-        hooks().showSelectedTask = [&] { calls << QStringLiteral("selected"); };
-        hooks().showMainWindow = [&](bool m) {
+        QObject::connect(&hooks(), &WindowHooks::addTrayIcon, [&] { calls << QStringLiteral("tray"); });
+        QObject::connect(&hooks(), &WindowHooks::refillTaskChoosers, [&] { calls << QStringLiteral("choosers"); });
+        QObject::connect(&hooks(), &WindowHooks::showSelectedTask, [&] { calls << QStringLiteral("selected"); });
+        QObject::connect(&hooks(), &WindowHooks::showMainWindow, [&](bool m) {
             calls << (processFlags().formReady ? QStringLiteral("window after ready") : QStringLiteral("window"));
             shownMinimised = m;
-        };
+        });
         Scheduler scheduler;
         QVERIFY(!scheduler.timersEnabled());
         QVERIFY(runStartup(commandLine, scheduler));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes};
         bool shown = false;
-        hooks().showMainWindow = [&](bool) { shown = true; };
+        QObject::connect(&hooks(), &WindowHooks::showMainWindow, [&](bool) { shown = true; });
         Scheduler scheduler;
         QVERIFY(runStartup(QString(), scheduler));
         QVERIFY(shown);

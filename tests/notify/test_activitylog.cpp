@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         TestFolder folder;
         QString shown;
-        hooks().showPaneText = [&](const QString& text) { shown = text; };
+        QObject::connect(&hooks(), &WindowHooks::showPaneText, [&](const QString& text) { shown = text; });
         for (int i = 1; i <= 26; ++i)
             showMessage(QStringLiteral("- line %1").arg(i));
         QCOMPARE(shown.count(QStringLiteral("\r\n")), 26);

@@ -246,9 +246,9 @@ private slots:
 
         // The pane line must come after the log line.
         bool logWrittenFirst = false;
-        hooks().showPaneText = [&](const QString&) {
+        QObject::connect(&hooks(), &WindowHooks::showPaneText, [&](const QString&) {
             logWrittenFirst = logLines(folder).size() == 1 && !reasonOf(logLines(folder).first(), recipient).isEmpty();
-        };
+        });
         QElapsedTimer timer;
         timer.start();
         sendEmail(recipient, kAutoEmailSubject, QStringLiteral("body"), serverText);

@@ -89,7 +89,7 @@ void TestAnswers::keysAlreadyHeldAndUnknownKeysChangeNothing()
     fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
     fx.addTask(2, QStringLiteral("/bin/b"), QStringLiteral("127.0.0.1"));
     int redraws = 0;
-    hooks().redrawTaskGrid = [&] { ++redraws; };
+    QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++redraws; });
 
     executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
@@ -134,7 +134,7 @@ void TestAnswers::ignoredAndShortAnswers()
     fx.useAgentPort(agent.port());
     fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
     int redraws = 0;
-    hooks().redrawTaskGrid = [&] { ++redraws; };
+    QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++redraws; });
     executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
 
@@ -159,10 +159,11 @@ void TestAnswers::duringACheckEveryAnswerIsACheckAnswer()
     fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
     editorState().currentTaskNumber = 1;
     QStringList seen;
-    hooks().remoteCheckAnswer = [&](const QString& text) {
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr); // this one wraps the check
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [&](const QString& text) {
         seen << text;
         remoteCheckAnswer(text);
-    };
+    });
 
     startRemoteCheck(0, QStringLiteral("127.0.0.1"));
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
@@ -268,7 +269,7 @@ void TestAnswers::completionNeedsTheExactKeys()
     agent.answer("BRK-!-BSK-!-s");
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(2), statustext::running, 10000);
     int redraws = 0;
-    hooks().redrawTaskGrid = [&] { ++redraws; };
+    QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++redraws; });
 
     agent.answer(answer); // from the run's own machine
     QTRY_COMPARE_WITH_TIMEOUT(redraws, 1, 10000);

@@ -23,9 +23,9 @@ class TestRunRecords : public QObject {
     void putTask(RemoteFixture& fx, quint16 agentPort)
     {
         setClock(&clock);
-        hooks().notifyTaskFailed = [this](const QString& title, const QString& text) {
+        QObject::connect(&hooks(), &WindowHooks::notifyTaskFailed, [this](const QString& title, const QString& text) {
             notices.append(title + QStringLiteral(" | ") + text);
-        };
+        });
         fx.useAgentPort(agentPort);
         fx.addTask(1, QStringLiteral("/bin/sleep"), QStringLiteral("127.0.0.1"));
         TaskTable& t = taskTable();
@@ -67,7 +67,7 @@ private slots:
         notices.clear();
         clock.set(QDateTime(today, QTime(10, 0, 30)));
     }
-    void cleanup() { hooks().notifyTaskFailed = nullptr; }
+    void cleanup() { QObject::disconnect(&hooks(), &WindowHooks::notifyTaskFailed, nullptr, nullptr); }
 
     void completedRun()
     {

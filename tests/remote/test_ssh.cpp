@@ -514,8 +514,12 @@ void TestSsh::check()
     fx.addTask(1, program, QString());
     editorState().currentTaskNumber = 1;
     QStringList answers;
-    hooks().remoteCheckAnswer = [&](const QString& text) { answers.append(text); };
-    hooks().remoteCheckUnreachable = [&](int) { answers.append(QStringLiteral("unreachable")); };
+    // Only the answers are wanted here, not the check's handling of them.
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr);
+    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckUnreachable, nullptr, nullptr);
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [&](const QString& text) { answers.append(text); });
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable,
+                     [&](int) { answers.append(QStringLiteral("unreachable")); });
     startRemoteCheck(1, machine);
     QVERIFY(remoteState().validatingRemote);
     QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{answer}, 10000);

@@ -120,8 +120,8 @@ class TaskFileTest : public QObject {
     void watchShutdown()
     {
         trayRemoved = shutdowns = 0;
-        hooks().removeTrayIcon = [this] { ++trayRemoved; };
-        hooks().shutdownProgram = [this] { ++shutdowns; };
+        QObject::connect(&hooks(), &WindowHooks::removeTrayIcon, [this] { ++trayRemoved; });
+        QObject::connect(&hooks(), &WindowHooks::shutdownProgram, [this] { ++shutdowns; });
     }
 
     void verifyDefaultTable()
@@ -260,7 +260,7 @@ private Q_SLOTS:
         t.at(2, Field::status) = statustext::waiting;
         t.at(3, Field::description) = QStringLiteral("two\nlines");
         int redraws = 0;
-        hooks().redrawTaskGrid = [&] { ++redraws; };
+        QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++redraws; });
         QVERIFY(saveTaskFile());
 
         QCOMPARE(folder.read(QStringLiteral("sktab.bak")), original);
@@ -500,7 +500,7 @@ private Q_SLOTS:
         t.at(1, Field::startDate) = date;
         t.at(1, Field::startTime) = time;
         int redraws = 0;
-        hooks().redrawTaskGrid = [&] { ++redraws; };
+        QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++redraws; });
         refreshTaskList();
         QCOMPARE(t.at(1, Field::startDate), canonicalDate);
         QCOMPARE(t.at(1, Field::startTime), canonicalTime);
@@ -595,7 +595,7 @@ private Q_SLOTS:
         QVERIFY(loadTaskFile());
         TaskTable& t = taskTable();
         int redraws = 0;
-        hooks().redrawTaskGrid = [&] { ++redraws; };
+        QObject::connect(&hooks(), &WindowHooks::redrawTaskGrid, [&] { ++redraws; });
         {
             const SaveBatch batch;
             for (int r = 1; r <= 3; ++r) {
@@ -659,7 +659,7 @@ private Q_SLOTS:
         t.at(2, Field::description) = QStringLiteral("at once");
         QVERIFY(saveTaskFile());
         QCOMPARE(folder.read(QStringLiteral("sktab.dat")), composeTaskFile(t));
-        hooks().redrawTaskGrid = nullptr;
+        QObject::disconnect(&hooks(), &WindowHooks::redrawTaskGrid, nullptr, nullptr);
     }
 
     // Each recovery path: what the folder holds, the answers given, the boxes shown, the outcome, and

@@ -47,10 +47,10 @@ struct HookLog {
 
     HookLog()
     {
-        hooks().refillTaskChoosers = [this] { ++refills; };
-        hooks().showMainTab = [this] { ++mainTabs; };
-        hooks().showTaskInEditor = [this](int row) { shownRows.append(row); };
-        hooks().showNewTaskWizard = [this] { ++wizards; };
+        QObject::connect(&hooks(), &WindowHooks::refillTaskChoosers, [this] { ++refills; });
+        QObject::connect(&hooks(), &WindowHooks::showMainTab, [this] { ++mainTabs; });
+        QObject::connect(&hooks(), &WindowHooks::showTaskInEditor, [this](int row) { shownRows.append(row); });
+        QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, [this] { ++wizards; });
     }
 };
 

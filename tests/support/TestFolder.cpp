@@ -21,7 +21,7 @@ TestFolder::TestFolder()
 {
     qputenv("SKEDO_DIR", QFile::encodeName(dir_.path()));
     taskTable().clear();
-    hooks() = WindowHooks{};
+    hooks().disconnect();
     processFlags() = ProcessFlags{};
     editorState() = EditorState{};
     resetPane();
@@ -34,7 +34,7 @@ TestFolder::~TestFolder()
     // folder's runs carried into the next.
     resetRunHistory();
     setClock(nullptr);
-    hooks() = WindowHooks{};
+    hooks().disconnect();
     qunsetenv("SKEDO_DIR");
 }
 

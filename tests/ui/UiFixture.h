@@ -79,8 +79,8 @@ struct UiFixture {
         window = std::make_unique<frmMain>();
         loadTaskFile();
         refreshTaskList();
-        callHook(hooks().refillTaskChoosers);
-        callHook(hooks().showSelectedTask);
+        emit hooks().refillTaskChoosers();
+        emit hooks().showSelectedTask();
         processFlags().formReady = true;
         window->show();
         // Focus follows only once the window is active, which takes a pass of the event loop.

@@ -260,14 +260,14 @@ private slots:
         });
 
         taskTable().at(2, Field::startDate) = QStringLiteral("3/29/2026");
-        callHook(hooks().reloadEditor, 2, QStringLiteral("3/29/2026"), QStringLiteral("9:00 AM"));
+        emit hooks().reloadEditor(2, QStringLiteral("3/29/2026"), QStringLiteral("9:00 AM"));
         QCoreApplication::processEvents();
         QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 20)); // another task's move
         QCOMPARE(loads, 0);
 
         for (const char* date : {"3/25/2026", "3/26/2026", "3/27/2026"}) {
             taskTable().at(1, Field::startDate) = QString::fromLatin1(date);
-            callHook(hooks().reloadEditor, 1, QString::fromLatin1(date), QStringLiteral("10:00 PM"));
+            emit hooks().reloadEditor(1, QString::fromLatin1(date), QStringLiteral("10:00 PM"));
         }
         QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 20)); // not before the next pass
         QCoreApplication::processEvents();
@@ -279,7 +279,7 @@ private slots:
         f.find<QPlainTextEdit>("taskDescTXT")->setPlainText("typed");
         taskTable().at(1, Field::startDate) = QStringLiteral("3/28/2026");
         taskTable().at(1, Field::startTime) = QStringLiteral("11:00 PM");
-        callHook(hooks().reloadEditor, 1, QStringLiteral("3/28/2026"), QStringLiteral("11:00 PM"));
+        emit hooks().reloadEditor(1, QStringLiteral("3/28/2026"), QStringLiteral("11:00 PM"));
         QCoreApplication::processEvents();
         QCOMPARE(f.find<QDateEdit>("startDTP")->date(), QDate(2026, 3, 28));
         QCOMPARE(f.find<QTimeEdit>("startTimeDTP")->time(), QTime(23, 0));

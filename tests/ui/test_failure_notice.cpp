@@ -59,7 +59,7 @@ private Q_SLOTS:
     {
         UiFixture f(row(1, "/no/such/program", "3/10/2026", "9:00 AM", "", "Active", "Daily mon tue wed thu fri"));
         QTest::qWait(300);
-        callHook(hooks().addTrayIcon);
+        emit hooks().addTrayIcon();
         TrayIcon& tray = *f.window->tray();
         QVERIFY(tray.icon().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(tray.icon().geometry().left() > 512, 10000); // embedded
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::qWait(500);
         QVERIFY(!shownBalloon());
         f.window->action(QStringLiteral("mnuNotifyOnFailure"))->trigger();
-        callHook(hooks().removeTrayIcon);
+        emit hooks().removeTrayIcon();
         // Without the icon there is nowhere to show it, and nothing fails.
         QVERIFY(!tray.showNotice(QStringLiteral("t"), QStringLiteral("x")));
     }

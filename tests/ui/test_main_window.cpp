@@ -91,18 +91,18 @@ private slots:
     void hooksReachTheWindow()
     {
         UiFixture f(fourTasks());
-        callHook(hooks().showPaneText, QStringLiteral("12:00 - Began task 1"));
+        emit hooks().showPaneText(QStringLiteral("12:00 - Began task 1"));
         QCOMPARE(f.find<QPlainTextEdit>("msgTXT")->toPlainText(), QStringLiteral("12:00 - Began task 1"));
-        callHook(hooks().setBusyCursor, true);
+        emit hooks().setBusyCursor(true);
         QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(f.find<QWidget>("lstTasks")->cursor().shape(), Qt::WaitCursor);
-        callHook(hooks().setBusyCursor, false);
+        emit hooks().setBusyCursor(false);
         QCoreApplication::processEvents(); // the normal pointer returns in the next pass
         QCOMPARE(f.window->cursor().shape(), Qt::ArrowCursor);
         f.SSTab()->setCurrentIndex(1);
-        callHook(hooks().showMainTab);
+        emit hooks().showMainTab();
         QCOMPARE(f.SSTab()->currentIndex(), 0);
-        callHook(hooks().showMainWindow, false);
+        emit hooks().showMainWindow(false);
         QVERIFY(f.window->windowTitle().startsWith(QStringLiteral("Skedo 2.0 - Tuesday, Mar 10, 2026 9:00:00")));
         QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
                  QStringLiteral("Tasks - Right mouse click task below for additional options."));
@@ -124,13 +124,13 @@ private slots:
             }
         } changes;
         f.window->installEventFilter(&changes);
-        callHook(hooks().setBusyCursor, true);
+        emit hooks().setBusyCursor(true);
         const int onceOn = changes.count;
         QVERIFY(onceOn > 0);
-        callHook(hooks().setBusyCursor, false);
+        emit hooks().setBusyCursor(false);
         for (int i = 0; i < 40; ++i) {
-            callHook(hooks().setBusyCursor, true);
-            callHook(hooks().setBusyCursor, false);
+            emit hooks().setBusyCursor(true);
+            emit hooks().setBusyCursor(false);
         }
         QCOMPARE(changes.count, onceOn);
         QCOMPARE(f.window->cursor().shape(), Qt::WaitCursor);
@@ -159,14 +159,15 @@ private slots:
     void emptyTableAsksForAFirstTask()
     {
         UiFixture f(QByteArray{});
-        callHook(hooks().showMainWindow, false);
+        emit hooks().showMainWindow(false);
         QCOMPARE(f.find<QGroupBox>("Frame1")->title(),
                  QStringLiteral("Tasks - To add a task, click the 'Add Task' button below."));
         int wizards = 0;
-        hooks().showNewTaskWizard = [&wizards] {
+        QObject::disconnect(&hooks(), &WindowHooks::showNewTaskWizard, nullptr, nullptr); // no real wizard
+        QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, [&wizards] {
             ++wizards;
             editorState() = EditorState{}; // as the wizard's end leaves the editor
-        };
+        });
         f.boxes->answers = {PromptAnswer::No};
         f.window->gridDoubleClicked();
         QCOMPARE(f.boxes->last().text, QStringLiteral("You currently do not have any scheduled tasks. Do you wish to "

@@ -229,7 +229,8 @@ private slots:
         UiFixture f(row(1, QStringLiteral("/no/such/program"), "3/12/2026", "10:00 PM", "", "Active",
                         "Daily mon tue wed thu fri sat sun"));
         QStringList notices;
-        hooks().notifyTaskFailed = [&notices](const QString& title, const QString&) { notices.append(title); };
+        QObject::connect(&hooks(), &WindowHooks::notifyTaskFailed,
+                         [&notices](const QString& title, const QString&) { notices.append(title); });
         QAction* item = f.window->action(QStringLiteral("mnuNotifyOnFailure"));
         QVERIFY(item);
         QMenu* options = f.window->findChild<QMenu*>(QStringLiteral("optMNU"));
@@ -252,7 +253,7 @@ private slots:
         QVERIFY(!item->isChecked());
         item->trigger();
         QVERIFY(failureNoticesEnabled());
-        hooks().notifyTaskFailed = nullptr;
+        QObject::disconnect(&hooks(), &WindowHooks::notifyTaskFailed, nullptr, nullptr);
     }
 };
 

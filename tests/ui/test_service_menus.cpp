@@ -135,7 +135,7 @@ private Q_SLOTS:
         SystemctlStandIn standIn;
         CompanionFolder companions(true);
         int trayRemovals = 0;
-        hooks().removeTrayIcon = [&] { ++trayRemovals; };
+        QObject::connect(&hooks(), &WindowHooks::removeTrayIcon, [&] { ++trayRemovals; });
         f.boxes->answers = {PromptAnswer::Yes};
         trigger(f, "mnuNtSvc");
         QCOMPARE(requests(standIn), (QStringList{"--user daemon-reload", "--user enable skedo.service"}));

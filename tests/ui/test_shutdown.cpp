@@ -191,7 +191,7 @@ private Q_SLOTS:
         UiFixture f(oneTask());
         const QByteArray before = f.folder.read(QStringLiteral("sktab.dat"));
         int trayRemovals = 0;
-        hooks().removeTrayIcon = [&] { ++trayRemovals; };
+        QObject::connect(&hooks(), &WindowHooks::removeTrayIcon, [&] { ++trayRemovals; });
         f.folder.write(QStringLiteral("stp.dat"), "stop\r\n");
         f.window->displayTimeTick();
         QVERIFY(!f.folder.exists(QStringLiteral("stp.dat")));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         services.isService = isService;
         processFlags().serviceInstalled = true;
         int trayRemovals = 0;
-        hooks().removeTrayIcon = [&] { ++trayRemovals; };
+        QObject::connect(&hooks(), &WindowHooks::removeTrayIcon, [&] { ++trayRemovals; });
         f.boxes->answers = {PromptAnswer::Yes};
         f.window->action(QStringLiteral("mnuExit"))->trigger();
         QCOMPARE(f.boxes->shown.size(), 1); // the Exit command's question only, not the unload's

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(desktop->ensureTray());
         UiFixture f(oneTask());
         QTest::qWait(300);
-        callHook(hooks().addTrayIcon);
+        emit hooks().addTrayIcon();
         TrayIcon& tray = *f.window->tray();
         QVERIFY(tray.lastAddSucceeded());
         QVERIFY(tray.icon().isVisible());
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 5000);
         QVERIFY(!f.window->isMinimized());
 
-        callHook(hooks().removeTrayIcon);
+        emit hooks().removeTrayIcon();
         QVERIFY(!tray.icon().isVisible());
     }
 

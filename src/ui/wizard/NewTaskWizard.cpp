@@ -143,14 +143,15 @@ void emptyRemoteCheckSide()
 void installNewTaskWizard(QWidget* mainWindow)
 {
     state().mainWindow = mainWindow;
-    hooks().showNewTaskWizard = [] { runNewTaskWizard(state().mainWindow); };
+    QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, mainWindow,
+                     [] { runNewTaskWizard(state().mainWindow); });
     fillRemoteCheckSide();
     plugMachineBrowserIntoWizard();
 }
 
 void removeNewTaskWizard()
 {
-    hooks().showNewTaskWizard = nullptr;
+    QObject::disconnect(&hooks(), &WindowHooks::showNewTaskWizard, state().mainWindow, nullptr);
     emptyRemoteCheckSide();
     emptyWizardMachineBrowser();
     state().mainWindow = nullptr;
