@@ -61,8 +61,8 @@ private Q_SLOTS:
             rows.append(programTaskFields(n, QStringLiteral("/bin/true"), QDateTime(monday, QTime(10, 0)),
                                           QStringLiteral("Minute 1")));
         run.writeTasks(rows);
-        QVERIFY(run.start(QDateTime(monday, QTime(9, 59, 0)), 60));
-        QTest::qWait(kRealSeconds * 1000);
+        QVERIFY(run.startAhead(QDateTime(monday, QTime(10, 0)), 60));
+        QTest::qWait(FastClockRun::kStartMarginMs + kRealSeconds * 1000);
         QVERIFY(run.running());
         QVERIFY(run.stop());
 
@@ -100,8 +100,8 @@ private Q_SLOTS:
             rows.append(programTaskFields(int(rows.size()) + 1, QStringLiteral("/bin/true"),
                                           QDateTime(monday, QTime(10, 0)), QStringLiteral("Minute 1")));
         run.writeTasks(rows);
-        QVERIFY(run.start(QDateTime(monday, QTime(9, 59, 0)), 60));
-        QTest::qWait(kRealSeconds * 1000);
+        QVERIFY(run.startAhead(QDateTime(monday, QTime(10, 0)), 60));
+        QTest::qWait(FastClockRun::kStartMarginMs + kRealSeconds * 1000);
         QVERIFY(run.running());
         QVERIFY(run.stop());
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
                 rows.append(fields);
             }
             run.writeTasks(rows);
-            QVERIFY(run.start(QDateTime(monday, QTime(9, 59, 45)), 10));
+            QVERIFY(run.startAhead(QDateTime(monday, QTime(10, 0)), 10));
             QElapsedTimer elapsed;
             elapsed.start();
             QTRY_VERIFY_WITH_TIMEOUT(run.logCount(QStringLiteral("- Completed task ")) >= shapes.size() ||

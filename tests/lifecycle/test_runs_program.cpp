@@ -99,7 +99,9 @@ struct Program {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("skedo.runs.info=true"));
         env.insert(QStringLiteral("LD_PRELOAD"), faketime);
-        const QDateTime fakeStart = QDateTime(QDate(2026, 12, 24), QTime(10, 0)).addMSecs(-1500LL * speed);
+        // Start-up must be over before the first start passes, or that start is moved on unrun; 5 s of
+        // real time is enough on a loaded machine, where 1.5 s was not.
+        const QDateTime fakeStart = QDateTime(QDate(2026, 12, 24), QTime(10, 0)).addMSecs(-5000LL * speed);
         env.insert(QStringLiteral("FAKETIME"),
                    QStringLiteral("@%1 x%2").arg(fakeStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))).arg(speed));
         process.setProcessEnvironment(env);

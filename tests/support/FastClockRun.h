@@ -104,6 +104,15 @@ public:
         return process_.waitForStarted(10000);
     }
 
+    // Starts the program so that `due` comes on the fast clock kStartMarginMs of real time later. A start-up
+    // that ends after a start has passed moves that start on without running it, so on a loaded machine a
+    // shorter margin leaves the first occurrences, or a whole day of them, unrun.
+    static constexpr int kStartMarginMs = 5000;
+    bool startAhead(const QDateTime& due, int speed)
+    {
+        return start(due.addMSecs(-qint64(kStartMarginMs) * speed), speed);
+    }
+
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() == QProcess::Running; }
 
