@@ -1,4 +1,4 @@
-// The launcher's and the monitor's hand-off of remote tasks to the remote protocol.
+// The launcher's, the tick's and the monitor's hand-off of remote tasks to the remote protocol.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,8 @@ struct RemoteSeam {
     std::function<void(int row, const QString& machine, const QString& commandLine)> executeRemoteTask;
     // stopRemoteTask (row, machine)
     std::function<void(int row, const QString& machine)> stopRemoteTask;
+    // The task's next start has come while its remote run is still in progress (row, machine).
+    std::function<void(int row, const QString& machine)> askWhetherAlive;
 };
 
 // Filled by the remote layer when the program starts; empty hooks do nothing.

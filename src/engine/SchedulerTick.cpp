@@ -7,6 +7,7 @@
 #include "engine/Launcher.h"
 #include "engine/NextRun.h"
 #include "engine/NextStart.h"
+#include "engine/RemoteSeam.h"
 #include "notify/ActivityLog.h"
 #include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
@@ -175,6 +176,9 @@ RowOutcome handleDueRow(int row, const DueRow& due)
     if (status == statustext::running || status == statustext::starting) {
         if (due.dueByStart && !due.staysPut)
             advanceTask(row); // an occurrence that falls while the task still runs is skipped
+        // A remote run's end is only known from its machine's word, which may have been lost.
+        if (due.dueByStart && !t.at(row, Field::runTaskOn).isEmpty())
+            callHook(remoteSeam().askWhetherAlive, row, t.at(row, Field::runTaskOn));
         return RowOutcome::Continue;
     }
     const FrequencyRule rule = FrequencyRule::parse(t.at(row, Field::frequency));

@@ -26,6 +26,20 @@ RemoteAnswer parseRemoteAnswer(const QByteArray& datagram)
     return answer;
 }
 
+bool isLiveRunsAnswer(const QString& text)
+{
+    return text == kLiveRunsAnswer || text.startsWith(kLiveRunsAnswer + kSeparator);
+}
+
+QSet<QString> liveRunKeys(const QString& text)
+{
+    QSet<QString> keys;
+    const QStringList fields = text.split(kSeparator);
+    for (qsizetype i = 1; i + 1 < fields.size(); i += 2)
+        keys.insert(fields.at(i) + kSeparator + fields.at(i + 1));
+    return keys;
+}
+
 QString stopKeyOf(const QString& startReply)
 {
     const QStringList fields = startReply.split(kSeparator);

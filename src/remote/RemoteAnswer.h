@@ -2,10 +2,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace skedo {
+
+// The question which of the asker's runs an agent still holds. It reads as a path check to an agent
+// that does not know it, which then answers "-f" (or "-p") and runs nothing.
+inline const QString kLiveRunsQuestion = QStringLiteral("-v-!-liveRuns");
+// The answer: this text, then "-!-", run key, "-!-", stop key for each run still alive.
+inline const QString kLiveRunsAnswer = QStringLiteral("liveRuns");
 
 struct RemoteAnswer {
     enum class Kind {
@@ -25,6 +32,11 @@ struct RemoteAnswer {
 
 // Never fails: any byte sequence gives an answer (invalid UTF-8 is replaced, not rejected).
 RemoteAnswer parseRemoteAnswer(const QByteArray& datagram);
+
+// Whether text is an answer to kLiveRunsQuestion.
+bool isLiveRunsAnswer(const QString& text);
+// The runs an answer to kLiveRunsQuestion names, each as its key() (run key "-!-" stop key).
+QSet<QString> liveRunKeys(const QString& text);
 
 // The second "-!-" field of a start reply, the key "-t" sends back; empty when there is none.
 QString stopKeyOf(const QString& startReply);

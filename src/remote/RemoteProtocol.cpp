@@ -12,6 +12,8 @@
 #include "notify/EmailComposition.h"
 #include "remote/RemoteAnswer.h"
 #include "remote/RemoteCheck.h"
+#include "remote/RemoteOutbox.h"
+#include "remote/RunLiveness.h"
 #include "remote/SshMachines.h"
 #include "remote/SshTransport.h"
 #include "remote/UdpClient.h"
@@ -20,15 +22,12 @@
 #include "store/TaskTable.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcRemote, "skedo.remote")
@@ -46,17 +45,41 @@ struct PendingRun {
     QDeadlineTimer expires;
 };
 
-// Where the messages went, so that only those hosts' answers are taken.
-struct AnswerAddresses {
-    QHostAddress check;                        // the host of the current check
-    QList<PendingRun> pending;                 // oldest first
-    QHash<QString, QHostAddress> startReplies; // each held start reply: the host that sent its "s"
+// The protocol's state for the program's run: the socket behind the outbox, what was sent where.
+struct Protocol {
+    Protocol() : liveness(outbox)
+    {
+        UdpClient& c = outbox.client();
+        QObject::connect(&c, &UdpClient::datagramArrived, &context, &handleRemoteDatagram);
+        QObject::connect(&c, &UdpClient::portUnreachable, &context, &onPortUnreachable);
+        QObject::connect(&c, &UdpClient::receiveFailed, &context, &onReceiveFailed);
+        QObject::connect(&outbox, &RemoteOutbox::sent, &context, &onSent);
+        QObject::connect(&outbox, &RemoteOutbox::invalidAddress, &context, &onInvalidAddress);
+    }
+    static void onPortUnreachable(const QHostAddress& destination);
+    static void onReceiveFailed(int error, const QHostAddress& destination);
+    static void onSent(const OutgoingMessage& m);
+    static void onInvalidAddress(const OutgoingMessage& m);
+
+    QObject context; // the receiver of the signals and of the timers of failed receives
+    RemoteOutbox outbox;
+    RunLiveness liveness;
+    QHostAddress check;        // the host of the current check
+    QList<PendingRun> pending; // oldest first
 };
 
-AnswerAddresses& addresses()
+std::unique_ptr<Protocol>& protocolSlot()
 {
-    static AnswerAddresses a;
-    return a;
+    static std::unique_ptr<Protocol> p;
+    return p;
+}
+
+Protocol& protocol()
+{
+    auto& p = protocolSlot();
+    if (!p)
+        p = std::make_unique<Protocol>();
+    return *p;
 }
 
 int& droppedCount()
@@ -73,13 +96,13 @@ LogThrottle& dropLines()
 
 void forgetExpiredRuns()
 {
-    addresses().pending.removeIf([](const PendingRun& p) { return p.expires.hasExpired(); });
+    protocol().pending.removeIf([](const PendingRun& p) { return p.expires.hasExpired(); });
 }
 
 bool hasPendingRun(const QHostAddress& machine)
 {
     forgetExpiredRuns();
-    return std::any_of(addresses().pending.cbegin(), addresses().pending.cend(),
+    return std::any_of(protocol().pending.cbegin(), protocol().pending.cend(),
                        [&](const PendingRun& p) { return sameHost(p.machine, machine); });
 }
 
@@ -87,7 +110,7 @@ bool hasPendingRun(const QHostAddress& machine)
 int takePendingRun(const QHostAddress& machine)
 {
     forgetExpiredRuns();
-    QList<PendingRun>& pending = addresses().pending;
+    QList<PendingRun>& pending = protocol().pending;
     for (qsizetype i = 0; i < pending.size(); ++i) {
         if (sameHost(pending.at(i).machine, machine)) {
             const int task = pending.at(i).task;
@@ -98,35 +121,22 @@ int takePendingRun(const QHostAddress& machine)
     return 0;
 }
 
+bool holdsRunFrom(const TaskRuntime& rt, const QHostAddress& machine)
+{
+    return !rt.remoteStartReply.isEmpty() && sameHost(QHostAddress(rt.remoteMachine), machine);
+}
+
 // Whether machine is one whose answers this program expects: a run sent there waits for its
 // start, or a run started there waits for its end.
 bool expectsAnswersFrom(const QHostAddress& machine)
 {
     if (hasPendingRun(machine))
         return true;
-    const QHash<QString, QHostAddress>& held = addresses().startReplies;
-    return std::any_of(held.cbegin(), held.cend(), [&](const QHostAddress& a) { return sameHost(a, machine); });
-}
-
-std::unique_ptr<UdpClient>& clientSlot()
-{
-    static std::unique_ptr<UdpClient> c;
-    return c;
-}
-
-void onPortUnreachable(const QHostAddress& destination);
-void onReceiveFailed(int error, const QHostAddress& destination);
-
-UdpClient& udpClient()
-{
-    auto& c = clientSlot();
-    if (!c) {
-        c = std::make_unique<UdpClient>();
-        QObject::connect(c.get(), &UdpClient::datagramArrived, c.get(), &handleRemoteDatagram);
-        QObject::connect(c.get(), &UdpClient::portUnreachable, c.get(), &onPortUnreachable);
-        QObject::connect(c.get(), &UdpClient::receiveFailed, c.get(), &onReceiveFailed);
-    }
-    return *c;
+    TaskTable& table = taskTable();
+    for (int r = 1; r <= table.taskCount && r <= kMaxTasks; ++r)
+        if (holdsRunFrom(table.state(r), machine))
+            return true;
+    return false;
 }
 
 quint16 portSetting(const QString& key, quint16 fallback)
@@ -136,42 +146,9 @@ quint16 portSetting(const QString& key, quint16 fallback)
     return ok && port > 0 && port < 65536 ? static_cast<quint16>(port) : fallback;
 }
 
-quint16 localPort()
-{
-    return portSetting(settings::kRemoteLocalPort, kDefaultLocalPort);
-}
-
-quint16 agentPort()
-{
-    return portSetting(settings::kRemoteAgentPort, kDefaultAgentPort);
-}
-
 bool validRow(int row)
 {
-    return row >= 1 && row <= taskTable().taskCount;
-}
-
-void waitLettingEventsRun(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs step; on failure waits and repeats it up to the retry count. The last error, or 0.
-int withRetries(const std::function<int()>& step, int waitMs)
-{
-    int error = step();
-    for (int repeat = 0; error != 0 && repeat < remoteTimings().retries; ++repeat) {
-        waitLettingEventsRun(waitMs);
-        error = step();
-    }
-    return error;
-}
-
-bool isInvalidAddressError(int error)
-{
-    return error == EINVAL || error == EAFNOSUPPORT || error == EDESTADDRREQ || error == EFAULT;
+    return row >= 1 && row <= taskTable().taskCount && row <= kMaxTasks;
 }
 
 void drop(const QString& what, const QHostAddress& sender)
@@ -190,79 +167,72 @@ void reportRemoteFailure(int row, const QString& agentReason = {})
     reportEvent(remoteFailureLine(row, agentReason));
 }
 
-// A receive that fails again on every repeat: wait as the repeats would, then run t has failed.
-// The run is no longer pending by then, so that answers arriving during the waits cannot fail it again.
+// A receive that fails again on every repeat: after the waits the repeats would take, run t has
+// failed. The run is no longer pending by then, so that answers arriving meanwhile cannot fail it
+// again; a task that left "Starting" meanwhile (the user stopped it) is left as it is.
 void failRunAfterRetries(int t)
 {
-    for (int repeat = 0; repeat < remoteTimings().retries; ++repeat)
-        waitLettingEventsRun(remoteTimings().receiveRetryWaitMs);
     if (!validRow(t))
         return;
-    taskTable().at(t, Field::status) = statustext::active;
-    refreshTaskList();
-    reportRemoteFailure(t);
-}
-
-// Opens udpClient for host and sends text; handles the address and retry failures. True when sent.
-bool sendMessage(int taskNumber, const QString& host, const QString& text, bool reportInvalidAddress)
-{
-    UdpClient& client = udpClient();
-    const quint16 port = agentPort();
-    const quint16 local = localPort();
-    auto invalidAddress = [&] {
-        if (remoteState().validatingRemote) {
-            emit hooks().remoteCheckUnreachable(kUnreachableOnSend);
+    const QString machine = taskTable().at(t, Field::runTaskOn);
+    const int waitMs = remoteTimings().retries * remoteTimings().receiveRetryWaitMs;
+    QTimer::singleShot(waitMs, &protocol().context, [t, machine] {
+        TaskTable& table = taskTable();
+        if (!validRow(t) || table.at(t, Field::runTaskOn) != machine ||
+            table.at(t, Field::status) != statustext::starting)
             return;
-        }
-        if (validRow(taskNumber)) {
-            QString& status = taskTable().at(taskNumber, Field::status);
-            if (status == statustext::starting)
-                status = statustext::active;
-            refreshTaskList();
-            reportRemoteFailure(taskNumber);
-        }
-    };
-
-    client.close();
-    if (!client.setRemote(host, port)) {
-        if (reportInvalidAddress) {
-            invalidAddress();
-            return false;
-        }
-        // A stop retries even a name that does not resolve, then gives up silently.
-        const int error = withRetries([&] { return client.setRemote(host, port) ? 0 : EDESTADDRREQ; },
-                                      remoteTimings().sendRetryWaitMs);
-        if (error != 0)
-            return false;
-    }
-    int error = withRetries([&] { return client.bind(local); }, remoteTimings().sendRetryWaitMs);
-    if (error != 0) {
-        writeLog(QStringLiteral("- Unable to open UDP port %1 for remote tasks: %2.")
-                     .arg(local)
-                     .arg(QString::fromLocal8Bit(std::strerror(error))));
-        return false;
-    }
-    if (text == kConnectTest || text.startsWith(QLatin1String("-v")))
-        addresses().check = client.remoteAddress();
-    error = client.send(text.toUtf8());
-    if (error != 0 && isInvalidAddressError(error)) {
-        if (reportInvalidAddress)
-            invalidAddress();
-        return false;
-    }
-    if (error != 0)
-        error = withRetries([&] { return client.send(text.toUtf8()); }, remoteTimings().sendRetryWaitMs);
-    if (error != 0) {
-        qCDebug(lcRemote) << "gave up sending to" << host << ":" << std::strerror(error);
-        return false;
-    }
-    return true;
+        table.at(t, Field::status) = statustext::active;
+        refreshTaskList();
+        reportRemoteFailure(t);
+    });
 }
 
-void onPortUnreachable(const QHostAddress& destination)
+void Protocol::onSent(const OutgoingMessage& m)
 {
+    Protocol& p = protocol();
+    switch (m.kind) {
+    case OutgoingMessage::Kind::Run:
+        remoteState().currentRemoteTask = m.task;
+        // A task has one run at a time: an earlier message of it that got no answer is superseded.
+        p.pending.removeIf([&](const PendingRun& r) { return r.task == m.task; });
+        p.pending.append({m.task, m.address, QDeadlineTimer(remoteTimings().pendingRunLifetimeMs)});
+        break;
+    case OutgoingMessage::Kind::Check:
+        p.check = m.address;
+        break;
+    case OutgoingMessage::Kind::Liveness:
+        p.liveness.questionSent(m);
+        break;
+    case OutgoingMessage::Kind::Stop:
+        break;
+    }
+}
+
+void Protocol::onInvalidAddress(const OutgoingMessage& m)
+{
+    if (m.kind == OutgoingMessage::Kind::Check) {
+        if (remoteState().validatingRemote)
+            emit hooks().remoteCheckUnreachable(kUnreachableOnSend);
+        return;
+    }
+    if (remoteState().validatingRemote) {
+        emit hooks().remoteCheckUnreachable(kUnreachableOnSend);
+        return;
+    }
+    if (validRow(m.task)) {
+        QString& status = taskTable().at(m.task, Field::status);
+        if (status == statustext::starting)
+            status = statustext::active;
+        refreshTaskList();
+        reportRemoteFailure(m.task);
+    }
+}
+
+void Protocol::onPortUnreachable(const QHostAddress& destination)
+{
+    Protocol& p = protocol();
     RemoteState& s = remoteState();
-    if (s.validatingRemote && sameHost(destination, addresses().check)) {
+    if (s.validatingRemote && sameHost(destination, p.check)) {
         emit hooks().remoteCheckUnreachable(kUnreachableOnReceive);
         return;
     }
@@ -272,10 +242,12 @@ void onPortUnreachable(const QHostAddress& destination)
         refreshTaskList();
         return;
     }
+    if (p.liveness.takeUnreachable(destination))
+        return;
     drop(QStringLiteral("port-unreachable report"), destination);
 }
 
-void onReceiveFailed(int error, const QHostAddress& destination)
+void Protocol::onReceiveFailed(int error, const QHostAddress& destination)
 {
     const QString where = destination.toString();
     if (const std::optional<int> held = dropLines().admit(QStringLiteral("receive ") + where))
@@ -287,8 +259,8 @@ void onReceiveFailed(int error, const QHostAddress& destination)
     if (destination.isNull()) {
         // A failed read names no machine: it is charged to the run sent last, as before any answer.
         forgetExpiredRuns();
-        if (!addresses().pending.isEmpty())
-            t = addresses().pending.takeLast().task;
+        if (!protocol().pending.isEmpty())
+            t = protocol().pending.takeLast().task;
     } else {
         t = takePendingRun(destination);
     }
@@ -300,18 +272,19 @@ void onReceiveFailed(int error, const QHostAddress& destination)
     failRunAfterRetries(t);
 }
 
-// The task whose start reply carries exactly these run and stop keys; 0 for none. A key is never
-// matched as a part of another: "-!-" or "K-!-AS" complete nothing but a run with those keys.
-int taskHoldingKeys(const RemoteAnswer& answer)
+// The task whose run, started by that machine, carries exactly these run and stop keys; 0 for
+// none. Keys are the agent's own, so two machines may use the same; a key is never matched as a
+// part of another: "-!-" or "K-!-AS" complete nothing but a run with those keys.
+int taskHoldingKeys(const RemoteAnswer& answer, const QHostAddress& machine)
 {
     if (answer.fields.size() < 2)
         return 0;
     TaskTable& table = taskTable();
-    for (int r = 1; r <= table.taskCount; ++r) {
-        const QString& reply = table.state(r).remoteStartReply;
-        if (reply.isEmpty())
+    for (int r = 1; r <= table.taskCount && r <= kMaxTasks; ++r) {
+        const TaskRuntime& rt = table.state(r);
+        if (!holdsRunFrom(rt, machine))
             continue;
-        const RemoteAnswer held = parseRemoteAnswer(reply.toUtf8());
+        const RemoteAnswer held = parseRemoteAnswer(rt.remoteStartReply.toUtf8());
         if (held.fields.size() >= 2 && held.fields.at(0) == answer.fields.at(0) &&
             held.fields.at(1) == answer.fields.at(1))
             return r;
@@ -323,18 +296,11 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
 {
     TaskTable& table = taskTable();
     const QString event = answer.event();
-    const int found = taskHoldingKeys(answer);
-
-    if (event == QLatin1String("c") && found > 0) {
-        const QString reply = table.state(found).remoteStartReply;
-        if (!sameHost(sender, addresses().startReplies.value(reply))) {
-            drop(QStringLiteral("completion answer"), sender);
-            return;
-        }
-    } else if (!expectsAnswersFrom(sender)) {
+    if (!expectsAnswersFrom(sender)) {
         drop(QStringLiteral("run answer"), sender);
         return;
     }
+    const int found = taskHoldingKeys(answer, sender);
 
     if (event == QLatin1String("s") && found == 0) {
         const int t = takePendingRun(sender);
@@ -345,14 +311,14 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         if (!validRow(t))
             return;
         TaskRuntime& rt = table.state(t);
-        addresses().startReplies.remove(rt.remoteStartReply);
         rt.remoteStartReply = answer.text;
-        addresses().startReplies.insert(answer.text, sender);
+        rt.remoteMachine = sender.toString();
         reportEvent(QStringLiteral("- Began task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral(" ."));
         table.at(t, Field::status) = statustext::running;
         rt.startedAt = datetext::defaultText(skedo::now());
         recordRemoteStart(t);
+        protocol().liveness.runStarted();
         sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteStart);
         refreshTaskList();
         return;
@@ -361,8 +327,8 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         const int t = found;
         TaskRuntime& rt = table.state(t);
         table.at(t, Field::status) = statustext::active;
-        addresses().startReplies.remove(rt.remoteStartReply);
         rt.remoteStartReply.clear();
+        rt.remoteMachine.clear();
         rt.startedAt.clear();
         rt.runNowRequested = false;
         rt.waitLogged = false;
@@ -385,6 +351,16 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
     refreshTaskList();
 }
 
+void post(OutgoingMessage::Kind kind, int taskNumber, const QString& host, const QString& text)
+{
+    OutgoingMessage m;
+    m.kind = kind;
+    m.task = taskNumber;
+    m.host = host;
+    m.text = text;
+    protocol().outbox.post(std::move(m));
+}
+
 } // namespace
 
 RemoteState& remoteState()
@@ -399,12 +375,23 @@ RemoteTimings& remoteTimings()
     return t;
 }
 
+quint16 remoteLocalPort()
+{
+    return portSetting(settings::kRemoteLocalPort, kDefaultLocalPort);
+}
+
+quint16 remoteAgentPort()
+{
+    return portSetting(settings::kRemoteAgentPort, kDefaultAgentPort);
+}
+
 void installRemoteProtocol()
 {
     remoteSeam().executeRemoteTask = [](int row, const QString& machine, const QString& commandLine) {
         executeRemoteTask(row, machine, commandLine);
     };
     remoteSeam().stopRemoteTask = [](int row, const QString& machine) { stopRemoteTask(row, machine); };
+    remoteSeam().askWhetherAlive = [](int row, const QString&) { askWhetherRemoteRunAlive(row); };
     installSshTransport();
     installRemoteCheck();
 }
@@ -412,15 +399,8 @@ void installRemoteProtocol()
 void executeRemoteTask(int taskNumber, const QString& host, const QString& message)
 {
     const QString text = message.trimmed();
-    if (!sendMessage(taskNumber, host, text, true))
-        return;
-    if (text != kConnectTest && !text.startsWith(QLatin1String("-v"))) {
-        remoteState().currentRemoteTask = taskNumber;
-        // A task has one run at a time: an earlier message of it that got no answer is superseded.
-        QList<PendingRun>& pending = addresses().pending;
-        pending.removeIf([&](const PendingRun& p) { return p.task == taskNumber; });
-        pending.append({taskNumber, udpClient().remoteAddress(), QDeadlineTimer(remoteTimings().pendingRunLifetimeMs)});
-    }
+    const bool check = text == kConnectTest || text.startsWith(QLatin1String("-v"));
+    post(check ? OutgoingMessage::Kind::Check : OutgoingMessage::Kind::Run, taskNumber, host, text);
 }
 
 void stopRemoteTask(int taskNumber, const QString& host)
@@ -432,7 +412,7 @@ void stopRemoteTask(int taskNumber, const QString& host)
         qCDebug(lcRemote) << "task" << taskNumber << "holds no stop key; nothing sent";
         return;
     }
-    sendMessage(taskNumber, host, QStringLiteral("-t") + key, false);
+    post(OutgoingMessage::Kind::Stop, taskNumber, host, QStringLiteral("-t") + key);
 }
 
 void startRemoteCheck(int taskNumber, const QString& host)
@@ -446,13 +426,46 @@ void startRemoteCheck(int taskNumber, const QString& host)
     executeRemoteTask(taskNumber, host, kConnectTest);
 }
 
+bool remoteRunAwaitsStart(int row)
+{
+    forgetExpiredRuns();
+    const QList<PendingRun>& pending = protocol().pending;
+    return std::any_of(pending.cbegin(), pending.cend(), [row](const PendingRun& p) { return p.task == row; });
+}
+
+void askWhetherRemoteRunAlive(int row)
+{
+    if (!validRow(row) || isSshMachine(taskTable().at(row, Field::runTaskOn)))
+        return;
+    TaskTable& t = taskTable();
+    const QString& status = t.at(row, Field::status);
+    if (status == statustext::running && !t.state(row).remoteStartReply.isEmpty()) {
+        protocol().liveness.askAbout(row);
+        return;
+    }
+    // Its message never went out, or its start answer was lost: the agent numbers its runs itself,
+    // so a start it may hold cannot be told from another's.
+    if (status == statustext::starting && !remoteRunAwaitsStart(row) && !protocol().outbox.queued())
+        endRemoteRunAsUnknown(row, QStringLiteral("no answer came from ") + t.at(row, Field::runTaskOn) +
+                                       QStringLiteral(" to its run message."));
+}
+
 void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender)
 {
     const RemoteAnswer answer = parseRemoteAnswer(datagram);
     RemoteState& s = remoteState();
+    Protocol& p = protocol();
 
-    if (s.validatingRemote || answer.text == kConnectTestPass) {
-        if (!sameHost(sender, addresses().check)) {
+    if (isLiveRunsAnswer(answer.text)) {
+        if (!p.liveness.takeAnswer(answer, sender))
+            drop(QStringLiteral("live-runs answer"), sender);
+        return;
+    }
+    // During a check every answer of the checked machine is the check's; another machine's
+    // answers are its runs' as at any other time.
+    const bool fromCheckedMachine = sameHost(sender, p.check);
+    if ((s.validatingRemote && fromCheckedMachine) || answer.text == kConnectTestPass) {
+        if (!fromCheckedMachine) {
             drop(QStringLiteral("check answer"), sender);
             return;
         }
@@ -467,9 +480,11 @@ void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender
     if (answer.kind == RemoteAnswer::Kind::Ignored)
         return;
     if (answer.text == QLatin1String("-p") || answer.text == QLatin1String("-f")) {
-        // The answer of a check that already ended (its time limit, or its window was cancelled):
-        // never a run's answer, so it must not fail the run of the same machine.
-        drop(QStringLiteral("check answer after its check"), sender);
+        // An agent that does not know the live-runs question; otherwise the answer of a check that
+        // already ended (its time limit, or its window was cancelled): never a run's answer, so it
+        // must not fail the run of the same machine.
+        if (!p.liveness.takeAnswer(answer, sender))
+            drop(QStringLiteral("check answer after its check"), sender);
         return;
     }
     if (answer.kind == RemoteAnswer::Kind::Short) {
@@ -487,12 +502,12 @@ void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender
 
 QString udpClientRemoteHost()
 {
-    return clientSlot() ? clientSlot()->remoteHost() : QString();
+    return protocolSlot() ? protocolSlot()->outbox.lastHost() : QString();
 }
 
 bool udpClientOpen()
 {
-    return clientSlot() && clientSlot()->isOpen();
+    return protocolSlot() && protocolSlot()->outbox.client().isOpen();
 }
 
 int droppedDatagramCount()
@@ -526,8 +541,7 @@ QString remoteFailureLine(int row, const QString& agentReason)
 void resetRemoteProtocol()
 {
     resetSshTransport();
-    clientSlot().reset();
-    addresses() = AnswerAddresses{};
+    protocolSlot().reset();
     remoteState() = RemoteState{};
     droppedCount() = 0;
     dropLines() = LogThrottle{};

@@ -28,8 +28,18 @@ struct RemoteTimings {
     int retries = 3;
     // A run message unanswered this long is given up: a late "s" would more likely belong to a later run.
     int pendingRunLifetimeMs = 60'000;
+    // A run waiting for its "c" is asked after at its task's next start, and every so often.
+    int livenessPeriodMs = 180'000;
+    // How long an answer to that question is waited for, and how often it is asked before the
+    // machine counts as no longer knowing the run.
+    int livenessAnswerMs = 3000;
+    int livenessAttempts = 2;
 };
 RemoteTimings& remoteTimings();
+
+// The local port and the agent's port, from the settings.
+quint16 remoteLocalPort();
+quint16 remoteAgentPort();
 
 // Fills the launcher's remote seam and the check hooks; called once when the program starts.
 void installRemoteProtocol();
@@ -38,10 +48,17 @@ void executeRemoteTask(int taskNumber, const QString& host, const QString& messa
 void stopRemoteTask(int taskNumber, const QString& host);
 void startRemoteCheck(int taskNumber, const QString& host);
 
+// At the next start of row's task while its remote run is still in progress: a run waiting for its
+// "c" has its machine asked whether the run is still alive; a run whose message got no start
+// answer in its time ends as unknown. Runs on machines that are not the agent's are left alone.
+void askWhetherRemoteRunAlive(int row);
+// Whether row's run message went out and still waits for its "s" or "e".
+bool remoteRunAwaitsStart(int row);
+
 // The handling of one datagram from sender (the part after the socket read).
 void handleRemoteDatagram(const QByteArray& datagram, const QHostAddress& sender);
 
-// The host of the message sent last, which the unreachable-machine prompt names.
+// The host of the message sent (or tried) last, which the unreachable-machine prompt names.
 QString udpClientRemoteHost();
 // Whether udpClient is open (it is not before the first message).
 bool udpClientOpen();

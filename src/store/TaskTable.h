@@ -63,6 +63,8 @@ using TaskRow = std::array<QString, kFieldCount>;
 struct TaskRuntime {
     pid_t processId = 0;
     QString remoteStartReply;
+    // The address of the machine that sent remoteStartReply: keys are unique per machine only.
+    QString remoteMachine;
     QString startedAt;
     bool runNowRequested = false;
     bool waitLogged = false;

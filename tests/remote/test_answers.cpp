@@ -324,21 +324,35 @@ void TestAnswers::floodWritesFewLines()
     QCOMPARE(debugLines.size(), 2);
 }
 
+// A port someone else holds: the message is tried again on a timer and then given up, the failure
+// said once however many messages meet it, and the port taken at the next message once it is free.
 void TestAnswers::busyLocalPortGivesUpAfterRetries()
 {
     RemoteFixture fx;
     FakeAgent agent;
     fx.useAgentPort(agent.port());
     fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
-    QUdpSocket squatter;
-    QVERIFY(squatter.bind(QHostAddress::AnyIPv6, fx.localPort));
+    fx.addTask(2, QStringLiteral("/bin/b"), QStringLiteral("127.0.0.1"));
+    auto squatter = std::make_unique<QUdpSocket>();
+    QVERIFY(squatter->bind(QHostAddress::AnyIPv6, fx.localPort));
+    const QString failure = QStringLiteral("- Unable to open UDP port %1 for remote tasks: ").arg(fx.localPort);
     executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    QVERIFY(!logText().contains(failure)); // the repeats wait on a timer, not here
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(failure), 10000);
     QCOMPARE(remoteState().currentRemoteTask, 0);
-    QCOMPARE(fx.status(1), statustext::starting); // no message: the task waits for the user's stop
+    QCOMPARE(fx.status(1), statustext::starting); // no message went out
     QVERIFY(paneText().isEmpty());
-    QVERIFY(logText().contains(QStringLiteral("- Unable to open UDP port %1 for remote tasks: ").arg(fx.localPort)));
-    settle();
+
+    executeRemoteTask(2, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/b"));
+    QTest::qWait(4 * remoteTimings().sendRetryWaitMs + 200);
+    QCOMPARE(logText().count(failure), 1);
     QVERIFY(agent.received.isEmpty());
+
+    squatter.reset();
+    executeRemoteTask(2, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
+    QCOMPARE(agent.received.first(), QByteArray("/bin/b"));
+    QCOMPARE(remoteState().currentRemoteTask, 2);
 }
 
 QTEST_GUILESS_MAIN(TestAnswers)

@@ -229,6 +229,9 @@ void Agent::handle(QUdpSocket* socket, const QByteArray& datagram, const QHostAd
         logLine(QStringLiteral("%1: connectTest -> connectTestPass").arg(from));
         answer(socket, QStringLiteral("connectTestPass"), sender, senderPort);
         return;
+    case AgentRequest::Kind::LiveRuns:
+        answerLiveRuns(socket, sender, senderPort);
+        return;
     case AgentRequest::Kind::Verify: {
         const QString path = request.path.isEmpty() ? QString() : resolveProgram(request.path);
         // A program this agent may not run is reported missing, so that nothing else can be probed.
@@ -260,6 +263,22 @@ QString Agent::programRefusal(const QString& path) const
     if (!programAllowed(options_.programPatterns, path))
         return QStringLiteral("not on the program allow-list");
     return {};
+}
+
+void Agent::answerLiveRuns(QUdpSocket* socket, const QHostAddress& sender, quint16 senderPort)
+{
+    // Only the asker's own runs: another scheduler's keys are none of its business.
+    QString text = QStringLiteral("liveRuns");
+    int count = 0;
+    for (auto it = runs_.cbegin(); it != runs_.cend(); ++it) {
+        if (unmapped(it->sender) != unmapped(sender))
+            continue;
+        text += kSeparator + it->runKey + kSeparator + it->stopKey;
+        ++count;
+    }
+    throttledLine(QStringLiteral("live runs"), sender,
+                  QStringLiteral("%1: live runs -> %2").arg(describe(sender, senderPort)).arg(count));
+    answer(socket, text, sender, senderPort);
 }
 
 void Agent::refuseRun(QUdpSocket* socket, const QString& from, const QString& request, const QString& reason,
@@ -296,8 +315,13 @@ void Agent::startRun(QUdpSocket* socket, const AgentRequest& request, const QHos
     }
 
     Run run;
-    run.runKey = randomKey();
-    run.stopKey = randomKey();
+    if (options_.numberedKeys) {
+        run.runKey = QString::number(++keyCounter_);
+        run.stopKey = run.runKey;
+    } else {
+        run.runKey = randomKey();
+        run.stopKey = randomKey();
+    }
     run.sender = sender;
     run.senderPort = senderPort;
     run.socket = socket;

@@ -52,6 +52,7 @@ private:
     void startRun(QUdpSocket* socket, const AgentRequest& request, const QHostAddress& sender, quint16 senderPort);
     // Why the agent may not run the program at path; empty when it may.
     QString programRefusal(const QString& path) const;
+    void answerLiveRuns(QUdpSocket* socket, const QHostAddress& sender, quint16 senderPort);
     void refuseRun(QUdpSocket* socket, const QString& from, const QString& request, const QString& reason,
                    const QHostAddress& sender, quint16 senderPort);
     void stopRun(const QString& stopKey, const QString& from);
@@ -67,6 +68,7 @@ private:
     QHash<pid_t, Run> runs_;
     skedo::LogThrottle throttle_;
     bool shuttingDown_ = false;
+    quint64 keyCounter_ = 0;
 };
 
 // A line on standard error, with the time in front.

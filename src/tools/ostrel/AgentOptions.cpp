@@ -222,7 +222,11 @@ std::optional<AgentOptions> readOptions(const QStringList& arguments)
         QStringLiteral("config"), QStringLiteral("The configuration file to read (INI form)."), QStringLiteral("file"));
     const QCommandLineOption rootOption(QStringLiteral("allow-root"),
                                         QStringLiteral("Run even as root (every task then runs as root)."));
-    parser.addOptions({configOption, rootOption});
+    const QCommandLineOption numberedKeysOption(
+        QStringLiteral("numbered-keys"),
+        QStringLiteral("Number the run and stop keys 1, 2, ... instead of drawing them at random, as a simple agent "
+                       "does (for testing schedulers; anyone allowed to send can then guess a stop key)."));
+    parser.addOptions({configOption, rootOption, numberedKeysOption});
     QList<QCommandLineOption> settingOptions;
     for (const Setting& s : kSettings) {
         settingOptions.append(QCommandLineOption(QString::fromLatin1(s.option), QString::fromLatin1(s.help),
@@ -284,6 +288,7 @@ std::optional<AgentOptions> readOptions(const QStringList& arguments)
         }
     }
     options.allowRoot = parser.isSet(rootOption);
+    options.numberedKeys = parser.isSet(numberedKeysOption);
     return options;
 }
 

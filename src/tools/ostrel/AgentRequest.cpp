@@ -14,6 +14,9 @@ AgentRequest parseAgentRequest(const QByteArray& datagram)
         request.kind = AgentRequest::Kind::Ignored;
     } else if (text == QLatin1String("connectTest")) {
         request.kind = AgentRequest::Kind::ConnectTest;
+    } else if (text == QLatin1String("-v-!-liveRuns")) {
+        // Read as a path check by an agent that does not know it: "-!-" never starts a program's name.
+        request.kind = AgentRequest::Kind::LiveRuns;
     } else if (text.startsWith(QLatin1String("-v"))) {
         request.kind = AgentRequest::Kind::Verify;
         request.path = text.mid(2);

@@ -11,6 +11,7 @@ struct AgentRequest {
     enum class Kind {
         Ignored,     // empty, or "-1"
         ConnectTest, // "connectTest"
+        LiveRuns,    // "-v-!-liveRuns": which of the asker's runs are still alive
         Verify,      // "-v" + path
         Stop,        // "-t" + stop key
         Run,         // a command line
