@@ -2,10 +2,10 @@
 // handled, and whether any start was credited to another task's run.
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "engine/SchedulerTick.h"
 #include "notify/ActivityLog.h"
 #include "remote/RemoteProtocol.h"
 #include "store/TaskTable.h"
-#include "engine/SchedulerTick.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -88,8 +88,9 @@ int main(int argc, char* argv[])
     const QRegularExpression listening(QStringLiteral("listening on UDP port"));
     for (int i = 0; i < machines; ++i) {
         auto a = std::make_unique<Agent>();
-        QStringList agentArgs{QStringLiteral("--listen"), QStringLiteral("127.0.0.%1").arg(i + 1),
-                              QStringLiteral("--port"), QString::number(agentPort)};
+        QStringList agentArgs{QStringLiteral("--listen"),        QStringLiteral("127.0.0.%1").arg(i + 1),
+                              QStringLiteral("--port"),          QString::number(agentPort),
+                              QStringLiteral("--allow-program"), QStringLiteral("/bin/sleep")};
         if (::geteuid() == 0)
             agentArgs << QStringLiteral("--allow-root");
         Agent* raw = a.get();
@@ -155,7 +156,8 @@ int main(int argc, char* argv[])
         auto it = started.globalMatch(QString::fromUtf8(agents[static_cast<size_t>(i)]->log));
         while (it.hasNext()) {
             const auto m = it.next();
-            rowOfKey.insert(QStringLiteral("127.0.0.%1/").arg(i + 1) + m.captured(2), rowOfCommand.value(m.captured(1)));
+            rowOfKey.insert(QStringLiteral("127.0.0.%1/").arg(i + 1) + m.captured(2),
+                            rowOfCommand.value(m.captured(1)));
         }
     }
     for (int row = 1; row <= tasks; ++row) {

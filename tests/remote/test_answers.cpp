@@ -42,6 +42,9 @@ private slots:
     void completionNeedsTheExactKeys();
     void floodWritesFewLines();
     void busyLocalPortGivesUpAfterRetries();
+    void liveRunsAnswers_data();
+    void liveRunsAnswers();
+    void runMessageWithoutAnswerEndsAtTheNextStart();
 };
 
 void TestAnswers::answersFromOtherHostsAreDropped()
@@ -353,6 +356,82 @@ void TestAnswers::busyLocalPortGivesUpAfterRetries()
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
     QCOMPARE(agent.received.first(), QByteArray("/bin/b"));
     QCOMPARE(remoteState().currentRemoteTask, 2);
+}
+
+void TestAnswers::liveRunsAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // empty: none comes
+    QTest::addColumn<bool>("alive");
+    QTest::newRow("holds the run") << QByteArray("liveRuns-!-x-!-y-!-r1-!-t1") << true;
+    QTest::newRow("holds other runs") << QByteArray("liveRuns-!-r1-!-t2-!-r2-!-t1") << false;
+    QTest::newRow("holds none") << QByteArray("liveRuns") << false;
+    QTest::newRow("does not know the question") << QByteArray("-f") << false;
+    QTest::newRow("silent") << QByteArray() << false;
+}
+
+// The question at the next start: a run the machine still holds goes on; one it does not, or
+// cannot tell of, ends as unknown, once, and frees its task.
+void TestAnswers::liveRunsAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, alive);
+    RemoteFixture fx;
+    remoteTimings().livenessAnswerMs = 100;
+    FakeAgent agent;
+    fx.useAgentPort(agent.port());
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
+    agent.answer("r1-!-t1-!-s");
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 10000);
+
+    askWhetherRemoteRunAlive(1);
+    askWhetherRemoteRunAlive(1); // one question per machine at a time
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 2, 10000);
+    QCOMPARE(agent.received.at(1), QByteArray("-v-!-liveRuns"));
+    if (!answer.isEmpty())
+        agent.answer(answer);
+    const QString lost =
+        QStringLiteral("- Task 1 /bin/a on 127.0.0.1 ended unseen: 127.0.0.1 no longer knows its run.");
+    if (alive) {
+        QTest::qWait(4 * remoteTimings().livenessAnswerMs);
+        QCOMPARE(fx.status(1), statustext::running);
+        QCOMPARE(agent.received.size(), 2);
+        agent.answer("r1-!-t1-!-c");
+        QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 10000);
+        QVERIFY(!paneText().contains(lost));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 10000);
+    QVERIFY(reported(lost));
+    QVERIFY(fx.reply(1).isEmpty());
+    QCOMPARE(agent.received.size(), answer.isEmpty() ? 3 : 2); // a silent machine is asked twice
+    // Its late "c" finds no run and changes nothing.
+    agent.answer("r1-!-t1-!-c");
+    QTRY_COMPARE_WITH_TIMEOUT(droppedDatagramCount(), 1, 10000);
+    QVERIFY(!paneText().contains(QStringLiteral("- Completed task")));
+    QCOMPARE(paneText().count(lost), 1);
+}
+
+// A run message whose start never came (its answer was lost on the way): at the next start, once
+// the answer's time is up, the run ends as unknown; before that the start may still come.
+void TestAnswers::runMessageWithoutAnswerEndsAtTheNextStart()
+{
+    RemoteFixture fx;
+    remoteTimings().pendingRunLifetimeMs = 300;
+    FakeAgent agent;
+    fx.useAgentPort(agent.port());
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+    executeRemoteTask(1, QStringLiteral("127.0.0.1"), QStringLiteral("/bin/a"));
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
+    askWhetherRemoteRunAlive(1);
+    QCOMPARE(fx.status(1), statustext::starting);
+    QTRY_VERIFY_WITH_TIMEOUT(!remoteRunAwaitsStart(1), 10000);
+    askWhetherRemoteRunAlive(1);
+    QCOMPARE(fx.status(1), statustext::active);
+    QVERIFY(reported(QStringLiteral(
+        "- Task 1 /bin/a on 127.0.0.1 ended unseen: no answer came from 127.0.0.1 to its run message.")));
+    QCOMPARE(agent.received.size(), 1); // nothing to ask: the agent's keys of it are unknown here
 }
 
 QTEST_GUILESS_MAIN(TestAnswers)

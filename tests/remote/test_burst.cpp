@@ -106,9 +106,9 @@ class TestBurst : public QObject {
     bool startAgent(int i, const QStringList& extra = {})
     {
         agents.push_back(std::make_unique<AgentRunner>());
-        return agents.back()->start(
-            QStringList{QStringLiteral("--listen"), machineAt(i), QStringLiteral("--port"), QString::number(agentPort)} +
-            extra);
+        return agents.back()->start(QStringList{QStringLiteral("--listen"), machineAt(i), QStringLiteral("--port"),
+                                                QString::number(agentPort)} +
+                                    extra);
     }
 
     // A daily remote task due at ten, as the tick finds it.
@@ -209,8 +209,8 @@ private slots:
         // A machine with no run pending: its answers, under the same keys, are dropped.
         QUdpSocket stranger;
         QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.9")), 0));
-        for (const QByteArray text : {QByteArray("1-!-1-!-c"), QByteArray("1-!-1-!-s"), QByteArray("x-!-x-!-e"),
-                                      QByteArray("short"), QByteArray("liveRuns")})
+        for (const QByteArray& text : {QByteArray("1-!-1-!-c"), QByteArray("1-!-1-!-s"), QByteArray("x-!-x-!-e"),
+                                       QByteArray("short"), QByteArray("liveRuns")})
             stranger.writeDatagram(text, QHostAddress::LocalHost, fx.localPort);
         QTRY_COMPARE_WITH_TIMEOUT(droppedDatagramCount(), 5, 10000);
         QCOMPARE(taskTable().at(1, Field::status), statustext::running);

@@ -99,6 +99,7 @@ private slots:
     void answersTheMessageTable();
     void runsAndReportsCompletion();
     void stopEndsTheWholeGroup();
+    void liveRunsNameTheAskersRunsOnly();
     void refusesSendersOffTheAllowList();
     void endsCleanlyOnSigterm();
     void refusesRootWithoutTheFlag();
@@ -193,6 +194,37 @@ void TestOstrel::runsAndReportsCompletion()
     QVERIFY(kStarted.match(QString::fromUtf8(second)).hasMatch());
     QVERIFY(second.left(16) != started.left(16));
     QCOMPARE(client.next(), second.left(second.size() - 1) + "c");
+    QCOMPARE(agent.stop(), 0);
+}
+
+// The live-runs question: each sender is told of its own runs that are still alive, by their keys.
+void TestOstrel::liveRunsNameTheAskersRunsOnly()
+{
+    AgentRunner agent;
+    QVERIFY2(agent.start(), agent.log.constData());
+    Client first;
+    Client second(QHostAddress(QStringLiteral("127.0.0.2")));
+    QVERIFY(first.bound && second.bound);
+    first.send("-v-!-liveRuns", agent.port);
+    QCOMPARE(first.next(), QByteArray("liveRuns"));
+
+    first.send("/bin/sleep 30", agent.port);
+    const QByteArray mine = first.next();
+    QVERIFY2(kStarted.match(QString::fromUtf8(mine)).hasMatch(), mine.constData());
+    second.send("/bin/sleep 30", agent.port);
+    const QByteArray theirs = second.next();
+    QVERIFY2(kStarted.match(QString::fromUtf8(theirs)).hasMatch(), theirs.constData());
+    const QByteArray myKeys = mine.left(mine.size() - 4); // without "-!-s"
+    first.send("-v-!-liveRuns", agent.port);
+    QCOMPARE(first.next(), "liveRuns-!-" + myKeys);
+    second.send("-v-!-liveRuns", agent.port);
+    QCOMPARE(second.next(), "liveRuns-!-" + theirs.left(theirs.size() - 4));
+
+    // A run that has ended is no longer named.
+    first.send("-t" + myKeys.mid(19), agent.port);
+    QCOMPARE(first.next(), myKeys + "-!-c");
+    first.send("-v-!-liveRuns", agent.port);
+    QCOMPARE(first.next(), QByteArray("liveRuns"));
     QCOMPARE(agent.stop(), 0);
 }
 
