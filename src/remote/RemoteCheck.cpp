@@ -6,8 +6,7 @@
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "remote/RemoteProtocol.h"
-#include "remote/SshMachines.h"
-#include "remote/SshTransport.h"
+#include "remote/RemoteTransport.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
@@ -172,16 +171,17 @@ void remoteCheckUnreachable(int compactHeight)
 {
     RemoteCheckWindows& w = remoteCheckWindows();
     act(w.restoreBrowserPointer);
-    // An SSH machine needs no agent: its prompt tells why ssh could not reach it instead.
-    const QString sshHost = isSshMachine(remoteState().checkHost) ? remoteState().checkHost : QString();
-    if (sshHost.isEmpty() && w.fillUnreachablePrompt)
+    // A transport that needs no agent says itself why the machine could not be reached.
+    const QString host = remoteState().checkHost;
+    const QString text = transportFor(host).unreachableText(host);
+    if (text.isEmpty() && w.fillUnreachablePrompt)
         w.fillUnreachablePrompt(udpClientRemoteHost(), compactHeight);
     closeWaitWindowIfVisible();
     remoteState().validatingRemote = false;
-    if (sshHost.isEmpty())
+    if (text.isEmpty())
         act(w.showUnreachablePrompt);
     else
-        tell(PromptIcon::Exclamation, kProgramTitle, sshUnreachableText(sshHost));
+        tell(PromptIcon::Exclamation, kProgramTitle, text);
     if (compactHeight == kUnreachableOnReceive)
         act(w.clearBrowserChosenHost);
 }

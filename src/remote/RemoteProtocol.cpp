@@ -13,9 +13,8 @@
 #include "remote/RemoteAnswer.h"
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteOutbox.h"
+#include "remote/RemoteTransport.h"
 #include "remote/RunLiveness.h"
-#include "remote/SshMachines.h"
-#include "remote/SshTransport.h"
 #include "remote/UdpClient.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
@@ -387,12 +386,14 @@ quint16 remoteAgentPort()
 
 void installRemoteProtocol()
 {
+    // Each machine's transport: the agent, or one that claims the machine (SSH).
     remoteSeam().executeRemoteTask = [](int row, const QString& machine, const QString& commandLine) {
-        executeRemoteTask(row, machine, commandLine);
+        transportFor(machine).run(row, machine, commandLine);
     };
-    remoteSeam().stopRemoteTask = [](int row, const QString& machine) { stopRemoteTask(row, machine); };
-    remoteSeam().askWhetherAlive = [](int row, const QString&) { askWhetherRemoteRunAlive(row); };
-    installSshTransport();
+    remoteSeam().stopRemoteTask = [](int row, const QString& machine) { transportFor(machine).stop(row, machine); };
+    remoteSeam().askWhetherAlive = [](int row, const QString& machine) {
+        transportFor(machine).askWhetherAlive(row, machine);
+    };
     installRemoteCheck();
 }
 
@@ -419,11 +420,7 @@ void startRemoteCheck(int taskNumber, const QString& host)
 {
     remoteState().validatingRemote = true;
     remoteState().checkHost = host;
-    if (isSshMachine(host)) {
-        startSshCheck(host, checkPath(checkOrigin()));
-        return;
-    }
-    executeRemoteTask(taskNumber, host, kConnectTest);
+    transportFor(host).check(taskNumber, host, checkPath(checkOrigin()));
 }
 
 bool remoteRunAwaitsStart(int row)
@@ -435,7 +432,7 @@ bool remoteRunAwaitsStart(int row)
 
 void askWhetherRemoteRunAlive(int row)
 {
-    if (!validRow(row) || isSshMachine(taskTable().at(row, Field::runTaskOn)))
+    if (!validRow(row))
         return;
     TaskTable& t = taskTable();
     const QString& status = t.at(row, Field::status);
@@ -521,13 +518,7 @@ QString remoteFailureLine(int row, const QString& agentReason)
     const QString start = QStringLiteral("- Remote task ") + taskLabel(row) + QStringLiteral(" did not execute on ") +
                           machine + QStringLiteral(". Please verify that ") +
                           QStringLiteral("the task is a valid executable (e.g. a program or a shell script) and that ");
-    // An SSH machine has no agent to be running: ssh's own reason is the log's next line.
-    if (isSshMachine(machine))
-        return start + machine +
-               QStringLiteral(" accepts your ssh login and lets your account run the program there (ssh's reason "
-                              "is on the next line of the log).");
-    QString line = start + QStringLiteral("Ostrel is running on ") + machine +
-                   QStringLiteral(" with the appropriate system rights to run the program.");
+    QString line = start + transportFor(machine).failureAdvice(machine);
     QString reason;
     for (const QChar c : agentReason.left(200))
         if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
@@ -540,7 +531,7 @@ QString remoteFailureLine(int row, const QString& agentReason)
 
 void resetRemoteProtocol()
 {
-    resetSshTransport();
+    resetRemoteTransports();
     protocolSlot().reset();
     remoteState() = RemoteState{};
     droppedCount() = 0;

@@ -7,7 +7,6 @@
 #include "core/DateText.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
-#include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
@@ -301,25 +300,6 @@ SshTimings& sshTimings()
     return timings;
 }
 
-void installSshTransport()
-{
-    RemoteSeam& seam = remoteSeam();
-    auto agentRun = seam.executeRemoteTask;
-    auto agentStop = seam.stopRemoteTask;
-    seam.executeRemoteTask = [agentRun](int row, const QString& machine, const QString& commandLine) {
-        if (isSshMachine(machine))
-            runTaskOverSsh(row, machine, commandLine);
-        else if (agentRun)
-            agentRun(row, machine, commandLine);
-    };
-    seam.stopRemoteTask = [agentStop](int row, const QString& machine) {
-        if (isSshMachine(machine))
-            stopTaskOverSsh(row, machine);
-        else if (agentStop)
-            agentStop(row, machine);
-    };
-}
-
 void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
 {
     auto run = std::make_shared<SshRun>();
@@ -477,6 +457,53 @@ void resetSshTransport()
     helpers().clear();
     failures().clear();
     check() = CheckState{};
+}
+
+bool SshTransport::handles(const QString& machine) const
+{
+    return isSshMachine(machine);
+}
+
+void SshTransport::run(int row, const QString& machine, const QString& commandLine)
+{
+    runTaskOverSsh(row, machine, commandLine);
+}
+
+void SshTransport::stop(int row, const QString& machine)
+{
+    stopTaskOverSsh(row, machine);
+}
+
+void SshTransport::check(int, const QString& machine, const QString& program)
+{
+    startSshCheck(machine, program);
+}
+
+void SshTransport::askWhetherAlive(int, const QString&)
+{
+    // The local ssh client's end is the run's end, and the client is watched here: nothing is lost.
+}
+
+QString SshTransport::unreachableText(const QString& machine) const
+{
+    return sshUnreachableText(machine);
+}
+
+QString SshTransport::failureAdvice(const QString& machine) const
+{
+    // No agent needs to run there: ssh's own reason is the log's next line.
+    return machine + QStringLiteral(" accepts your ssh login and lets your account run the program there (ssh's "
+                                    "reason is on the next line of the log).");
+}
+
+bool SshTransport::outputComesBack() const
+{
+    return true;
+}
+
+void SshTransport::reset()
+{
+    resetSshTransport();
 }
 
 } // namespace skedo

@@ -2,6 +2,8 @@
 // same states, lines and e-mails as a run through the agent, and output captured as a local run's.
 #pragma once
 
+#include "remote/RemoteTransport.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,10 +16,6 @@ struct SshTimings {
     int stopGraceMs = 3000;             // SIGTERM to SIGKILL, on the remote machine
 };
 SshTimings& sshTimings();
-
-// Puts the SSH transport in front of the agent's on the launcher's remote seam: SSH machines go to
-// ssh, every other machine to the agent as before. Called by installRemoteProtocol.
-void installSshTransport();
 
 // Runs commandLine (split as a local run's) on the SSH machine for task row.
 void runTaskOverSsh(int row, const QString& machine, const QString& commandLine);
@@ -36,5 +34,19 @@ QString sshUnreachableText(const QString& machine);
 int openSshProcesses();
 // Ends every open ssh client at once and forgets the runs; for tests and shutdown.
 void resetSshTransport();
+
+// The SSH machines' transport: a local ssh client per run and per check.
+class SshTransport final : public RemoteTransport {
+public:
+    bool handles(const QString& machine) const override;
+    void run(int row, const QString& machine, const QString& commandLine) override;
+    void stop(int row, const QString& machine) override;
+    void check(int taskNumber, const QString& machine, const QString& program) override;
+    void askWhetherAlive(int row, const QString& machine) override;
+    QString unreachableText(const QString& machine) const override;
+    QString failureAdvice(const QString& machine) const override;
+    bool outputComesBack() const override;
+    void reset() override;
+};
 
 } // namespace skedo

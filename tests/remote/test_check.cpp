@@ -1,6 +1,9 @@
 // The check's window side through its hooks: the editor's program check, the wizard's answers, the prompts.
 #include "RemoteFixture.h"
 
+#include "remote/RemoteTransport.h"
+#include "remote/SshMachines.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -17,6 +20,7 @@ private slots:
     void wizardAnswers();
     void otherTextsAreIgnored();
     void unreachablePromptTexts();
+    void eachMachineGetsItsTransport();
 };
 
 void TestCheck::localProgramCheck()
@@ -160,6 +164,43 @@ void TestCheck::unreachablePromptTexts()
     QVERIFY(unreachablePromptText(QStringLiteral("box"), false)
                 .startsWith(QLatin1String("Unable to connect to box. In order to execute tasks on a remote machine, "
                                           "you will need to install Ostrel")));
+}
+
+// A machine marked for SSH goes to ssh, every other to the agent: its prompt, its failure line and
+// whether the output comes back follow the transport, and a check of an unknown name meets the
+// agent's prompt.
+void TestCheck::eachMachineGetsItsTransport()
+{
+    RemoteFixture fx;
+    markSshMachine({QStringLiteral("build-box"), QString(), 0});
+    fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("Build-Box"));
+    fx.addTask(2, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
+
+    RemoteTransport& ssh = transportFor(QStringLiteral("Build-Box"));
+    RemoteTransport& agent = transportFor(QStringLiteral("127.0.0.1"));
+    QVERIFY(&ssh != &agent);
+    QVERIFY(ssh.outputComesBack());
+    QVERIFY(!agent.outputComesBack());
+    QVERIFY(ssh.unreachableText(QStringLiteral("Build-Box"))
+                .startsWith(QStringLiteral("Unable to connect to Build-Box with ssh")));
+    QVERIFY(agent.unreachableText(QStringLiteral("127.0.0.1")).isEmpty());
+    QVERIFY(remoteFailureLine(1).contains(QStringLiteral("Build-Box accepts your ssh login")));
+    QVERIFY(!remoteFailureLine(1).contains(QStringLiteral("Ostrel")));
+    QVERIFY(remoteFailureLine(2).endsWith(
+        QStringLiteral("that Ostrel is running on 127.0.0.1 with the appropriate system rights to run the program.")));
+
+    unmarkSshMachine(QStringLiteral("build-box"));
+    QCOMPARE(&transportFor(QStringLiteral("Build-Box")), &agent);
+
+    // The agent's transport for a name that does not resolve: its own prompt, filled for that host.
+    QString filledFor;
+    int shown = 0;
+    remoteCheckWindows().fillUnreachablePrompt = [&](const QString& host, int) { filledFor = host; };
+    remoteCheckWindows().showUnreachablePrompt = [&] { ++shown; };
+    startRemoteCheck(0, QStringLiteral("nowhere.invalid"));
+    QCOMPARE(shown, 1);
+    QCOMPARE(filledFor, QStringLiteral("nowhere.invalid"));
+    QVERIFY(!remoteState().validatingRemote);
 }
 
 QTEST_GUILESS_MAIN(TestCheck)
