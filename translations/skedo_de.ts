@@ -824,6 +824,69 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>skedo::FrequencyEditor</name>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Day of Month</source>
+        <translation>Tag des Monats</translation>
+    </message>
+    <message>
+        <source>Hour(s)</source>
+        <translation>Stunde(n)</translation>
+    </message>
+    <message>
+        <source>Minute(s)</source>
+        <translation>Minute(n)</translation>
+    </message>
+    <message>
+        <source>Execute reminder message only once (i.e. remove reminder from Skedo after message has been displayed).</source>
+        <translation>Erinnerungsmeldung nur einmal anzeigen (d. h. die Erinnerung wird nach der Anzeige aus Skedo entfernt).</translation>
+    </message>
+</context>
+<context>
     <name>skedo::RecentRunsBox</name>
     <message>
         <source>Recent runs</source>
@@ -971,62 +1034,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Frequency</source>
         <translation>Häufigkeit</translation>
-    </message>
-    <message>
-        <source>Monthly</source>
-        <translation>Monatlich</translation>
-    </message>
-    <message>
-        <source>Daily</source>
-        <translation>Täglich</translation>
-    </message>
-    <message>
-        <source>Weekly</source>
-        <translation>Wöchentlich</translation>
-    </message>
-    <message>
-        <source>Every</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Day of Month</source>
-        <translation>Tag des Monats</translation>
-    </message>
-    <message>
-        <source>Monday</source>
-        <translation>Montag</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>Dienstag</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>Mittwoch</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>Donnerstag</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>Freitag</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>Samstag</translation>
-    </message>
-    <message>
-        <source>Sunday</source>
-        <translation>Sonntag</translation>
-    </message>
-    <message>
-        <source>Hour(s)</source>
-        <translation>Stunde(n)</translation>
-    </message>
-    <message>
-        <source>Minute(s)</source>
-        <translation>Minute(n)</translation>
     </message>
     <message>
         <source>Skip Dates Contained in Holiday File</source>
@@ -1187,10 +1194,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Next Remind Time</source>
         <translation>Nächste Erinnerungszeit</translation>
-    </message>
-    <message>
-        <source>Execute reminder message only once (i.e. remove reminder from Skedo after message has been displayed).</source>
-        <translation>Erinnerungsmeldung nur einmal anzeigen (d. h. die Erinnerung wird nach der Anzeige aus Skedo entfernt).</translation>
     </message>
     <message>
         <source>Message</source>
@@ -1475,64 +1478,8 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <translation>Häufigkeit</translation>
     </message>
     <message>
-        <source>Monthly</source>
-        <translation>Monatlich</translation>
-    </message>
-    <message>
-        <source>Daily</source>
-        <translation>Täglich</translation>
-    </message>
-    <message>
-        <source>Weekly</source>
-        <translation>Wöchentlich</translation>
-    </message>
-    <message>
-        <source>Every</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
         <source>Every minute(s)</source>
         <translation>Alle Minute(n)</translation>
-    </message>
-    <message>
-        <source>Monday</source>
-        <translation>Montag</translation>
-    </message>
-    <message>
-        <source>Tuesday</source>
-        <translation>Dienstag</translation>
-    </message>
-    <message>
-        <source>Wednesday</source>
-        <translation>Mittwoch</translation>
-    </message>
-    <message>
-        <source>Thursday</source>
-        <translation>Donnerstag</translation>
-    </message>
-    <message>
-        <source>Friday</source>
-        <translation>Freitag</translation>
-    </message>
-    <message>
-        <source>Saturday</source>
-        <translation>Samstag</translation>
-    </message>
-    <message>
-        <source>Sunday</source>
-        <translation>Sonntag</translation>
-    </message>
-    <message>
-        <source>Day of Month</source>
-        <translation>Tag des Monats</translation>
-    </message>
-    <message>
-        <source>Hour(s)</source>
-        <translation>Stunde(n)</translation>
-    </message>
-    <message>
-        <source>Minute(s)</source>
-        <translation>Minute(n)</translation>
     </message>
     <message>
         <source>Skip Dates Contained in Holiday File</source>
@@ -1541,10 +1488,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Edit Holiday File</source>
         <translation>Feiertagsdatei bearbeiten</translation>
-    </message>
-    <message>
-        <source>Execute reminder message only once (i.e. remove reminder from Skedo after message has been displayed).</source>
-        <translation>Erinnerungsmeldung nur einmal anzeigen (d. h. die Erinnerung wird nach der Anzeige aus Skedo entfernt).</translation>
     </message>
     <message>
         <source>Invalid start date. Start date cannot be prior to current day.</source>

@@ -46,6 +46,16 @@ bool TaskEditor::rowIsReminder() const
     return isReminderTask(taskTable().at(n, Field::task));
 }
 
+bool TaskEditor::frequencyChoiceCounts() const
+{
+    return ready();
+}
+
+bool TaskEditor::frequencyRulesApply() const
+{
+    return ready() && !editorState().loadingSettings;
+}
+
 void TaskEditor::markChanged()
 {
     editorState().settingsChanged = true;
@@ -59,20 +69,17 @@ void TaskEditor::connectEvents()
         connect(list, &DropDownList::opened, this, &TaskEditor::onChooserOpened);
         connect(list, &QComboBox::activated, this, [this, list] { onChooserChosen(list); });
     }
-    for (DropDownList* list : {cboPriority, hourCBO, minuteCBO, cboStopTaskHours, cboStopTaskMinutes})
+    for (DropDownList* list : {cboPriority, cboStopTaskHours, cboStopTaskMinutes})
         connect(list, &DropDownList::opened, this, &TaskEditor::markChanged);
-    connect(dayOfMonthCBO, &QComboBox::activated, this, [this] {
-        markChanged();
-        applyDayOfMonth();
+    connect(frequency, &FrequencyEditor::changed, this, &TaskEditor::markChanged);
+    connect(frequency, &FrequencyEditor::weekdaysRefused, this, [] {
+        EditorState& state = editorState();
+        state.suppressEditorEvents = false;
+        state.settingsChanged = false;
     });
     connect(startDTP, &QDateEdit::dateChanged, this, &TaskEditor::onStartDateChanged);
     connect(startTimeDTP, &QTimeEdit::timeChanged, this, &TaskEditor::markChanged);
     connect(statusCK, &QCheckBox::clicked, this, &TaskEditor::onStatusPressed);
-
-    for (QRadioButton* option : {monthlyOP, dailyOP, weeklyOP, hourlyOP, minuteOP})
-        connect(option, &QRadioButton::clicked, this, [this, option] { onFrequencyChosen(option); });
-    for (QCheckBox* box : weekdays)
-        connect(box, &QCheckBox::clicked, this, &TaskEditor::onWeekdayClicked);
 
     connect(holidayCHK, &QCheckBox::clicked, this, &TaskEditor::markChanged);
     // The launch addresses and the host box count as well: an edit of either alone would otherwise
@@ -206,8 +213,7 @@ void TaskEditor::onStatusPressed()
 void TaskEditor::onStartDateChanged()
 {
     markChanged();
-    if (monthlyOP->isChecked())
-        followDayOfMonth();
+    frequency->followStartDate();
 }
 
 void TaskEditor::onConditionClicked(QCheckBox* option, QLineEdit* box)

@@ -10,7 +10,7 @@
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
-#include "ui/FrequencyRules.h"
+#include "ui/FrequencyEditor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -50,7 +50,7 @@ void loadOption(QCheckBox* box, const QString& flag, std::initializer_list<std::
 
 void TaskEditor::setStartDate(const QDate& date)
 {
-    frequencyrules::setStartDate(frequencyWidgets(), date);
+    frequency->setStartDate(date);
 }
 
 QDate TaskEditor::startDate() const
@@ -75,7 +75,7 @@ void TaskEditor::loadSettingsForm(int n)
 
     // Every value below is set by the program; no handler of the user's actions may run.
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QObject* o : std::initializer_list<QObject*>{startDTP, startTimeDTP, taskDescTXT, dayOfMonthCBO})
+    for (QObject* o : std::initializer_list<QObject*>{startDTP, startTimeDTP, taskDescTXT, frequency->dayOfMonthCBO})
         blockers.push_back(std::make_unique<QSignalBlocker>(o));
 
     state.currentTaskNumber = n;
@@ -97,7 +97,7 @@ void TaskEditor::loadSettingsForm(int n)
     statusCK->setChecked(field(Field::status) != statustext::inactive);
 
     // Frequency.
-    frequencyrules::load(frequencyWidgets(), field(Field::frequency));
+    frequency->setRule(field(Field::frequency));
 
     // Conditions.
     loadOption(fileCK, field(Field::fileCheck), {{fileexistTXT, field(Field::requiredFiles)}});
@@ -165,7 +165,6 @@ void TaskEditor::loadSettingsForm(int n)
     holidayCHK->setChecked(readsAsOne(field(Field::skipHolidays)));
 
     blockers.clear();
-    chosenFrequency_ = qobject_cast<QRadioButton*>(frequencyGroup->checkedButton());
     state.settingsChanged = false;
     state.loadingSettings = false;
     // The repaint waits for the event loop: a load is reached from the engine (advanceTask's

@@ -2,7 +2,7 @@
 #include "ui/TaskEditor.h"
 
 #include "ui/DropDownList.h"
-#include "ui/FrequencyRules.h"
+#include "ui/FrequencyEditor.h"
 #include "ui/WrappingButton.h"
 
 #include <QButtonGroup>
@@ -46,7 +46,7 @@ QLabel* label(const QString& text, const char* name = nullptr)
     return l;
 }
 
-void chainTabOrder(std::initializer_list<QWidget*> widgets)
+void chainTabOrder(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {
@@ -147,65 +147,30 @@ void TaskEditor::buildSettingsTab(QWidget* page)
 
     // Frequency: one group of options, each with its own value.
     auto* frmFrequency = named(new QGroupBox(tr("Frequency")), "frmFrequency");
-    monthlyOP = named(new QRadioButton(tr("Monthly")), "monthlyOP");
-    dailyOP = named(new QRadioButton(tr("Daily")), "dailyOP");
-    weeklyOP = named(new QRadioButton(tr("Weekly")), "weeklyOP");
-    hourlyOP = named(new WrapRadioButton(tr("Every")), "hourlyOP");
-    minuteOP = named(new QRadioButton(tr("Every")), "minuteOP");
-    frequencyGroup = new QButtonGroup(this);
-    for (QRadioButton* option : {monthlyOP, dailyOP, weeklyOP, hourlyOP, minuteOP})
-        frequencyGroup->addButton(option);
-    lblDayOfMonth = label(tr("Day of Month"), "lblDayOfMonth");
-    dayOfMonthCBO = named(new DropDownList, "dayOfMonthCBO");
-    static const char* const dayNames[7] = {QT_TR_NOOP("Monday"),   QT_TR_NOOP("Tuesday"), QT_TR_NOOP("Wednesday"),
-                                            QT_TR_NOOP("Thursday"), QT_TR_NOOP("Friday"),  QT_TR_NOOP("Saturday"),
-                                            QT_TR_NOOP("Sunday")};
-    static const char* const dayObjects[7] = {"monCHK", "tueCHK", "wedCHK", "thuCHK", "friCHK", "satCHK", "sunCHK"};
-    auto* weekdayRow = new QHBoxLayout;
-    for (int d = 0; d < 7; ++d) {
-        weekdays[d] = named(new QCheckBox(tr(dayNames[d])), dayObjects[d]);
-        // A day name is never cut: a narrow window scrolls instead.
-        weekdays[d]->setMinimumWidth(weekdays[d]->sizeHint().width());
-        weekdayRow->addWidget(weekdays[d]);
-    }
-    weekdayRow->addStretch();
-    hourCBO = named(new DropDownList, "hourCBO");
-    lblHours = label(tr("Hour(s)"), "lblHours");
-    minuteCBO = named(new DropDownList, "minuteCBO");
-    lblMinutes = label(tr("Minute(s)"), "lblMinutes");
+    frequency = new FrequencyEditor({"monthlyOP",
+                                     "dailyOP",
+                                     "weeklyOP",
+                                     "hourlyOP",
+                                     "minuteOP",
+                                     {"monCHK", "tueCHK", "wedCHK", "thuCHK", "friCHK", "satCHK", "sunCHK"},
+                                     "dayOfMonthCBO",
+                                     "hourCBO",
+                                     "minuteCBO",
+                                     "lblDayOfMonth",
+                                     "lblHours",
+                                     "lblMinutes"},
+                                    FrequencyEditor::Arrangement::Editor);
+    frequency->setStartControls(startDTP, startTimeDTP);
+    frequency->setHost(this);
     holidayCHK = named(new QCheckBox(tr("Skip Dates Contained in Holiday File")), "holidayCHK");
     holidayCMD = named(new QPushButton(tr("Edit Holiday File")), "holidayCMD");
 
-    auto* monthlyRow = new QHBoxLayout;
-    monthlyRow->addWidget(monthlyOP);
-    monthlyRow->addSpacing(12);
-    monthlyRow->addWidget(lblDayOfMonth);
-    monthlyRow->addWidget(dayOfMonthCBO);
-    monthlyRow->addStretch();
-    auto* dailyRow = new QHBoxLayout;
-    dailyRow->addWidget(dailyOP);
-    dailyRow->addWidget(weeklyOP);
-    dailyRow->addStretch();
-    auto* hourRow = new QHBoxLayout;
-    hourRow->addWidget(hourlyOP);
-    hourRow->addWidget(hourCBO);
-    hourRow->addWidget(lblHours);
-    hourRow->addStretch();
-    auto* minuteRow = new QHBoxLayout;
-    minuteRow->addWidget(minuteOP);
-    minuteRow->addWidget(minuteCBO);
-    minuteRow->addWidget(lblMinutes);
-    minuteRow->addStretch();
     auto* holidayRow = new QHBoxLayout;
     holidayRow->addWidget(holidayCHK);
     holidayRow->addStretch();
     holidayRow->addWidget(holidayCMD);
     auto* frequencyBox = new QVBoxLayout(frmFrequency);
-    frequencyBox->addLayout(monthlyRow);
-    frequencyBox->addLayout(dailyRow);
-    frequencyBox->addLayout(weekdayRow);
-    frequencyBox->addLayout(hourRow);
-    frequencyBox->addLayout(minuteRow);
+    frequencyBox->addWidget(frequency);
     frequencyBox->addStretch();
     frequencyBox->addLayout(holidayRow);
 
@@ -244,11 +209,9 @@ void TaskEditor::buildSettingsTab(QWidget* page)
     pageBox->addLayout(bottom);
 
     // Tab follows the page from top to bottom, each option before its value.
-    chainTabOrder({cboTaskNum,  browBTN,       statusCK,    startDTP,    startTimeDTP,
-                   monthlyOP,   dayOfMonthCBO, dailyOP,     weeklyOP,    weekdays[0],
-                   weekdays[1], weekdays[2],   weekdays[3], weekdays[4], weekdays[5],
-                   weekdays[6], hourlyOP,      hourCBO,     minuteOP,    minuteCBO,
-                   holidayCHK,  holidayCMD,    taskDescTXT, cboPriority, cmdApplySettingsTab2});
+    QList<QWidget*> order{cboTaskNum, browBTN, statusCK, startDTP, startTimeDTP};
+    order << frequency->tabChain() << holidayCHK << holidayCMD << taskDescTXT << cboPriority << cmdApplySettingsTab2;
+    chainTabOrder(order);
 }
 
 void TaskEditor::buildConditionsTab(QWidget* page)
@@ -405,10 +368,6 @@ void TaskEditor::fillLists()
     refillTaskChoosers();
     cboPriority->addItems({tr("High System Priority"), tr("Normal System Priority"), tr("Low System Priority")});
     cboPriority->setCurrentIndex(1);
-    fillNumbers(dayOfMonthCBO, 27);
-    frequencyrules::addMonthEnd(dayOfMonthCBO);
-    fillNumbers(hourCBO, 23);
-    fillNumbers(minuteCBO, 59);
     fillNumbers(cboStopTaskHours, 23);
     fillNumbers(cboStopTaskMinutes, 59);
     // Nothing is loaded yet: the boxes start switched off.
@@ -430,27 +389,16 @@ void TaskEditor::applyMode(bool reminder)
     fileCK->setToolTip(task ? tr("Check this box if you want Skedo to verify a file exists prior to "
                                  "executing the scheduled task.")
                             : QString());
-    for (QWidget* w : {static_cast<QWidget*>(taskcmdlineCK),
-                       static_cast<QWidget*>(taskcmdlineTXT),
-                       static_cast<QWidget*>(lblCommandLine),
-                       static_cast<QWidget*>(chkStopTask),
-                       static_cast<QWidget*>(optStopTaskHours),
-                       static_cast<QWidget*>(cboStopTaskHours),
-                       static_cast<QWidget*>(optStopTaskMinutes),
-                       static_cast<QWidget*>(cboStopTaskMinutes),
-                       static_cast<QWidget*>(frmNetworkOptions),
-                       static_cast<QWidget*>(lblEmalMsgWhenComplete),
-                       static_cast<QWidget*>(txtTaskCompleteEmailMsg),
-                       static_cast<QWidget*>(lblToEmailWhenComplete),
-                       static_cast<QWidget*>(txtTaskCompleteEmailAdd),
-                       static_cast<QWidget*>(frmTaskPriority),
-                       static_cast<QWidget*>(browBTN),
-                       static_cast<QWidget*>(hourCBO),
-                       static_cast<QWidget*>(lblHours),
-                       static_cast<QWidget*>(minuteOP),
-                       static_cast<QWidget*>(minuteCBO),
-                       static_cast<QWidget*>(lblMinutes)})
+    for (QWidget* w : {static_cast<QWidget*>(taskcmdlineCK), static_cast<QWidget*>(taskcmdlineTXT),
+                       static_cast<QWidget*>(lblCommandLine), static_cast<QWidget*>(chkStopTask),
+                       static_cast<QWidget*>(optStopTaskHours), static_cast<QWidget*>(cboStopTaskHours),
+                       static_cast<QWidget*>(optStopTaskMinutes), static_cast<QWidget*>(cboStopTaskMinutes),
+                       static_cast<QWidget*>(frmNetworkOptions), static_cast<QWidget*>(lblEmalMsgWhenComplete),
+                       static_cast<QWidget*>(txtTaskCompleteEmailMsg), static_cast<QWidget*>(lblToEmailWhenComplete),
+                       static_cast<QWidget*>(txtTaskCompleteEmailAdd), static_cast<QWidget*>(frmTaskPriority),
+                       static_cast<QWidget*>(browBTN)})
         w->setVisible(task);
+    frequency->setReminderMode(reminder);
     chkEmailWhenLaunched->setText(
         task ? tr("Send Email When Task is Launched.")
              : tr("Email Reminder. Select this option if you wish to have Skedo email the reminder "
@@ -470,9 +418,6 @@ void TaskEditor::applyMode(bool reminder)
     chkEmailWhenComplete->setEnabled(task || chkEmailWhenLaunched->isChecked());
     lblNextStartDate->setText(task ? tr("Next Start Date") : tr("Next Remind Date"));
     lblNextStartTime->setText(task ? tr("Next Start Time") : tr("Next Remind Time"));
-    hourlyOP->setText(task ? tr("Every")
-                           : tr("Execute reminder message only once (i.e. remove reminder from Skedo "
-                                "after message has been displayed)."));
     frmTaskDesc->setTitle(task ? tr("Task Description") : tr("Message"));
     lblTaskDesc->setText(task ? tr("Task Description or Comments") : tr("Reminder Message"));
     descriptionLimit_ = task ? 100 : 1000;

@@ -2,6 +2,8 @@
 // loading a row into them, the user's edits, validation and saving.
 #pragma once
 
+#include "ui/FrequencyEditor.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -23,9 +25,8 @@ class QWidget;
 namespace skedo {
 
 class DropDownList;
-struct FrequencyWidgets;
 
-class TaskEditor final : public QObject {
+class TaskEditor final : public QObject, private FrequencyEditor::Host {
     Q_OBJECT
 public:
     // Builds the controls into tabs 1 and 2 of the tab control; selectedGridTask gives the number
@@ -48,15 +49,11 @@ Q_SIGNALS:
     void settingsLoaded(int taskNumber);
 
 public:
-
     // Editing and saving.
     bool saveSettingsForm();
     bool validateSettingsForm();
     bool validateSettingsField(const QString& controlName);
-    void applyFrequencyRules();
-    void clearWeekdays();
     bool composeTaskRow(int taskNumber); // false: refused, the table unchanged
-    void applyDayOfMonth();
     // The Change buttons' command (file dialog, then the program check).
     void changeProgram();
     // The Save items of the menu and toolbar.
@@ -94,8 +91,6 @@ private:
     void onChooserOpened();
     void onChooserChosen(DropDownList* list);
     void onStatusPressed();
-    void onFrequencyChosen(QRadioButton* option);
-    void onWeekdayClicked();
     void onStartDateChanged();
     // The file and argument conditions: the box follows its check box.
     void onConditionClicked(QCheckBox* option, QLineEdit* box);
@@ -119,8 +114,9 @@ private:
     bool failRetryCancel(QCheckBox* option, QWidget* focus, const QString& text, bool setsChanged);
     void setStartDate(const QDate& date);
     QDate startDate() const;
-    void followDayOfMonth();
-    FrequencyWidgets frequencyWidgets() const;
+    // The frequency editor asks: choices count once the form is ready; the rules run outside a load.
+    bool frequencyChoiceCounts() const override;
+    bool frequencyRulesApply() const override;
     void focusChangeButton(int tab);
     void showSavedForTask();
     bool ensureMailServer();
@@ -137,19 +133,7 @@ public:
     QLabel* lblStatus = nullptr;
     QLabel* lblNextStartDate = nullptr;
     QLabel* lblNextStartTime = nullptr;
-    QRadioButton* monthlyOP = nullptr;
-    QRadioButton* dailyOP = nullptr;
-    QRadioButton* weeklyOP = nullptr;
-    QRadioButton* hourlyOP = nullptr;
-    QRadioButton* minuteOP = nullptr;
-    QButtonGroup* frequencyGroup = nullptr;
-    DropDownList* dayOfMonthCBO = nullptr;
-    QLabel* lblDayOfMonth = nullptr;
-    QCheckBox* weekdays[7] = {}; // monCHK … sunCHK
-    DropDownList* hourCBO = nullptr;
-    QLabel* lblHours = nullptr;
-    DropDownList* minuteCBO = nullptr;
-    QLabel* lblMinutes = nullptr;
+    FrequencyEditor* frequency = nullptr; // monthlyOP … minuteOP, monCHK … sunCHK and their lists
     QCheckBox* holidayCHK = nullptr;
     QPushButton* holidayCMD = nullptr;
     QGroupBox* frmTaskDesc = nullptr;
@@ -201,9 +185,8 @@ private:
     int shownTab_ = 0;
     bool reminderMode_ = false;
     int descriptionLimit_ = 100;
-    QRadioButton* chosenFrequency_ = nullptr; // the frequency option as last loaded or chosen
-    bool changedBeforeBrowse_ = false;        // the changed flag before the browser was asked for
-    int reloadPendingRow_ = 0;                // the shown task moved; its reload waits for the next pass
+    bool changedBeforeBrowse_ = false; // the changed flag before the browser was asked for
+    int reloadPendingRow_ = 0;         // the shown task moved; its reload waits for the next pass
 };
 
 // Switching a text box off: disabled, emptied, grey; on: enabled, white.

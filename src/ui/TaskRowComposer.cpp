@@ -6,7 +6,6 @@
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "store/FieldSeparator.h"
-#include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
@@ -14,7 +13,7 @@
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
-#include "ui/FrequencyRules.h"
+#include "ui/FrequencyEditor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,25 +80,9 @@ bool TaskEditor::composeTaskRow(int n)
     set(Field::runTaskOn, txtRemoteHost->text().trimmed());
     set(Field::status, statusCK->isChecked() ? statustext::active : statustext::inactive);
 
-    FrequencyRule rule;
-    if (dailyOP->isChecked() || weeklyOP->isChecked()) {
-        WeekdaySet ticked{};
-        for (int d = 0; d < kWeekdayCount; ++d)
-            ticked[static_cast<size_t>(d)] = weekdays[d]->isChecked();
-        rule = FrequencyRule::onWeekdays(ticked);
-        weekdays[0]->setChecked(rule.namesDay(0)); // none ticked: Monday is, as the rule says
-    } else if (monthlyOP->isChecked()) {
-        rule = frequencyrules::monthEndChosen(dayOfMonthCBO)
-                   ? FrequencyRule::monthEnd()
-                   : FrequencyRule::monthly(dayOfMonthCBO->currentText().toInt());
-    } else if (hourlyOP->isChecked()) {
-        const int hours = hourCBO->currentText().toInt();
-        rule = isReminder(row) ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours);
-    } else if (minuteOP->isChecked()) {
-        rule = FrequencyRule::everyMinutes(minuteCBO->currentText().toInt());
-    }
-    if (frequencyGroup->checkedButton())
-        set(Field::frequency, rule.text());
+    const QString rule = frequency->rule(isReminder(row));
+    if (!rule.isEmpty())
+        set(Field::frequency, rule);
 
     set(Field::priority, TaskPriority::fromListPosition(cboPriority->currentIndex()).text());
 

@@ -6,15 +6,12 @@
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "remote/RemoteCheck.h"
-#include "store/FrequencyRule.h"
 #include "store/TaskOperations.h"
+#include "ui/DropDownList.h"
 #include "ui/UiCommands.h"
-#include "ui/WrappingButton.h"
 #include "ui/wizard/NewTaskWizard.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
@@ -28,27 +25,6 @@
 #include <QVBoxLayout>
 
 namespace skedo {
-
-QString composeWizardFrequency(const FrequencyWidgets& w, bool reminder)
-{
-    if (w.dailyOP->isChecked() || w.weeklyOP->isChecked()) {
-        WeekdaySet ticked{};
-        for (int d = 0; d < kWeekdayCount; ++d)
-            ticked[static_cast<size_t>(d)] = w.weekdays[d]->isChecked();
-        return FrequencyRule::onWeekdays(ticked).text();
-    }
-    if (w.monthlyOP->isChecked()) {
-        const QString day = w.dayOfMonthCBO->currentText();
-        return (frequencyrules::monthEndChosen(w.dayOfMonthCBO) ? FrequencyRule::monthEnd()
-                                                                : FrequencyRule::monthly(day.toInt()))
-            .text();
-    }
-    if (w.hourlyOP->isChecked()) {
-        const int hours = w.hourCBO->currentText().toInt();
-        return (reminder ? FrequencyRule::once(hours) : FrequencyRule::hourly(hours)).text();
-    }
-    return FrequencyRule::everyMinutes(w.minuteCBO->currentText().toInt()).text();
-}
 
 dlgTaskWizardFreq::dlgTaskWizardFreq(QWidget* parent)
     : WizardPage("dlgTaskWizardFreq", tr("Task Wizard - Schedule"), true, parent)
@@ -77,71 +53,33 @@ dlgTaskWizardFreq::dlgTaskWizardFreq(QWidget* parent)
 
     // Frequency.
     Frame4 = named(new QGroupBox(tr("Frequency")), "Frame4");
-    wizMonthlyOP = named(new QRadioButton(tr("Monthly")), "wizMonthlyOP");
-    wizDailyOP = named(new QRadioButton(tr("Daily")), "wizDailyOP");
-    wizWeeklyOP = named(new QRadioButton(tr("Weekly")), "wizWeeklyOP");
-    wizHourlyOP = named(new WrapRadioButton(tr("Every")), "wizHourlyOP");
-    wizMinuteOP = named(new QRadioButton(tr("Every")), "wizMinuteOP");
-    wizMinuteOP->setAccessibleName(tr("Every minute(s)"));
-    auto* group = new QButtonGroup(this);
-    for (QRadioButton* option : {wizMonthlyOP, wizDailyOP, wizWeeklyOP, wizHourlyOP, wizMinuteOP})
-        group->addButton(option);
-    const QString dayNames[7] = {tr("Monday"), tr("Tuesday"),  tr("Wednesday"), tr("Thursday"),
-                                 tr("Friday"), tr("Saturday"), tr("Sunday")};
-    static const char* const dayObjects[7] = {"wizMonCHK", "wizTueCHK", "wizWedCHK", "wizThuCHK",
-                                              "wizFriCHK", "wizSatCHK", "wizSunCHK"};
-    auto* weekdayGrid = new QGridLayout;
-    for (int d = 0; d < 7; ++d) {
-        wizWeekdays[d] = named(new QCheckBox(dayNames[d]), dayObjects[d]);
-        weekdayGrid->addWidget(wizWeekdays[d], d / 4, d % 4);
-    }
-    wizDayOfMonthCBO = named(new QComboBox, "wizDayOfMonthCBO");
-    auto* dayLabel = named(new QLabel(tr("Day of Month")), "lblWizDayOfMonth");
-    dayLabel->setBuddy(wizDayOfMonthCBO);
-    wizHourCBO = named(new QComboBox, "wizHourCBO");
-    wizHoursLbl = named(new QLabel(tr("Hour(s)")), "wizHoursLbl");
-    wizHoursLbl->setBuddy(wizHourCBO);
-    wizMinuteCBO = named(new QComboBox, "wizMinuteCBO");
-    wizMinLbl = named(new QLabel(tr("Minute(s)")), "wizMinLbl");
-    wizMinLbl->setBuddy(wizMinuteCBO);
+    frequency = new FrequencyEditor(
+        {"wizMonthlyOP",
+         "wizDailyOP",
+         "wizWeeklyOP",
+         "wizHourlyOP",
+         "wizMinuteOP",
+         {"wizMonCHK", "wizTueCHK", "wizWedCHK", "wizThuCHK", "wizFriCHK", "wizSatCHK", "wizSunCHK"},
+         "wizDayOfMonthCBO",
+         "wizHourCBO",
+         "wizMinuteCBO",
+         "lblWizDayOfMonth",
+         "wizHoursLbl",
+         "wizMinLbl"},
+        FrequencyEditor::Arrangement::Wizard);
+    frequency->setStartControls(wizardStartDTP, wizardStartTimeDTP);
+    frequency->setHost(this);
+    frequency->minuteOP->setAccessibleName(tr("Every minute(s)"));
     wizHolidayCHK = named(new QCheckBox(tr("Skip Dates Contained in Holiday File")), "wizHolidayCHK");
     wizHolidayCMD = named(new QPushButton(tr("Edit Holiday File")), "wizHolidayCMD");
     wizHolidayCMD->setAutoDefault(false);
 
-    auto* monthlyRow = new QHBoxLayout;
-    monthlyRow->addWidget(wizMonthlyOP);
-    monthlyRow->addSpacing(12);
-    monthlyRow->addWidget(dayLabel);
-    monthlyRow->addWidget(wizDayOfMonthCBO);
-    monthlyRow->addStretch();
-    auto* dailyRow = new QHBoxLayout;
-    dailyRow->addWidget(wizDailyOP);
-    dailyRow->addWidget(wizWeeklyOP);
-    dailyRow->addStretch();
-    auto* weekdayRow = new QHBoxLayout;
-    weekdayRow->addSpacing(24);
-    weekdayRow->addLayout(weekdayGrid);
-    weekdayRow->addStretch();
-    auto* hourRow = new QHBoxLayout;
-    hourRow->addWidget(wizHourlyOP);
-    hourRow->addWidget(wizHourCBO);
-    hourRow->addWidget(wizHoursLbl);
-    hourRow->addStretch();
-    auto* minuteRow = new QHBoxLayout;
-    minuteRow->addWidget(wizMinuteOP);
-    minuteRow->addWidget(wizMinuteCBO);
-    minuteRow->addWidget(wizMinLbl);
-    minuteRow->addStretch();
     auto* holidayRow = new QHBoxLayout;
     holidayRow->addWidget(wizHolidayCHK);
     holidayRow->addStretch();
     holidayRow->addWidget(wizHolidayCMD);
     auto* frequencyBox = new QVBoxLayout(Frame4);
-    frequencyBox->addLayout(dailyRow);
-    frequencyBox->addLayout(weekdayRow);
-    frequencyBox->addLayout(monthlyRow);
-    frequencyBox->addLayout(hourRow);
-    frequencyBox->addLayout(minuteRow);
+    frequencyBox->addWidget(frequency);
     frequencyBox->addSpacing(12);
     frequencyBox->addLayout(holidayRow);
 
@@ -149,32 +87,11 @@ dlgTaskWizardFreq::dlgTaskWizardFreq(QWidget* parent)
     body()->addWidget(Frame4);
     body()->addStretch();
 
-    QWidget* order[] = {wizardStartDTP, wizardStartTimeDTP, wizDailyOP,       wizWeeklyOP,    wizWeekdays[0],
-                        wizWeekdays[1], wizWeekdays[2],     wizWeekdays[3],   wizWeekdays[4], wizWeekdays[5],
-                        wizWeekdays[6], wizMonthlyOP,       wizDayOfMonthCBO, wizHourlyOP,    wizHourCBO,
-                        wizMinuteOP,    wizMinuteCBO,       wizHolidayCHK,    wizHolidayCMD,  cmdBack,
-                        cmdNext,        cmdCancel};
-    for (size_t i = 1; i < std::size(order); ++i)
+    QList<QWidget*> order{wizardStartDTP, wizardStartTimeDTP};
+    order << frequency->tabChain() << wizHolidayCHK << wizHolidayCMD << cmdBack << cmdNext << cmdCancel;
+    for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    controls_.monthlyOP = wizMonthlyOP;
-    controls_.dailyOP = wizDailyOP;
-    controls_.weeklyOP = wizWeeklyOP;
-    controls_.hourlyOP = wizHourlyOP;
-    controls_.minuteOP = wizMinuteOP;
-    for (int d = 0; d < 7; ++d)
-        controls_.weekdays[d] = wizWeekdays[d];
-    controls_.dayOfMonthCBO = wizDayOfMonthCBO;
-    controls_.hourCBO = wizHourCBO;
-    controls_.minuteCBO = wizMinuteCBO;
-    controls_.startDTP = wizardStartDTP;
-    controls_.startTimeDTP = wizardStartTimeDTP;
-
-    for (QRadioButton* option : {wizMonthlyOP, wizDailyOP, wizWeeklyOP, wizHourlyOP, wizMinuteOP})
-        connect(option, &QRadioButton::clicked, this, [this, option] { optionChosen(option); });
-    for (QCheckBox* box : wizWeekdays)
-        connect(box, &QCheckBox::clicked, this, &dlgTaskWizardFreq::applyFrequencyRules);
-    connect(wizDayOfMonthCBO, &QComboBox::activated, this, [this] { frequencyrules::applyDayOfMonth(controls_); });
     connect(wizardStartDTP, &QDateEdit::dateChanged, this, &dlgTaskWizardFreq::startDateChanged);
     connect(wizHolidayCMD, &QPushButton::clicked, this, &dlgTaskWizardFreq::holidayButton);
     wizardStartDTP->installEventFilter(this);
@@ -196,20 +113,16 @@ void dlgTaskWizardFreq::openPage()
     }
     fallbackStartDate_ = wizardStartDTP->date();
 
-    fillNumbers(wizDayOfMonthCBO, 27);
-    frequencyrules::addMonthEnd(wizDayOfMonthCBO);
-    wizDayOfMonthCBO->setEnabled(false);
-    fillNumbers(wizHourCBO, 23);
-    fillNumbers(wizMinuteCBO, 59);
+    frequency->dayOfMonthCBO->setEnabled(false);
 
     if (!record.frequency.isEmpty()) {
-        frequencyrules::load(controls_, record.frequency);
+        frequency->setRule(record.frequency);
         wizHolidayCHK->setChecked(record.skipHolidays == 1);
     } else {
-        wizHourCBO->setEnabled(false);
-        wizMinuteCBO->setEnabled(false);
-        wizDailyOP->setChecked(true);
-        for (QCheckBox* box : wizWeekdays) {
+        frequency->hourCBO->setEnabled(false);
+        frequency->minuteCBO->setEnabled(false);
+        frequency->dailyOP->setChecked(true);
+        for (QCheckBox* box : frequency->weekdays) {
             box->setChecked(true);
             box->setEnabled(true);
         }
@@ -217,39 +130,29 @@ void dlgTaskWizardFreq::openPage()
     }
     if (reminder())
         applyReminderMode();
-    for (QRadioButton* option : {wizMonthlyOP, wizDailyOP, wizWeeklyOP, wizHourlyOP, wizMinuteOP})
-        if (option->isChecked())
-            chosenOption_ = option;
+    frequency->takeCheckedAsChosen();
     wizardStartDTP->setFocus();
     setPageReady();
 }
 
 void dlgTaskWizardFreq::applyReminderMode()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{wizHourCBO, wizHoursLbl, wizMinuteOP, wizMinuteCBO, wizMinLbl})
-        w->hide();
-    wizHourlyOP->setText(tr("Execute reminder message only once (i.e. remove reminder from Skedo after message "
-                            "has been displayed)."));
-    wizHourlyOP->setChecked(true);
+    frequency->setReminderMode(true);
+    frequency->hourlyOP->setChecked(true);
     // The once-only choice keeps the hour list at "1"; the weekday boxes and the other lists rest.
-    frequencyrules::chooseOption(controls_, wizHourlyOP, [] {});
-    wizHourCBO->setCurrentIndex(0);
+    frequencyrules::chooseOption(frequency->controls(), frequency->hourlyOP, [] {});
+    frequency->hourCBO->setCurrentIndex(0);
 }
 
-void dlgTaskWizardFreq::optionChosen(QRadioButton* option)
+bool dlgTaskWizardFreq::frequencyChoiceCounts() const
 {
-    // Clicking the option that is already chosen chooses nothing (it would reset the weekdays).
-    if (option == chosenOption_)
-        return;
-    chosenOption_ = option;
-    frequencyrules::chooseOption(controls_, option, [this] { applyFrequencyRules(); });
+    return true;
 }
 
-void dlgTaskWizardFreq::applyFrequencyRules()
+bool dlgTaskWizardFreq::frequencyRulesApply() const
 {
     // In the wizard the no-weekday warning clears no flags: the editor's stay set until the end.
-    if (pageReady())
-        frequencyrules::applyRules(controls_);
+    return pageReady();
 }
 
 bool dlgTaskWizardFreq::eventFilter(QObject* watched, QEvent* event)
@@ -268,8 +171,7 @@ void dlgTaskWizardFreq::startDateChanged()
         wizardStartDTP->setDate(fallbackStartDate_);
         return;
     }
-    if (wizMonthlyOP->isChecked())
-        frequencyrules::followDayOfMonth(controls_);
+    frequency->followStartDate();
 }
 
 void dlgTaskWizardFreq::holidayButton()
@@ -302,14 +204,7 @@ bool dlgTaskWizardFreq::checkSchedulePage()
     NewTaskRecord& record = newTaskRecord();
     record.startDate = date;
     record.startTime = wizardStartTimeDTP->time();
-    if (wizDailyOP->isChecked() || wizWeeklyOP->isChecked()) {
-        bool any = false;
-        for (const QCheckBox* box : wizWeekdays)
-            any = any || box->isChecked();
-        if (!any)
-            wizWeekdays[0]->setChecked(true);
-    }
-    record.frequency = composeWizardFrequency(controls_, reminder());
+    record.frequency = frequency->rule(reminder());
     record.skipHolidays = recordFlag(wizHolidayCHK);
     return true;
 }

@@ -1,7 +1,7 @@
 // Page 3 of the New Task wizard: the start date and time, the frequency and holiday skipping.
 #pragma once
 
-#include "ui/FrequencyRules.h"
+#include "ui/FrequencyEditor.h"
 #include "ui/wizard/WizardPage.h"
 
 #include <QDate>
@@ -16,7 +16,7 @@ class QTimeEdit;
 
 namespace skedo {
 
-class dlgTaskWizardFreq final : public WizardPage {
+class dlgTaskWizardFreq final : public WizardPage, private FrequencyEditor::Host {
     Q_OBJECT
 public:
     explicit dlgTaskWizardFreq(QWidget* parent = nullptr);
@@ -26,17 +26,7 @@ public:
     bool checkSchedulePage();
 
     QGroupBox* Frame4 = nullptr;
-    QRadioButton* wizMonthlyOP = nullptr;
-    QRadioButton* wizDailyOP = nullptr;
-    QRadioButton* wizWeeklyOP = nullptr;
-    QRadioButton* wizHourlyOP = nullptr;
-    QRadioButton* wizMinuteOP = nullptr;
-    QCheckBox* wizWeekdays[7] = {}; // wizMonCHK … wizSunCHK
-    QComboBox* wizDayOfMonthCBO = nullptr;
-    QComboBox* wizHourCBO = nullptr;
-    QLabel* wizHoursLbl = nullptr;
-    QComboBox* wizMinuteCBO = nullptr;
-    QLabel* wizMinLbl = nullptr;
+    FrequencyEditor* frequency = nullptr; // wizMonthlyOP … wizMinuteCBO, wizMonCHK … wizSunCHK
     QCheckBox* wizHolidayCHK = nullptr;
     QPushButton* wizHolidayCMD = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -52,17 +42,12 @@ protected:
 private:
     bool reminder() const;
     void applyReminderMode();
-    void optionChosen(QRadioButton* option);
-    void applyFrequencyRules();
+    bool frequencyChoiceCounts() const override;
+    bool frequencyRulesApply() const override;
     void startDateChanged();
     void holidayButton();
 
-    FrequencyWidgets controls_;
-    QRadioButton* chosenOption_ = nullptr;
     QDate fallbackStartDate_;
 };
-
-// The frequency text of the schedule page's choice.
-QString composeWizardFrequency(const FrequencyWidgets& controls, bool reminder);
 
 } // namespace skedo
