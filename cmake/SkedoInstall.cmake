@@ -16,7 +16,7 @@ foreach(program IN ITEMS skedo ostrel)
   endif()
 endforeach()
 # The companions are started by skedo only; they stay off the user's PATH.
-foreach(companion IN ITEMS skremind null restart)
+foreach(companion IN ITEMS skremind null restart outputkeeper)
   if(TARGET ${companion})
     install(TARGETS ${companion} RUNTIME DESTINATION ${SKEDO_COMPANION_DIR})
   endif()

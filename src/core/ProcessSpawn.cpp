@@ -68,6 +68,8 @@ Spawned spawnInOwnGroup(const SpawnRequest& request)
         posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDERR_FILENO);
     }
+    if (request.inputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, request.inputFd, STDIN_FILENO);
     const QByteArray folder = QFile::encodeName(request.workingFolder);
     if (!request.workingFolder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());

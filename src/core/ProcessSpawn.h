@@ -14,6 +14,7 @@ struct SpawnRequest {
     bool searchPath = true;
     bool nullStandardStreams = false; // input and output on /dev/null instead of the caller's
     int outputFd = -1;                // when set, standard output and error go to it
+    int inputFd = -1;                 // when set, standard input comes from it
 };
 
 struct Spawned {

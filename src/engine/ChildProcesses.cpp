@@ -82,7 +82,8 @@ void ChildProcesses::onSigchld()
     Q_EMIT childrenReaped();
 }
 
-SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd)
+SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd,
+                                  int inputFd)
 {
     SpawnResult result;
     if (argv.isEmpty() || argv.first().isEmpty()) {
@@ -95,7 +96,7 @@ SpawnResult ChildProcesses::spawn(const QStringList& argv, const QString& workin
         connect(notifier_, &QSocketNotifier::activated, this, &ChildProcesses::onSigchld);
     }
 
-    const Spawned spawned = spawnInOwnGroup({argv.first(), argv, workingFolder, true, false, outputFd});
+    const Spawned spawned = spawnInOwnGroup({argv.first(), argv, workingFolder, true, false, outputFd, inputFd});
     if (spawned.pid <= 0) {
         result.error = spawned.error;
         return result;

@@ -37,7 +37,9 @@ public:
     // Starts argv[0] with the arguments, without a shell, in a new process group, with the given
     // working folder (empty: the scheduler's own) and niceness. PATH is searched for a bare name.
     // outputFd >= 0 becomes the child's standard output and standard error.
-    SpawnResult spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd = -1);
+    // inputFd >= 0 becomes its standard input.
+    SpawnResult spawn(const QStringList& argv, const QString& workingFolder, int niceness, int outputFd = -1,
+                      int inputFd = -1);
 
     // Collects the exit status of every ended child without blocking.
     void reap();

@@ -3,6 +3,7 @@
 
 #include "core/DataFolder.h"
 #include "core/EventReport.h"
+#include "engine/ChildProcesses.h"
 #include "engine/OutputIndex.h"
 #include "store/DurableFile.h"
 #include "store/RegularFile.h"
@@ -12,7 +13,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <sys/file.h>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,7 +80,45 @@ void reportFolderFault(const QString& fault)
         logEvent(QStringLiteral("- %1; the output of runs is not kept until it is a folder again.").arg(fault));
 }
 
+// Puts the output keeper between the run and its file: the run then writes into a pipe, and the
+// keeper bounds the file as it writes it, at any speed and after the scheduler has ended. Without
+// the keeper the run writes to the file itself and the monitor's passes bound it.
+void attachOutputKeeper(RunOutputFile& file)
+{
+    const QString keeper = companionProgramPath(QStringLiteral("outputkeeper"));
+    if (::access(QFile::encodeName(keeper).constData(), X_OK) != 0)
+        return;
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    // Locked before the keeper starts, on the open file the keeper inherits: the lock lasts until
+    // the keeper ends, with no moment in which the run's end could find the file unlocked.
+    ::flock(file.fd, LOCK_EX);
+    const SpawnResult started = ChildProcesses::instance().spawn({keeper, QString::number(kRunOutputLimit)}, QString(),
+                                                                 0, file.fd, ends[0]);
+    ::close(ends[0]);
+    if (started.pid <= 0) {
+        ::close(ends[1]);
+        return;
+    }
+    ::close(file.fd);
+    file.fd = ends[1];
+    file.keeper = started.pid;
+}
+
 } // namespace
+
+bool waitForOutputKeeper(const QString& path, int maxMs)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    bool free = false;
+    for (int waited = 0; !(free = ::flock(fd, LOCK_SH | LOCK_NB) == 0) && waited < maxMs; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::close(fd);
+    return free;
+}
 
 int openOutputFolder(const QString& folder)
 {
@@ -136,6 +178,8 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
     ::close(dir);
     if (file.fd < 0)
         file = RunOutputFile{};
+    else
+        attachOutputKeeper(file);
     return file;
 }
 

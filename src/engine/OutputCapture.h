@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <sys/types.h>
 
 namespace skedo {
 
@@ -16,7 +17,12 @@ struct RunOutputFile {
     int fd = -1;
     QString path;         // absolute
     QString relativePath; // from the data folder, as runs.log names it
+    pid_t keeper = 0;     // the output keeper that writes the file, when fd is its pipe
 };
+
+// Waits, up to maxMs, until no output keeper writes the file any more (its input ended and it
+// drained it); false when one still does (a child of the run still holds the pipe).
+bool waitForOutputKeeper(const QString& path, int maxMs);
 
 // The output folder of the data folder ("output").
 QString runOutputFolder();

@@ -225,7 +225,11 @@ void finish(OpenRun run)
     const QString oldPath = oldRunsLogPath();
     history().worker.post([record, outputPath = run.outputPath, logPath, oldPath]() mutable {
         if (!outputPath.isEmpty()) {
-            const TrimmedSize size = trimEndedOutput(outputPath, kRunOutputLimit);
+            // The keeper drains what the run left in its pipe first; one that still writes (a child
+            // of the run holds the pipe) keeps the file bounded itself, and it is not replaced.
+            const bool settled = waitForOutputKeeper(outputPath, 2000);
+            const TrimmedSize size =
+                settled ? trimEndedOutput(outputPath, kRunOutputLimit) : TrimmedSize{kRunOutputLimit, 0};
             record.outputBytes = size.kept;
             record.outputCut = size.cut;
             pruneIndexedOutputs(QFileInfo(outputPath).absolutePath(), record.task, kRunOutputsPerTask);

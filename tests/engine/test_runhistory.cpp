@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace skedo;
@@ -248,6 +251,51 @@ private slots:
         launch = beginLocalLaunch(1, QDateTime::currentDateTime(), QDateTime::currentDateTime());
         recordFailedStart(launch);
         QCOMPARE(written(runsLogPath()).size(), 2);
+    }
+
+    // Output written as fast as a pipe takes it never holds more than a few MiB on disk while the
+    // run goes on, and the file ends as the run's last MiB of whole lines.
+    void endlessOutputIsBoundedWhileWritten()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+        const QDateTime start(QDate(2026, 12, 24), QTime(10, 0));
+        LocalLaunch launch = beginLocalLaunch(1, start, start);
+        QVERIFY(launch.output.fd >= 0);
+        QVERIFY2(launch.output.keeper > 0, "the output keeper did not start");
+        const QByteArray path = QFile::encodeName(launch.output.path);
+        const QByteArray line = QByteArray(63, 'y') + '\n';
+        QByteArray chunk;
+        while (chunk.size() < 256 * 1024)
+            chunk += line;
+        constexpr qint64 kWritten = 64LL * 1024 * 1024;
+        std::atomic<bool> done{false};
+        qint64 mostOnDisk = 0;
+        std::thread sampler([&] {
+            while (!done) {
+                struct stat info {};
+                if (::stat(path.constData(), &info) == 0)
+                    mostOnDisk = qMax<qint64>(mostOnDisk, static_cast<qint64>(info.st_blocks) * 512);
+            }
+        });
+        for (qint64 written = 0; written < kWritten; written += chunk.size())
+            QCOMPARE(::write(launch.output.fd, chunk.constData(), static_cast<size_t>(chunk.size())),
+                     static_cast<ssize_t>(chunk.size()));
+        ::write(launch.output.fd, "last line\n", 10);
+        recordLocalStart(launch, 4000003, start);
+        recordLocalEnd(4000003, ChildState{ChildState::Ended});
+        flushRunHistory();
+        done = true;
+        sampler.join();
+        qInfo("most on disk while 64 MiB were written: %lld bytes", mostOnDisk);
+        QVERIFY2(mostOnDisk <= 4 * kRunOutputLimit, QByteArray::number(mostOnDisk).constData());
+        const QList<RunRecord> records = written(runsLogPath());
+        QCOMPARE(records.size(), 1);
+        const QByteArray kept = folder.read(records.first().output);
+        QVERIFY(kept.size() <= kRunOutputLimit && kept.size() > kRunOutputLimit - 4096);
+        QVERIFY(kept.endsWith(line + "last line\n"));
+        QVERIFY(kept.startsWith(line));
+        QCOMPARE(records.first().outputBytes + records.first().outputCut, kWritten + 10);
     }
 };
 
