@@ -3,7 +3,7 @@
 
 #include "core/DataFolder.h"
 #include "core/EventReport.h"
-#include "engine/ChildProcesses.h"
+#include "core/ProcessSpawn.h"
 #include "engine/OutputIndex.h"
 #include "store/DurableFile.h"
 #include "store/RegularFile.h"
@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
 #include <cerrno>
 #include <fcntl.h>
@@ -80,13 +82,12 @@ void reportFolderFault(const QString& fault)
         logEvent(QStringLiteral("- %1; the output of runs is not kept until it is a folder again.").arg(fault));
 }
 
-// Puts the output keeper between the run and its file: the run then writes into a pipe, and the
-// keeper bounds the file as it writes it, at any speed and after the scheduler has ended. Without
-// the keeper the run writes to the file itself and the monitor's passes bound it.
-void attachOutputKeeper(RunOutputFile& file)
+// The pipe the run writes into when the output keeper is there; the keeper itself starts once the
+// run has started (startOutputKeeper), so a start that fails leaves no process behind. Without the
+// keeper the run writes to the file itself and the monitor's passes bound it.
+void prepareOutputKeeper(RunOutputFile& file)
 {
-    const QString keeper = companionProgramPath(QStringLiteral("outputkeeper"));
-    if (::access(QFile::encodeName(keeper).constData(), X_OK) != 0)
+    if (::access(QFile::encodeName(companionProgramPath(QStringLiteral("outputkeeper"))).constData(), X_OK) != 0)
         return;
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -94,16 +95,9 @@ void attachOutputKeeper(RunOutputFile& file)
     // Locked before the keeper starts, on the open file the keeper inherits: the lock lasts until
     // the keeper ends, with no moment in which the run's end could find the file unlocked.
     ::flock(file.fd, LOCK_EX);
-    const SpawnResult started = ChildProcesses::instance().spawn({keeper, QString::number(kRunOutputLimit)}, QString(),
-                                                                 0, file.fd, ends[0]);
-    ::close(ends[0]);
-    if (started.pid <= 0) {
-        ::close(ends[1]);
-        return;
-    }
-    ::close(file.fd);
+    file.fileFd = file.fd;
+    file.keeperInput = ends[0];
     file.fd = ends[1];
-    file.keeper = started.pid;
 }
 
 } // namespace
@@ -179,15 +173,36 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
     if (file.fd < 0)
         file = RunOutputFile{};
     else
-        attachOutputKeeper(file);
+        prepareOutputKeeper(file);
     return file;
+}
+
+void startOutputKeeper(RunOutputFile& file)
+{
+    if (file.keeperInput < 0 || file.fileFd < 0)
+        return;
+    const QString keeper = companionProgramPath(QStringLiteral("outputkeeper"));
+    SpawnRequest request;
+    request.program = keeper;
+    request.argv = {keeper, QString::number(kRunOutputLimit)};
+    request.searchPath = false;
+    request.outputFd = file.fileFd;
+    request.inputFd = file.keeperInput;
+    const Spawned spawned = spawnInOwnGroup(request);
+    if (spawned.pid > 0)
+        file.keeper = spawned.pid;
+    ::close(file.keeperInput);
+    ::close(file.fileFd);
+    file.keeperInput = file.fileFd = -1;
 }
 
 void closeRunOutputDescriptor(RunOutputFile& file)
 {
-    if (file.fd >= 0)
-        ::close(file.fd);
-    file.fd = -1;
+    for (int* fd : {&file.fd, &file.keeperInput, &file.fileFd}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
 TrimmedSize trimEndedOutput(const QString& path, qint64 limit)

@@ -17,8 +17,15 @@ struct RunOutputFile {
     int fd = -1;
     QString path;         // absolute
     QString relativePath; // from the data folder, as runs.log names it
-    pid_t keeper = 0;     // the output keeper that writes the file, when fd is its pipe
+    pid_t keeper = 0;     // the output keeper started for the file; it ends at once, its child works
+    int keeperInput = -1; // until the keeper starts: the pipe's reading end
+    int fileFd = -1;      // and the file itself, which the keeper writes
 };
+
+// Starts the output keeper of a file whose fd is a pipe, once the run holds its end; nothing for a
+// file the run writes itself.
+void startOutputKeeper(RunOutputFile& file);
+
 
 // Waits, up to maxMs, until no output keeper writes the file any more (its input ended and it
 // drained it); false when one still does (a child of the run still holds the pipe).
@@ -35,6 +42,7 @@ int openOutputFolder(const QString& folder);
 // only) and notes it in the output index. A folder that cannot be written, or that is a link, gives
 // fd -1: the run goes ahead without capture.
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
+// Closes the scheduler's copies of the descriptors (the run and the keeper hold their own).
 void closeRunOutputDescriptor(RunOutputFile& file);
 
 // What trimming left of a file.

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcRuns, "skedo.runs", QtWarningMsg)
@@ -357,7 +358,11 @@ LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& fir
 
 void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start)
 {
+    startOutputKeeper(launch.output);
     closeRunOutputDescriptor(launch.output);
+    // The keeper's first process ends as soon as its worker runs: reaped off the user's thread.
+    if (const pid_t keeper = launch.output.keeper; keeper > 0)
+        history().worker.post([keeper] { ::waitpid(keeper, nullptr, 0); });
     OpenRun run;
     run.record = launch.record;
     run.record.start = start;

@@ -36,15 +36,31 @@ class TestRunHistory : public QObject {
         return records;
     }
 
+    // Writes as a program's stdio does: a signal may cut a write to a pipe short.
+    static bool writeAll(int fd, const QByteArray& data)
+    {
+        for (qsizetype done = 0; done < data.size();) {
+            const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+
     // A run of task row 1 that printed `printed` and ended with code 0, as the monitor reports it.
     static void endedRun(const QByteArray& printed, const QDateTime& start)
     {
         LocalLaunch launch = beginLocalLaunch(1, start, start);
         QVERIFY(launch.output.fd >= 0);
-        QCOMPARE(::write(launch.output.fd, printed.constData(), static_cast<size_t>(printed.size())),
-                 static_cast<ssize_t>(printed.size()));
+        // The run's own copy of its output descriptor, as a started program holds it.
+        const int run = ::dup(launch.output.fd);
         const pid_t pid = 4000000; // never a real process: only the key of the run
         recordLocalStart(launch, pid, start);
+        QVERIFY(writeAll(run, printed));
+        ::close(run);
         ChildState ended;
         ended.kind = ChildState::Ended;
         recordLocalEnd(pid, ended);
@@ -262,6 +278,8 @@ private slots:
         const QDateTime start(QDate(2026, 12, 24), QTime(10, 0));
         LocalLaunch launch = beginLocalLaunch(1, start, start);
         QVERIFY(launch.output.fd >= 0);
+        const int run = ::dup(launch.output.fd);
+        recordLocalStart(launch, 4000003, start);
         QVERIFY2(launch.output.keeper > 0, "the output keeper did not start");
         const QByteArray path = QFile::encodeName(launch.output.path);
         const QByteArray line = QByteArray(63, 'y') + '\n';
@@ -279,10 +297,9 @@ private slots:
             }
         });
         for (qint64 written = 0; written < kWritten; written += chunk.size())
-            QCOMPARE(::write(launch.output.fd, chunk.constData(), static_cast<size_t>(chunk.size())),
-                     static_cast<ssize_t>(chunk.size()));
-        ::write(launch.output.fd, "last line\n", 10);
-        recordLocalStart(launch, 4000003, start);
+            QVERIFY(writeAll(run, chunk));
+        QVERIFY(writeAll(run, "last line\n"));
+        ::close(run);
         recordLocalEnd(4000003, ChildState{ChildState::Ended});
         flushRunHistory();
         done = true;

@@ -2,6 +2,7 @@
 // and appends it to the file on its standard output, freeing the front of the file as it grows, so
 // the file never holds much more than the last `limit` bytes on disk, however fast the task writes
 // and whether or not the scheduler still runs. It holds a lock on the file until its input ends.
+// The process the scheduler starts ends at once; a child of it does the work.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -80,6 +81,10 @@ int main(int argc, char** argv)
     ::signal(SIGINT, SIG_IGN);
     ::signal(SIGPIPE, SIG_IGN);
     ::flock(STDOUT_FILENO, LOCK_EX);
+    // The work goes on in a child, so the scheduler reaps this process at once and never keeps a
+    // finished keeper as a zombie; the child inherits the pipe, the file and its lock.
+    if (const pid_t worker = ::fork(); worker > 0)
+        ::_exit(0);
     std::vector<char> buffer(64 * 1024);
     off_t sinceBound = 0;
     for (;;) {
