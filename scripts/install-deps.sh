@@ -7,7 +7,7 @@ PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxk
   python3 python3-aiosmtpd openssl iproute2 faketime libfaketime systemd openssh-client openssh-server zsh fish
   desktop-file-utils libglib2.0-bin appstream dpkg-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  dbus-daemon at-spi2-core python3-pyatspi"
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi python3-dbusmock"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

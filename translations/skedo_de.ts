@@ -813,6 +813,13 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>skedo::DesktopNotifier</name>
+    <message>
+        <source>Show Output</source>
+        <translation>Ausgabe anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>skedo::DocumentViewer</name>
     <message>
         <source>Document text</source>

@@ -42,8 +42,9 @@ signals:
     void shutdownProgram();
     void remoteCheckAnswer(const QString& text);
     void remoteCheckUnreachable(int compactHeight);
-    // A desktop notice that a task's run failed.
-    void notifyTaskFailed(const QString& title, const QString& text);
+    // A desktop notice that a run failed, of the task with this number and program (its newest
+    // run in the run history).
+    void notifyTaskFailed(const QString& title, const QString& text, int task, const QString& program);
 };
 
 WindowHooks& hooks();

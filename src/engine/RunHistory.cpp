@@ -213,7 +213,7 @@ void notifyFailure(const RunRecord& r)
         break;
     }
     qCInfo(lcRuns).noquote() << "failure notice:" << title << "|" << text;
-    emit hooks().notifyTaskFailed(title, text);
+    emit hooks().notifyTaskFailed(title, text, r.task, r.program);
 }
 
 // Ends a run: the recent list and the notice at once, the trimming, pruning and the line later.

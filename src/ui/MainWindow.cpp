@@ -11,6 +11,7 @@
 #include "store/TaskOperations.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
+#include "ui/DesktopNotifier.h"
 #include "ui/EditorAccessibility.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -41,6 +42,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildToolbar();
     buildPopUp();
     tray_ = new TrayIcon(this);
+    notifier_ = new DesktopNotifier(tray_, this);
     fillHooks();
     fillShutdownCommands();
     placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
@@ -146,7 +148,7 @@ void frmMain::fillHooks()
     installNewTaskWizard(this);
     connect(h, &WindowHooks::addTrayIcon, tray_, &TrayIcon::addTrayIcon);
     connect(h, &WindowHooks::removeTrayIcon, tray_, &TrayIcon::removeTrayIcon);
-    connect(h, &WindowHooks::notifyTaskFailed, tray_, &TrayIcon::showNotice);
+    connect(h, &WindowHooks::notifyTaskFailed, notifier_, &DesktopNotifier::notifyTaskFailed);
     connect(h, &WindowHooks::shutdownProgram, this, &QWidget::close);
     // The windows this one opens belong to it.
     UiCommands& c = uiCommands();

@@ -19,6 +19,7 @@ namespace skedo {
 
 struct ShutdownWindow;
 class TaskEditor;
+class DesktopNotifier;
 class TrayIcon;
 class TaskGridModel;
 class TaskGridView;
@@ -83,6 +84,7 @@ public:
 
     TaskEditor* editor() const { return editor_; }
     TrayIcon* tray() const { return tray_; }
+    DesktopNotifier* notifier() const { return notifier_; }
     QTimer tmrDisplayTime;
     // The grid and its model, brought up to date with the table first.
     TaskGridView* grid();
@@ -133,6 +135,7 @@ private:
     int popUpRow_ = 0; // the task the right-click menu was prepared for
     QString helpFile_;
     TrayIcon* tray_ = nullptr;
+    DesktopNotifier* notifier_ = nullptr;
     bool inDisplayTick_ = false;
     QFileSystemWatcher markerWatch_;
     bool gridRedrawPending_ = false;
