@@ -33,8 +33,12 @@ def main():
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
-    display = ":" + os.read(read_fd, 16).decode().strip()
+    number = os.read(read_fd, 16).decode().strip()
     os.close(read_fd)
+    if not number.isdigit():
+        print("Xvfb gave no display number (it ended with %s)" % xvfb.wait())
+        return 1
+    display = ":" + number
     # A runtime folder of its own: the accessibility bus's socket is named after the display there.
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
@@ -43,13 +47,28 @@ def main():
                XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=os.path.join(work, "cache"), LC_ALL="en_US.UTF-8")
     env.pop("SKEDO_BIN_DIR", None)
     write_task_file(env["SKEDO_DIR"])
+    # Whatever the session bus starts on demand (a second bus launcher, when the program asks for
+    # the accessibility bus before ours owns its name) sees this display and folders, never the
+    # ones the test was started with.
+    subprocess.run(["dbus-update-activation-environment"] +
+                   ["%s=%s" % (k, env[k]) for k in ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME")],
+                   env=env, check=False, stdout=subprocess.DEVNULL)
     bus = subprocess.Popen([launcher, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    started = time.monotonic()
+    ready = wait_until_ready(env, display, xvfb, bus)
+    # The machine's pace at this moment: the reading below allows in proportion.
+    startup = time.monotonic() - started
+    if ready:
+        print(ready)
+        for p in (bus, xvfb):
+            p.terminate()
+        shutil.rmtree(work, ignore_errors=True)
+        return 1
     program_log = open(os.path.join(work, "skedo.err"), "w+")
     program = subprocess.Popen([skedo], env=env, stdout=subprocess.DEVNULL, stderr=program_log)
     try:
-        result = check(env, display)
+        result = check(env, display, 90 + 20 * startup)
         if result != 0:
             print("skedo %s; its standard error:" % ("is running" if program.poll() is None else
                                                      "ended with %s" % program.returncode))
@@ -83,6 +102,29 @@ def write_task_file(folder):
     with open(os.path.join(folder, "sktab.dat"), "w", newline="") as f:
         for fields in (settings, task):
             f.write("-!-".join(fields) + "\r\n")
+
+
+def wait_until_ready(env, display, xvfb, bus):
+    """Waits until the display answers and the accessibility bus owns its name, however long a loaded
+    machine takes; the reason when the X server or the bus launcher ends first."""
+    def answers(command):
+        return subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def a11y_bus_owned():
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                             env=env, capture_output=True, text=True).stdout
+        return "boolean true" in out
+
+    while not answers(["xdpyinfo", "-display", display]):
+        if xvfb.poll() is not None:
+            return "Xvfb on %s ended with %s before it answered" % (display, xvfb.returncode)
+        time.sleep(0.2)
+    while not a11y_bus_owned():
+        if bus.poll() is not None:
+            return "the accessibility bus launcher ended with %s before it owned its name" % bus.returncode
+        time.sleep(0.2)
+    return None
 
 
 INPUT_ROLES = {"combo box", "spin button", "text", "check box", "radio button", "push button", "table",
@@ -178,12 +220,12 @@ def click(env, x, y, buttons):
     subprocess.run(["xdotool", "mousemove", str(x), str(y)] + clicks, env=env, timeout=30, check=False)
 
 
-def check(env, display):
+def check(env, display, allowed):
     # A loaded machine may take a while to start the program and publish its whole tree: read it
     # again until it is complete or the time is up, and report the last reading.
-    deadline = time.time() + 90
-    found, failures = [], ["skedo never appeared on the accessibility bus of " + display]
-    while time.time() < deadline:
+    deadline = time.monotonic() + allowed
+    found, failures = [], ["skedo never appeared on the accessibility bus of %s in %.0f s" % (display, allowed)]
+    while time.monotonic() < deadline:
         found = reading_in_a_fresh_process(env)
         if found:
             failures = problems(found)
@@ -191,18 +233,18 @@ def check(env, display):
                 break
         time.sleep(1)
     if not failures:
-        failures = check_details(env)
+        failures = check_details(env, allowed)
     for line in failures:
         print(line)
     print("%d controls read, %d problems" % (len(found), len(failures)))
     return 1 if failures else 0
 
 
-def check_details(env):
+def check_details(env, allowed):
     """The task's details, as a user opens them: a right click on the task, then "View ... Details"."""
-    deadline = time.time() + 90
+    deadline = time.monotonic() + allowed
     failures = ["the details view never opened"]
-    while time.time() < deadline:
+    while time.monotonic() < deadline:
         found = reading_in_a_fresh_process(env)
         failures = details_problems(found) if found else failures
         if found and not failures:

@@ -172,7 +172,9 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         skedo::stopTaskByUser(1);
-        QVERIFY(elapsed.elapsed() < 600); // the command does not wait out the grace
+        // The command does not wait out the grace: the group, deaf to SIGTERM, is still there.
+        QVERIFY(groupAlive(pid));
+        QCOMPARE(ChildProcesses::instance().pendingStops(), 1);
         QCOMPARE(prompt.shown.size(), 1);
         QCOMPARE(prompt.last().icon, PromptIcon::Exclamation);
         QCOMPARE(prompt.last().buttons, PromptButtons::YesNo);
@@ -229,10 +231,9 @@ private Q_SLOTS:
         QTest::qWait(100); // the background sleeps are started too
 
         clock.set(QDateTime(today, QTime(10, 2)));
-        QElapsedTimer elapsed;
-        elapsed.start();
         monitorTick();
-        QVERIFY2(elapsed.elapsed() < 600, "the tick waited for a stop to finish");
+        // The tick sent the stops and returned: the group that ignores SIGTERM waits for its SIGKILL.
+        QVERIFY2(groupAlive(groups[2]), "the tick waited for a stop to finish");
         for (int row = 1; row <= shapes.size(); ++row)
             QVERIFY2(completes(row), qPrintable(QStringLiteral("row %1 never completed").arg(row)));
         for (const pid_t group : groups)

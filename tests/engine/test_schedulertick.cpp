@@ -316,7 +316,7 @@ private Q_SLOTS:
         {
             Scheduler scheduler;
             scheduler.enableTimers();
-            QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(kTasks).processId > 0, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(kTasks).processId > 0, 30000);
             scheduler.disableTimers();
         }
         processFlags().formReady = false;

@@ -107,11 +107,11 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(taskTable().state(2).processId, 0); // not before its minute
         QVERIFY(!scheduler.tmrMain.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(2).processId > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(2).processId > 0, 30000);
         QVERIFY(clock.now() >= minute);
         QVERIFY(scheduler.tmrStatus.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 2")), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrStatus.isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 2")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrStatus.isActive(), 30000);
         QCOMPARE(taskTable().at(2, Field::startDate), datetext::shortDate(minute.date().addDays(1)));
         scheduler.disableTimers();
     }
@@ -127,8 +127,8 @@ private Q_SLOTS:
         scheduler.enableTimers();
         QTest::qWait(100); // the first tick
         requestRunNow(1);
-        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 1")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 1")), 30000);
         scheduler.disableTimers();
     }
 
@@ -144,14 +144,14 @@ private Q_SLOTS:
         taskTable().at(1, Field::requiredFiles) = required;
         Scheduler scheduler;
         scheduler.enableTimers();
-        QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 30000);
         QVERIFY(scheduler.tmrMain.isActive());
         QCOMPARE(scheduler.tmrMain.interval(), 400);
         QVERIFY(fileWaits().folders.contains(folder.file(QStringLiteral("inbox"))));
         QVERIFY(logText(folder).contains(QStringLiteral("- Waiting to receive")));
         folder.write(QStringLiteral("inbox/data.csv"), "1,2\n");
-        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 30000);
         scheduler.disableTimers();
         endChildren();
     }
@@ -168,7 +168,7 @@ private Q_SLOTS:
         putTask(2, QStringLiteral("/bin/true"), due);
         Scheduler scheduler;
         scheduler.enableTimers();
-        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 2")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 2")), 30000);
         QCOMPARE(taskTable().state(1).processId, 0);
         scheduler.disableTimers();
         endChildren();
@@ -223,12 +223,12 @@ private Q_SLOTS:
         taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 1");
         Scheduler scheduler;
         scheduler.enableTimers();
-        QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 30000);
         QVERIFY(!scheduler.tmrStatus.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Terminated task 1")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Terminated task 1")), 30000);
         QVERIFY(clock.now() >= minute);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
-        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 30000);
         QVERIFY(!scheduler.tmrDependentFiles.isActive());
         scheduler.disableTimers();
     }

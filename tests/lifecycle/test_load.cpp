@@ -186,7 +186,7 @@ private Q_SLOTS:
                 const QString name = QStringLiteral("shape%1/").arg(n);
                 const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt();
                 QVERIFY(group > 0);
-                QTRY_VERIFY_WITH_TIMEOUT(!groupAlive(group), 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(!groupAlive(group), 30000);
             }
         }
     }

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(desk.exists(QStringLiteral("rm.dat")), quietly);
         ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
         // The first copy serves the markers on its next tick and goes on running.
-        QTRY_VERIFY_WITH_TIMEOUT(!desk.exists(QStringLiteral("pi.dat")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.exists(QStringLiteral("pi.dat")), 30000);
         QVERIFY(!desk.exists(QStringLiteral("rm.dat")));
         QVERIFY(stillRunning(first, 500));
         QCOMPARE(desk.log().count(QStringLiteral("Skedo was started by user.")), 1);

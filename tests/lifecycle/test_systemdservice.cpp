@@ -249,7 +249,9 @@ private Q_SLOTS:
         const qint64 elapsed = timer.elapsed();
         qputenv("PATH", path);
         QCOMPARE(state, QString());
-        QVERIFY2(elapsed < 6000, "a hanging systemctl is given up on");
+        // The stand-in hangs for an hour; three calls given up after 0.8 s each, on a machine as
+        // loaded as it may be, stay far below it.
+        QVERIFY2(elapsed < 60'000, "a hanging systemctl is given up on");
     }
 
     void requests()

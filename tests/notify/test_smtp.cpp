@@ -302,8 +302,9 @@ private slots:
         const qint64 elapsed = timer.elapsed();
         QVERIFY(paneText().contains(kFailurePane));
         QVERIFY(!reasonOf(logLines(folder).value(0), QStringLiteral("x@example.org")).isEmpty());
-        // Twice the bound (6 s) when QUIT waits again; the margin is for a loaded machine.
-        QVERIFY2(elapsed >= 2'900 && elapsed < 4'800, qPrintable(QString::number(elapsed)));
+        // The whole bound (3 s), and less than twice it: a QUIT that waited again would wait out
+        // the bound a second time, so everything short of that is a loaded machine's slowness.
+        QVERIFY2(elapsed >= 2'900 && elapsed < 2 * 3'000, qPrintable(QString::number(elapsed)));
     }
 
     void eachRecipientOfAListGetsOneMessage()

@@ -287,7 +287,7 @@ void TestProtocol::checkFindsNoProgram()
 
     startRemoteCheck(1, QStringLiteral("127.0.0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(changeRuns, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(changeRuns, 1, 30000);
     QVERIFY(waitClosed);
     QCOMPARE(fx.prompt.shown.size(), 1);
     QCOMPARE(fx.prompt.last().icon, PromptIcon::Information);

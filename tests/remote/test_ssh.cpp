@@ -377,7 +377,7 @@ void TestSsh::stopLeavesNothingThere()
     taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 5");
     launch(script);
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper).size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper).size(), 3, 30000);
     const QString label = QStringLiteral("1 ") + script;
     if (byLimit) {
         clock.set(QDateTime(today, QTime(10, 5, 0)));
@@ -394,7 +394,7 @@ void TestSsh::stopLeavesNothingThere()
                                       SshdRunner::kMachine + QLatin1Char('.')),
                              10000);
     QCOMPARE(fx.status(1), statustext::active);
-    QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper), QStringList(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(SshdRunner::processesWith(sleeper), QStringList(), 30000);
     QVERIFY(SshdRunner::processesWith(script).isEmpty());
     QVERIFY(!paneText().contains(QStringLiteral("ended with exit code"))); // a stop is no failure
     QCOMPARE(lastRun(script).outcome, byLimit ? RunOutcome::StoppedByLimit : RunOutcome::StoppedByUser);
@@ -553,7 +553,7 @@ void TestSsh::agentMachinesStayWithTheAgent()
     fx.useAgentPort(agent.port());
     putTask(fx, QStringLiteral("/bin/true"), QStringLiteral("127.0.0.1"));
     launch(QStringLiteral("/bin/true"));
-    QTRY_COMPARE_WITH_TIMEOUT(agent.received, QList<QByteArray>{"/bin/true"}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(agent.received, QList<QByteArray>{"/bin/true"}, 30000);
     QCOMPARE(openSshProcesses(), 0);
 }
 

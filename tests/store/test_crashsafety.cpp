@@ -1,7 +1,8 @@
 // A save killed at any moment leaves a complete sktab.dat and a complete sktab.bak.
 //
-// The test program re-runs itself with --save-loop as a child that saves without end; the test
-// kills it (SIGKILL) at random moments and checks what each kill left behind.
+// The test program re-runs itself with --save-loop as a child that saves without end and says when
+// each save ended; the test kills it (SIGKILL) at random moments within the time a save takes on
+// this machine at this moment, and checks what each kill left behind.
 #include "ScriptedPrompt.h"
 #include "TestFolder.h"
 
@@ -10,6 +11,7 @@
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -48,6 +50,18 @@ qint64 versionOf(const QByteArray& content)
     return version;
 }
 
+// Reads the child's standard output until a line equal to `line` (false when the child ends first).
+bool waitForLine(QProcess& child, const QByteArray& line)
+{
+    for (;;) {
+        while (child.canReadLine())
+            if (child.readLine().trimmed() == line)
+                return true;
+        if (!child.waitForReadyRead(30000))
+            return false;
+    }
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -79,6 +93,8 @@ int saveLoop()
         }
         if (!saveTaskFile())
             return 1;
+        std::puts("saved");
+        std::fflush(stdout);
     }
 }
 
@@ -107,14 +123,19 @@ private Q_SLOTS:
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop")});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
-            QVERIFY(child.waitForReadyRead(30000));
-            QThread::usleep(random.bounded(1, 25000));
+            // A loaded machine makes every save slower: the child's second save shows how long
+            // one takes now, and the kill lands within the next two.
+            QVERIFY(waitForLine(child, "saved"));
+            QElapsedTimer saving;
+            saving.start();
+            QVERIFY(waitForLine(child, "saved"));
+            const qint64 saveUs = std::max<qint64>(1, saving.nsecsElapsed() / 1000);
+            QThread::usleep(static_cast<unsigned long>(random.bounded(qint64(1), 2 * saveUs + 1)));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(30000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-            if (!QFile::exists(dat))
-                continue; // killed before its first save ended
+            QVERIFY(QFile::exists(dat)); // two saves ended before the kill
             const qint64 current = versionOf(readFile(dat));
             QVERIFY2(current > 0, qPrintable(QStringLiteral("sktab.dat incomplete after kill %1").arg(round)));
             QVERIFY(current >= last);

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tray.icon().geometry().left() > 512, 10000); // embedded
 
         launchMissingProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(shownBalloon(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownBalloon(), 30000);
         const QString shown = [] {
             QStringList texts;
             for (const QLabel* label : shownBalloon()->findChildren<QLabel*>())

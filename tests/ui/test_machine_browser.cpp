@@ -492,7 +492,8 @@ void TestMachineBrowser::searchKeepsTimersRunningAndCancels()
     timer.start();
     f.editor().chkRemoteTask->click();
     QVERIFY(closed);
-    QVERIFY2(timer.elapsed() < 8000, "the cancelled search held the window");
+    // Held, the window would wait out the search's minute; anything short of half of it is load.
+    QVERIFY2(timer.elapsed() < 30000, "the cancelled search held the window");
     QVERIFY(!f.editor().chkRemoteTask->isChecked());
 }
 

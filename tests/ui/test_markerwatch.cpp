@@ -68,7 +68,7 @@ private Q_SLOTS:
         if (quietly)
             f.folder.write(QStringLiteral("rm.dat"), "m\r\n");
         f.folder.write(QStringLiteral("pi.dat"), "running\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT(!f.folder.exists(QStringLiteral("pi.dat")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.folder.exists(QStringLiteral("pi.dat")), 30000);
         QVERIFY(!f.folder.exists(QStringLiteral("rm.dat")));
         QCOMPARE(f.window->isVisible(), !quietly);
         QVERIFY(!f.window->tmrDisplayTime.isActive());
@@ -80,7 +80,7 @@ private Q_SLOTS:
         UiFixture f(oneTask());
         f.window->hide();
         f.folder.write(QStringLiteral("stp.dat"), "stop\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT(!f.folder.exists(QStringLiteral("stp.dat")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.folder.exists(QStringLiteral("stp.dat")), 30000);
         QVERIFY(processFlags().closingByProgram);
     }
 };

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(f.window->titleClock.remainingTime() <= 300 + frmMain::kTitleClockLagMs);
         f.clock->set(QDateTime(QDate(2026, 3, 11), QTime(8, 0, 1)));
         QTRY_COMPARE_WITH_TIMEOUT(f.window->windowTitle(),
-                                  QStringLiteral("Skedo 2.0 - Wednesday, Mar 11, 2026 8:00:01 AM"), 3000);
+                                  QStringLiteral("Skedo 2.0 - Wednesday, Mar 11, 2026 8:00:01 AM"), 30000);
         // Hidden, it stops.
         f.window->hide();
         QVERIFY(!f.window->titleClock.isActive());

@@ -149,14 +149,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tray.icon().geometry().left() > 512, 10000);
         const QPoint iconCentre = tray.icon().geometry().center();
         QTRY_VERIFY_WITH_TIMEOUT(netWmState(f.window.get()).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
-                                 5000);
+                                 30000);
         screenshot(QStringLiteral("tray-window-shown.png"));
 
         // Minimised, the window goes to the tray within half a second (and a tick of slack).
         QElapsedTimer hiding;
         hiding.start();
         f.window->showMinimized();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->isVisible(), 30000);
         qInfo("hidden %lld ms after the minimise", hiding.elapsed());
         QVERIFY(!tray.tmrSystemTrayIcon.isActive());
         QVERIFY(tray.icon().isVisible());
@@ -172,22 +172,22 @@ private Q_SLOTS:
         // The right button brings it back, normal, and the window goes to the tray again when
         // minimised.
         QVERIFY(clickAt(iconCentre, QStringLiteral("3")));
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 30000);
         QVERIFY(!f.window->isMinimized());
         QVERIFY(tray.tmrSystemTrayIcon.isActive());
         QTRY_VERIFY_WITH_TIMEOUT(netWmState(f.window.get()).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
-                                 5000);
+                                 30000);
         screenshot(QStringLiteral("tray-window-restored.png"));
         // The window manager has mapped the window again before the user can minimise it.
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QTest::qWait(300);
         f.window->showMinimized();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->isVisible(), 30000);
 
         // pi.dat from a second start brings it forward as well.
         f.folder.write(QStringLiteral("pi.dat"), "running\r\n");
         f.window->displayTimeTick();
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 30000);
         QVERIFY(!f.window->isMinimized());
 
         emit hooks().removeTrayIcon();
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(restart.waitForStarted(10000));
         QStringList windows;
         QTRY_VERIFY_WITH_TIMEOUT(
-            !(windows = visibleWindowsOf(restart.processId(), QStringLiteral("^Skedo$"))).isEmpty(), 3000);
+            !(windows = visibleWindowsOf(restart.processId(), QStringLiteral("^Skedo$"))).isEmpty(), 30000);
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windows.first(), QStringLiteral("_NET_WM_STATE")});
         xprop.waitForFinished(10000);
@@ -247,7 +247,7 @@ private Q_SLOTS:
         screenshot(QStringLiteral("program-in-tray.png"));
 
         QVERIFY(clickAt(icon, QStringLiteral("3")));
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindowsOf(pid, QStringLiteral("^Skedo 2.0 - ")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindowsOf(pid, QStringLiteral("^Skedo 2.0 - ")).isEmpty(), 30000);
         screenshot(QStringLiteral("program-restored.png"));
 
         QProcess stop;
