@@ -22,7 +22,7 @@ foreach(companion IN ITEMS skremind null restart outputkeeper)
   endif()
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/applications/skedo.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/applications/org.skedo.skedo.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/metainfo/skedo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
         RENAME org.skedo.skedo.metainfo.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/skedo.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)

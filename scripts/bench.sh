@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-sh scripts/build.sh
+sh scripts/build.sh -DSKEDO_BUILD_BENCH=ON
 export SKEDO_BIN_DIR="$PWD/build/bin" SKEDO_SOURCE_DIR="$PWD" QT_QPA_PLATFORM=offscreen
 for bench in build/bench/bench_*; do
   [ -x "$bench" ] || continue

@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SKEDO_VERSION));
     QApplication::setWindowIcon(skedo::applicationIcon());
     skedo::installTranslations();
-    QGuiApplication::setDesktopFileName(QStringLiteral("skedo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.skedo.skedo"));
     // The window hides in the tray and message boxes come and go; only the shutdown ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     skedo::installSmtpTransport();

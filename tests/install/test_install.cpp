@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTest::newRow("agent") << "bin/ostrel" << true;
         QTest::newRow("reminder window") << "libexec/skedo/skremind" << true;
         QTest::newRow("e-mail-only reminder") << "libexec/skedo/null" << true;
-        QTest::newRow("desktop entry") << "share/applications/skedo.desktop" << false;
+        QTest::newRow("desktop entry") << "share/applications/org.skedo.skedo.desktop" << false;
         QTest::newRow("metainfo") << "share/metainfo/org.skedo.skedo.metainfo.xml" << false;
         QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/skedo.svg" << false;
         for (const char* size : {"16x16", "32x32", "48x48", "64x64"})
@@ -119,7 +119,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("desktop entry") << "desktop-file-validate"
-                                       << QStringList{prefix() + QStringLiteral("/share/applications/skedo.desktop")};
+                                       << QStringList{prefix() +
+                                                      QStringLiteral("/share/applications/org.skedo.skedo.desktop")};
         QTest::newRow("metainfo") << "appstreamcli"
                                   << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
                                                  prefix() +
@@ -197,6 +198,40 @@ private Q_SLOTS:
         QVERIFY2(!read(log).contains("Unable to locate"), read(log).constData());
     }
 
+    // Every installed program carries the distribution's hardening: a position-independent
+    // executable, relocations made read-only at start (relro, bind now), fortified libc calls.
+    void programsAreHardened_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("callsFortifiable"); // calls libc where the size is known at build time
+        QTest::newRow("scheduler") << "bin/skedo" << true;
+        QTest::newRow("agent") << "bin/ostrel" << true;
+        QTest::newRow("restart companion") << "libexec/skedo/restart" << true;
+        QTest::newRow("reminder window") << "libexec/skedo/skremind" << false;
+    }
+    void programsAreHardened()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, callsFortifiable);
+        if (!SKEDO_HARDENED)
+            QSKIP("built without the hardening flags (a sanitizer or fuzz build, or SKEDO_HARDENING off)");
+        const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+        if (readelf.isEmpty())
+            QSKIP("readelf is not installed");
+        const QString file = prefix() + QLatin1Char('/') + path;
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const Run header = run(readelf, {QStringLiteral("--file-header"), file}, env);
+        QVERIFY2(header.out.contains("DYN ("), header.out.constData()); // PIE
+        const Run segments = run(readelf, {QStringLiteral("--program-headers"), file}, env);
+        QVERIFY2(segments.out.contains("GNU_RELRO"), segments.out.constData());
+        const Run dynamic = run(readelf, {QStringLiteral("--dynamic"), file}, env);
+        QVERIFY2(dynamic.out.contains("BIND_NOW") || dynamic.out.contains("Flags: NOW"), dynamic.out.constData());
+        if (callsFortifiable) {
+            const Run symbols = run(readelf, {QStringLiteral("--dyn-syms"), QStringLiteral("--wide"), file}, env);
+            QVERIFY2(symbols.out.contains("_chk@"), qPrintable(path + QStringLiteral(": no fortified call")));
+        }
+    }
+
     // The Debian package holds the same tree under /usr, with its dependencies worked out.
     void debianPackageHoldsTheTree()
     {
@@ -221,7 +256,7 @@ private Q_SLOTS:
             run(dpkgDeb, {QStringLiteral("--contents"), deb}, QProcessEnvironment::systemEnvironment());
         QCOMPARE(contents.exitCode, 0);
         for (const char* path : {"./usr/bin/skedo", "./usr/bin/ostrel", "./usr/libexec/skedo/skremind",
-                                 "./usr/share/applications/skedo.desktop", "./usr/share/doc/skedo/copyright",
+                                 "./usr/share/applications/org.skedo.skedo.desktop", "./usr/share/doc/skedo/copyright",
                                  "./usr/share/man/man1/skedo.1.gz"})
             QVERIFY2(contents.out.contains(path), path);
         const Run depends = run(dpkgDeb, {QStringLiteral("--field"), deb, QStringLiteral("Depends")},
