@@ -29,16 +29,9 @@ def main():
         return SKIP
 
     work = tempfile.mkdtemp(prefix="skedo-atspi-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = os.read(read_fd, 16).decode().strip()
-    os.close(read_fd)
-    if not number.isdigit():
-        print("Xvfb gave no display number (it ended with %s)" % xvfb.wait())
+    xvfb, read_fd, display, xvfb_log = start_x_server(work)
+    if xvfb is None:
         return 1
-    display = ":" + number
     # A runtime folder of its own: the accessibility bus's socket is named after the display there.
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
@@ -61,6 +54,8 @@ def main():
     startup = time.monotonic() - started
     if ready:
         print(ready)
+        xvfb_log.seek(0)
+        print(xvfb_log.read()[-3000:])
         for p in (bus, xvfb):
             p.terminate()
         shutil.rmtree(work, ignore_errors=True)
@@ -74,6 +69,10 @@ def main():
                                                      "ended with %s" % program.returncode))
             program_log.seek(0)
             print(program_log.read()[-4000:])
+            print("Xvfb %s; its standard error:" % ("is running" if xvfb.poll() is None else
+                                                   "ended with %s" % xvfb.returncode))
+            xvfb_log.seek(0)
+            print(xvfb_log.read()[-3000:])
         return result
     finally:
         for p in (program, bus, xvfb):
@@ -82,6 +81,7 @@ def main():
                 p.wait(10)
             except subprocess.TimeoutExpired:
                 p.kill()
+        os.close(read_fd)
         shutil.rmtree(work, ignore_errors=True)
 
 
@@ -104,19 +104,52 @@ def write_task_file(folder):
             f.write("-!-".join(fields) + "\r\n")
 
 
+def answers(command, env=None):
+    return subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+
+def start_x_server(work, attempts=3):
+    """Xvfb on the display -displayfd gives it, once it answers there: (process, pipe, display, log).
+    A server that ends before it answers (on a busy machine another may have claimed the same
+    number at the same moment) is replaced by a new one, which looks for a free number again."""
+    for attempt in range(attempts):
+        read_fd, write_fd = os.pipe()
+        log = open(os.path.join(work, "xvfb%d.err" % attempt), "w+")
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=log)
+        os.close(write_fd)
+        # Xvfb writes the number and its line break apart; a reader that closed the pipe after the
+        # first part would kill it with the second, so read the whole line and keep the pipe open
+        # for as long as the server runs.
+        line = b""
+        while not line.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            line += chunk
+        number = line.decode().strip()
+        display = ":" + number
+        while number.isdigit() and xvfb.poll() is None and not answers(["xdpyinfo", "-display", display]):
+            time.sleep(0.2)
+        if number.isdigit() and xvfb.poll() is None:
+            return xvfb, read_fd, display, log
+        xvfb.wait()
+        os.close(read_fd)
+        log.seek(0)
+        print("Xvfb on %r ended with %s before it answered:\n%s" % (display, xvfb.returncode, log.read()[-2000:]))
+    return None, None, None, None
+
+
 def wait_until_ready(env, display, xvfb, bus):
     """Waits until the display answers and the accessibility bus owns its name, however long a loaded
     machine takes; the reason when the X server or the bus launcher ends first."""
-    def answers(command):
-        return subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-
     def a11y_bus_owned():
         out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                               "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
                              env=env, capture_output=True, text=True).stdout
         return "boolean true" in out
 
-    while not answers(["xdpyinfo", "-display", display]):
+    while not answers(["xdpyinfo", "-display", display], env):
         if xvfb.poll() is not None:
             return "Xvfb on %s ended with %s before it answered" % (display, xvfb.returncode)
         time.sleep(0.2)
