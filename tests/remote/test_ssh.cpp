@@ -62,7 +62,10 @@ public:
     // The account for shell, made on first use; empty, with the reason in skipReason, when it cannot be.
     QString accountFor(const QString& shell, const QString& homeFolder)
     {
-        const QString user = QStringLiteral("skedo-t-") + QFileInfo(shell).fileName();
+        // Named after this run too: suites that run side by side on one machine would otherwise
+        // make, key and remove the same accounts under each other.
+        const QString user =
+            QStringLiteral("skedo-t-%1-%2").arg(QFileInfo(shell).fileName()).arg(QCoreApplication::applicationPid());
         if (made_.contains(user))
             return user;
         if (::geteuid() != 0) {
@@ -73,7 +76,7 @@ public:
             skipReason = shell + QStringLiteral(" is not installed (scripts/install-deps.sh installs it)");
             return {};
         }
-        // A left-over account of an earlier run that ended early goes first.
+        // A left-over account of an earlier run with the same process id goes first.
         QProcess::execute(QStringLiteral("userdel"), {user});
         // "*": no password, yet not locked, which sshd without PAM would refuse.
         const int made = QProcess::execute(
