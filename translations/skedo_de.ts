@@ -356,20 +356,34 @@
     <message>
         <source>Skedo, a desktop task scheduler.
 
-Switches (compared as written; any other text is an ordinary start):
+Switches (compared as written, alone on the command line):
   -m          started at logon: start minimised to the notification area
   -start      start Skedo as its user service when that is installed and stopped
   -stop       stop the running copy or the user service
   -restart    restart the running copy or the user service
 
+Commands (they only read the data folder; exit code 0 done, 1 refused, 2 usage):
+  list [--json]             the tasks
+  show N [--json]           every field of task N
+  next N [--count K]        the next K starts of task N
+  history [N] [--json]      the recorded runs, newest first
+  export [--json]           the task file, or its tasks as JSON
+
 Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo.</source>
         <translation>Skedo, ein Aufgabenplaner für den Desktop.
 
-Schalter (werden wörtlich verglichen; jeder andere Text ist ein gewöhnlicher Start):
+Schalter (werden wörtlich verglichen, allein auf der Befehlszeile):
   -m          beim Anmelden gestartet: minimiert im Benachrichtigungsbereich starten
   -start      Skedo als Benutzerdienst starten, wenn dieser installiert und angehalten ist
   -stop       die laufende Instanz oder den Benutzerdienst beenden
   -restart    die laufende Instanz oder den Benutzerdienst neu starten
+
+Befehle (sie lesen den Datenordner nur; Exit-Code 0 erledigt, 1 abgelehnt, 2 Aufruf falsch):
+  list [--json]             die Aufgaben
+  show N [--json]           alle Felder der Aufgabe N
+  next N [--count K]        die nächsten K Starts der Aufgabe N
+  history [N] [--json]      die aufgezeichneten Läufe, die neuesten zuerst
+  export [--json]           die Aufgabendatei oder ihre Aufgaben als JSON
 
 Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</translation>
     </message>

@@ -1,5 +1,6 @@
 // The skedo program: the scheduler, in the tray or as a user service.
 #include "InformationSwitches.h"
+#include "cli/TerminalCommand.h"
 #include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
 #include "core/LocalZone.h"
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
     skedo::ignoreBrokenPipes();
     if (skedo::answerInformationSwitch(argc, argv))
         return 0;
+    // A terminal command runs and ends here, before any scheduler, window or data folder exists.
+    if (const std::optional<int> code = skedo::runTerminalCommand(argc, argv))
+        return *code;
 
     // Without a display (a user service before the desktop starts) the windows draw offscreen and
     // message boxes keep to standard error, since nobody could answer them.

@@ -60,6 +60,11 @@ QString dataFolder()
     return folder;
 }
 
+QString dataFolderWithoutCreating()
+{
+    return resolveDataFolder(qEnvironmentVariable("SKEDO_DIR"));
+}
+
 namespace {
 bool& createdByThisRun()
 {

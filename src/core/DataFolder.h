@@ -9,6 +9,9 @@ namespace skedo {
 // sktab.dat (a portable copy); else $XDG_DATA_HOME/skedo (~/.local/share/skedo). Created on first use.
 QString dataFolder();
 
+// The same folder by the same rules, neither created nor remembered: what a read-only command reads.
+QString dataFolderWithoutCreating();
+
 // True when this process made the data folder: a first run, with nothing of the user's to lose.
 bool dataFolderIsNew();
 

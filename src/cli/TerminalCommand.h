@@ -1,0 +1,14 @@
+// The command line read before start-up: the scheduler's own switches, or a terminal command.
+#pragma once
+
+#include <optional>
+
+namespace skedo {
+
+// Nothing when the command line is a start of the scheduler: no words, or "-m", "-start", "-stop"
+// or "-restart" under the start-up's own comparisons, which it then makes. Otherwise the command
+// ran, or was refused, without a scheduler or a window, and this is its exit code (0 done,
+// 1 refused, 2 usage).
+std::optional<int> runTerminalCommand(int argc, char* argv[]);
+
+} // namespace skedo
