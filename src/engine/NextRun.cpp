@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "engine/Holidays.h"
 #include "engine/NextStart.h"
+#include "engine/RunHistory.h"
 #include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
@@ -17,27 +18,20 @@
 namespace skedo {
 namespace {
 
-// The row's start; the time is read only for a clock rule, the only rules that use it.
-StartMoment startOf(const TaskTable& t, int row, const FrequencyRule& rule)
+StartMoment storedMoment(const TaskTable& t, int row)
 {
-    const auto date = datetext::parseDate(t.at(row, Field::startDate));
-    if (!date || !rule.isClockRule())
-        return {date.value_or(QDate()), QTime()};
-    return {*date, datetext::parseTime(t.at(row, Field::startTime)).value_or(QTime())};
+    return {datetext::parseDate(t.at(row, Field::startDate)).value_or(QDate()),
+            datetext::parseTime(t.at(row, Field::startTime)).value_or(QTime())};
 }
 
-// Writes one step of the rule into the row: the date when it changed, the time (in its canonical
-// form) for a clock rule. An unreadable date, time or rule leaves the row as it is.
-void writeRuleStep(TaskTable& t, int row, const FrequencyRule& rule)
+// Writes one step into the row: the date when it changed, the time (in its canonical form) for a
+// clock rule.
+void writeStep(TaskTable& t, int row, const FrequencyRule& rule, const StartMoment& from, const StartMoment& next)
 {
-    const StartMoment from = startOf(t, row, rule);
-    const std::optional<StartMoment> next = ruleStep(rule, from);
-    if (!next)
-        return;
     if (rule.isClockRule())
-        t.at(row, Field::startTime) = datetext::canonicalTime(next->time, t.clock24);
-    if (next->date != from.date)
-        t.at(row, Field::startDate) = datetext::defaultText(next->date);
+        t.at(row, Field::startTime) = datetext::canonicalTime(next.time, t.clock24);
+    if (next.date != from.date)
+        t.at(row, Field::startDate) = datetext::defaultText(next.date);
 }
 
 void reloadEditor(const TaskTable& t, int row)
@@ -56,7 +50,58 @@ bool onHoliday(const TaskTable& t, int row)
     return date && isHoliday(*date);
 }
 
+// What the texts now say, tied to the instant the step meant: the written time may have lost the
+// seconds the step kept, but never an hour.
+void rememberStart(TaskTable& t, int row, const LocatedStart& meant)
+{
+    KnownStart& known = t.state(row).knownStart;
+    const StartMoment written = storedMoment(t, row);
+    if (!meant.instantMs || !written.date.isValid() || !written.time.isValid()) {
+        known = {};
+        return;
+    }
+    const LocatedStart located = locateNear(written, *meant.instantMs, WallClockZone::local());
+    known = {written.date, written.time, *located.instantMs};
+}
+
+RunAnchor lastRunOf(const TaskTable& t, int row)
+{
+    const QList<RunRecord> runs = recentRuns(row, t.at(row, Field::task), 1);
+    if (runs.isEmpty())
+        return {};
+    const RunRecord& last = runs.first();
+    RunAnchor anchor;
+    if (last.start.isValid())
+        anchor.lastStartMs = last.start.toMSecsSinceEpoch();
+    if (last.due.isValid())
+        anchor.lastDueMs = last.due.toMSecsSinceEpoch();
+    return anchor;
+}
+
 } // namespace
+
+LocatedStart rowStart(int row)
+{
+    if (row < 0 || row > kMaxTasks)
+        return {};
+    TaskTable& t = taskTable();
+    const StartMoment moment = storedMoment(t, row);
+    if (!moment.date.isValid() || !moment.time.isValid())
+        return {moment, std::nullopt, ClockChange::None};
+    const WallClockZone zone = WallClockZone::local();
+    const KnownStart& known = t.state(row).knownStart;
+    if (known.date == moment.date && known.time == moment.time)
+        return locateNear(moment, known.instantMs, zone);
+    const WallReading reading = readWall(moment, zone);
+    // Only a repeated time needs the last run; it is looked up for nothing else.
+    const RunAnchor anchor = reading.repeated() ? lastRunOf(t, row) : RunAnchor{};
+    return locateStart(moment, reading, FrequencyRule::parse(t.at(row, Field::frequency)), anchor);
+}
+
+std::optional<qint64> startInstantOf(int row)
+{
+    return rowStart(row).instantMs;
+}
 
 void advanceTask(int row)
 {
@@ -64,19 +109,29 @@ void advanceTask(int row)
         return;
     TaskTable& t = taskTable();
     const FrequencyRule rule = FrequencyRule::parse(t.at(row, Field::frequency));
+    const WallClockZone zone = WallClockZone::local();
 
-    writeRuleStep(t, row, rule);
+    LocatedStart at = rowStart(row);
+    if (const std::optional<LocatedStart> next = locatedStep(rule, at, zone)) {
+        writeStep(t, row, rule, at.moment, next->moment);
+        at = *next;
+    }
     reloadEditor(t, row);
 
-    // The same passes as nextStart, on the row's texts, so that the editor hears of every rule
-    // step before a holiday pass and a day-by-day move is written in the default date form.
+    // The same passes as nextLocatedStart, on the row's texts, so that the editor hears of every
+    // rule step before a holiday pass and a day-by-day move is written in the default date form.
     if (readsAsOne(t.at(row, Field::skipHolidays))) {
         while (onHoliday(t, row)) {
             const QDate before = *startDateOf(t, row);
             if (rule.isClockRule()) {
                 t.at(row, Field::startDate) = datetext::defaultText(before.addDays(1));
+                at = locateStart({before.addDays(1), at.moment.time}, rule, RunAnchor{at.instantMs, std::nullopt},
+                                 zone);
+            } else if (const std::optional<LocatedStart> next = locatedStep(rule, at, zone)) {
+                writeStep(t, row, rule, at.moment, next->moment);
+                at = *next;
+                reloadEditor(t, row);
             } else {
-                writeRuleStep(t, row, rule);
                 reloadEditor(t, row);
             }
             const auto after = startDateOf(t, row);
@@ -84,6 +139,7 @@ void advanceTask(int row)
                 break;
         }
     }
+    rememberStart(t, row, at);
 
     if (processFlags().formReady)
         saveTaskFile();

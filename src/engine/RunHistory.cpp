@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/FileWorker.h"
+#include "engine/NextRun.h"
 #include "engine/OutputIndex.h"
 #include "store/TaskTable.h"
 
@@ -331,18 +332,19 @@ void resetRunHistory()
 QDateTime dueInstantOf(int row, const QDateTime& launch)
 {
     const TaskTable& t = taskTable();
-    std::optional<QDateTime> due;
-    if (t.at(row, Field::status) == statustext::waiting && !t.runtime[static_cast<size_t>(row)].startedAt.isEmpty())
-        due = datetext::parseDateTime(t.runtime[static_cast<size_t>(row)].startedAt);
-    if (!due) {
-        const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
-        const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
-        if (date && time)
-            due = QDateTime(*date, *time);
+    std::optional<qint64> due;
+    if (t.at(row, Field::status) == statustext::waiting && !t.runtime[static_cast<size_t>(row)].startedAt.isEmpty()) {
+        if (const std::optional<QDateTime> began = datetext::parseDateTime(t.runtime[static_cast<size_t>(row)].startedAt)) {
+            // A stamp of the past: in an hour the clock repeated, its latest reading not after the launch.
+            const WallReading reading = readWall({began->date(), began->time()}, WallClockZone::local());
+            due = reading.secondMs <= launch.toMSecsSinceEpoch() ? reading.secondMs : reading.firstMs;
+        }
     }
-    if (!due || !due->isValid() || *due > launch)
+    if (!due)
+        due = startInstantOf(row);
+    if (!due || *due > launch.toMSecsSinceEpoch())
         return launch;
-    return *due;
+    return QDateTime::fromMSecsSinceEpoch(*due);
 }
 
 LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt)

@@ -27,14 +27,14 @@
 namespace skedo {
 namespace {
 
-// What the start date and time texts of a row mean, parsed again only when a text changes: the
-// tick runs 2.5 times a second over up to 500 rows.
+// What the start date and time texts of a row mean, worked out again only when a text or the
+// instant the last step meant changes: the tick runs 2.5 times a second over up to 500 rows.
 struct ParsedStart {
     QString dateText;
     QString timeText;
+    KnownStart known;
     std::optional<QDate> date;
-    std::optional<QTime> time;
-    std::optional<qint64> dueMs; // the start as an instant, when both parts read
+    LocatedStart start; // the start on the time line; no instant unless both parts read
     bool filled = false;
 };
 
@@ -49,15 +49,14 @@ const ParsedStart& parsedStart(int row)
     ParsedStart& p = startCache()[static_cast<size_t>(row)];
     const QString& dateText = taskTable().at(row, Field::startDate);
     const QString& timeText = taskTable().at(row, Field::startTime);
-    if (p.filled && p.dateText == dateText && p.timeText == timeText)
+    const KnownStart& known = taskTable().state(row).knownStart;
+    if (p.filled && p.dateText == dateText && p.timeText == timeText && p.known == known)
         return p;
     p.dateText = dateText;
     p.timeText = timeText;
+    p.known = known;
     p.date = datetext::parseDate(dateText);
-    p.time = datetext::parseTime(timeText);
-    p.dueMs.reset();
-    if (p.date && p.time)
-        p.dueMs = QDateTime(*p.date, *p.time).toMSecsSinceEpoch();
+    p.start = rowStart(row);
     p.filled = true;
     return p;
 }
@@ -74,18 +73,20 @@ bool tickEndedEarly = false;
 // it comes, as the occurrence is skipped.
 void noteDue(std::optional<qint64>& earliest, int row, qint64 nowMs)
 {
-    const ParsedStart& p = parsedStart(row);
-    if (p.dueMs && *p.dueMs > nowMs && (!earliest || *p.dueMs < *earliest))
-        earliest = *p.dueMs;
+    const std::optional<qint64>& due = parsedStart(row).start.instantMs;
+    if (due && *due > nowMs && (!earliest || *due < *earliest))
+        earliest = *due;
 }
 
-bool dueByStart(const std::optional<QDate>& sd, const std::optional<QTime>& st, const QDate& today, const QTime& time)
+// A start is due from its instant on: a start the clock skips from the jump, a repeated time from
+// the occurrence its step meant. A start whose time does not read is due from the next day.
+bool dueByStart(const ParsedStart& p, const QDate& today, qint64 nowMs)
 {
-    if (!sd)
+    if (!p.date)
         return false;
-    if (today > *sd)
+    if (today > *p.date)
         return true;
-    return today == *sd && st && time >= *st;
+    return p.start.instantMs && nowMs >= *p.start.instantMs;
 }
 
 bool hasWildcard(const QString& name)
@@ -280,7 +281,6 @@ void schedulerTick()
     TaskTable& t = taskTable();
     QDateTime moment = now();
     QDate today = moment.date();
-    QTime time = moment.time();
     qint64 nowMs = moment.toMSecsSinceEpoch();
     std::optional<qint64> earliest;
     tickEndedEarly = false;
@@ -291,16 +291,16 @@ void schedulerTick()
         const ParsedStart& p = parsedStart(row);
         const TaskRuntime& rt = t.state(row);
         const bool waiting = t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) == 0;
-        const bool byStart = dueByStart(p.date, p.time, today, time);
+        const bool byStart = dueByStart(p, today, nowMs);
         if (!waiting && !rt.runNowRequested && !byStart) {
             noteDue(earliest, row, nowMs);
             continue;
         }
-        // SD and ST as they were when the row came due, even after the next run has moved.
+        // SD and its instant as they were when the row came due, even after the next run has moved.
         const std::optional<QDate> sd = p.date;
-        const std::optional<QTime> st = p.time;
-        const bool staysPut = stepStaysPut(FrequencyRule::parse(t.at(row, Field::frequency)),
-                                           {sd.value_or(QDate()), st.value_or(QTime())});
+        const std::optional<qint64> due = p.start.instantMs;
+        const bool staysPut =
+            locatedStepStaysPut(FrequencyRule::parse(t.at(row, Field::frequency)), p.start, WallClockZone::local());
         if (handleDueRow(row, {sd, byStart, staysPut}) == RowOutcome::EndTick) {
             earliestDue() = earliest;
             tickEndedEarly = true;
@@ -308,12 +308,11 @@ void schedulerTick()
         }
         moment = now();
         today = moment.date();
-        time = moment.time();
         nowMs = moment.toMSecsSinceEpoch();
         if (t.at(row, Field::number).isEmpty())
             break; // the row went away while the launcher let events run
-        const bool sameDayWaiting = sd && today == *sd && st && time >= *st &&
-                                    t.at(row, Field::status) == statustext::waiting;
+        const bool sameDayWaiting =
+            sd && today == *sd && due && nowMs >= *due && t.at(row, Field::status) == statustext::waiting;
         if (((sd && today > *sd) || sameDayWaiting) && !staysPut) {
             advanceTask(row);
             t.state(row).startedAt = datetext::defaultText(now());

@@ -150,14 +150,23 @@ bool startsMinimised(const QString& commandLine)
 void bringTaskForward(int row)
 {
     TaskTable& t = taskTable();
+    const QDateTime moment = now();
+    const QDate today = moment.date();
+    // Whether today's start has passed, on the time line: a time the clock repeats is read with the
+    // row's own rule (its interval picks the occurrence after the last run), before the rule is
+    // replaced below.
+    const auto startPassed = [&] {
+        const std::optional<qint64> start = startInstantOf(row);
+        return start && moment.toMSecsSinceEpoch() > *start;
+    };
+    const bool passedBefore = startPassed();
+
     QString& frequency = t.at(row, Field::frequency);
     const bool wholeDays = FrequencyRule::parse(frequency).isClockRule();
     const QString remembered = frequency;
     if (wholeDays)
         t.at(row, Field::frequency) = QStringLiteral("Daily mon tue wed thu fri sat sun");
 
-    const QDateTime moment = now();
-    const QDate today = moment.date();
     int steps = 0;
     // Advances while the start date reads and passes the test.
     const auto advanceWhile = [&](auto test) {
@@ -167,10 +176,11 @@ void bringTaskForward(int row)
                 break;
         }
     };
+    const QString dateBefore = t.at(row, Field::startDate);
     advanceWhile([&](const QDate& date) { return date < today; });
+    const bool moved = t.at(row, Field::startDate) != dateBefore;
     const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
-    const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
-    if (date && *date == today && time && moment.time() > *time)
+    if (date && *date == today && (moved ? startPassed() : passedBefore))
         advanceWhile([&](const QDate& current) { return current <= today; });
     if (wholeDays)
         t.at(row, Field::frequency) = remembered;

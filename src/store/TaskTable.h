@@ -1,7 +1,9 @@
 // The task table: rows 0 to 500 of 26 text fields, the run-time state beside each row.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <array>
 #include <sys/types.h>
 
@@ -59,6 +61,17 @@ inline const QString running = QStringLiteral("Running");
 
 using TaskRow = std::array<QString, kFieldCount>;
 
+// The instant the scheduler's last step put a row's start at, with the date and time it wrote for
+// it: a start in the hour the clock repeats stands for two instants, and only the step that wrote
+// it knows which one it meant. It holds while the row's texts still read as that date and time.
+struct KnownStart {
+    QDate date;
+    QTime time;
+    qint64 instantMs = 0;
+
+    friend bool operator==(const KnownStart&, const KnownStart&) = default;
+};
+
 // Run-time state of a row; never saved.
 struct TaskRuntime {
     pid_t processId = 0;
@@ -74,6 +87,7 @@ struct TaskRuntime {
     bool ranWithoutNextStart = false;
     // The run history's key of the row's remote run in progress (0: none).
     quint64 runId = 0;
+    KnownStart knownStart; // no date: none known
 };
 
 struct TaskTable {

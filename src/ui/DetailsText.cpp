@@ -3,6 +3,7 @@
 
 #include "core/DateText.h"
 #include "engine/Holidays.h"
+#include "engine/NextRun.h"
 #include "engine/NextStart.h"
 #include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
@@ -69,11 +70,27 @@ QString ordinal(int n)
     }
 }
 
-QString startText(const StartMoment& start, const QString& storedTime, bool use24HourClock)
+// A start the clock skips is shown at the moment it runs, the jump; a change of the clock that
+// concerns a start is named after it.
+QString startText(const LocatedStart& start, const QString& storedTime, bool use24HourClock)
 {
-    const QString time = start.time.isValid() ? datetext::canonicalTime(start.time, use24HourClock) : storedTime;
-    return datetext::format(start.date, QStringLiteral("dddd")) + QStringLiteral(", ") +
-           datetext::shortDate(start.date) + DetailsTextText::tr(" at ") + time;
+    const StartMoment shown = start.change == ClockChange::SkippedTime && start.instantMs
+                                  ? WallClockZone::local().momentAt(*start.instantMs)
+                                  : start.moment;
+    const QString time = shown.time.isValid() ? datetext::canonicalTime(shown.time, use24HourClock) : storedTime;
+    QString text = datetext::format(shown.date, QStringLiteral("dddd")) + QStringLiteral(", ") +
+                   datetext::shortDate(shown.date) + DetailsTextText::tr(" at ") + time;
+    switch (start.change) {
+    case ClockChange::SkippedTime:
+        return text + QLatin1Char(' ') + DetailsTextText::tr("(clock goes forward)");
+    case ClockChange::RepeatedFirst:
+        return text + QLatin1Char(' ') + DetailsTextText::tr("(clock goes back: first time)");
+    case ClockChange::RepeatedSecond:
+        return text + QLatin1Char(' ') + DetailsTextText::tr("(clock goes back: second time)");
+    case ClockChange::None:
+        break;
+    }
+    return text;
 }
 
 } // namespace
@@ -130,7 +147,6 @@ QStringList nextStartTexts(int row, int count)
     const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
     if (!date || count < 1)
         return {};
-    const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
     const bool skipHolidays = readsAsOne(t.at(row, Field::skipHolidays));
     // The tick passes over a start on a weekday the rule does not name and on a holiday the row
     // skips: it moves the row on instead of launching.
@@ -139,16 +155,19 @@ QStringList nextStartTexts(int row, int count)
             return false;
         return !(skipHolidays && isHoliday(start.date));
     };
+    const HolidayTest holidays = [](const QDate& day) { return isHoliday(day); };
+    const WallClockZone zone = WallClockZone::local();
     const int wanted = rule.isOnce() ? 1 : count;
     QStringList texts;
-    std::optional<StartMoment> at = StartMoment{*date, time.value_or(QTime())};
+    // The stored start as the scheduler reads it: at the instant its last step meant.
+    std::optional<LocatedStart> at = rowStart(row);
     // Skipped starts are passed over too; a rule that never reaches a launch ends the search.
     for (int steps = 0; at && texts.size() < wanted && steps < 400; ++steps) {
-        if (launchesAt(*at))
+        if (launchesAt(at->moment))
             texts << startText(*at, t.at(row, Field::startTime), t.clock24);
-        if (stepStaysPut(rule, *at))
+        if (locatedStepStaysPut(rule, *at, zone))
             break;
-        at = nextStart(rule, *at, skipHolidays);
+        at = nextLocatedStart(rule, *at, skipHolidays, holidays, zone);
     }
     return texts;
 }
