@@ -130,6 +130,18 @@
         <source>Don&apos;t Stop Task</source>
         <translation>Aufgabe nicht beenden</translation>
     </message>
+    <message>
+        <source>(clock goes forward)</source>
+        <translation>(Uhr wird vorgestellt)</translation>
+    </message>
+    <message>
+        <source>(clock goes back: first time)</source>
+        <translation>(Uhr wird zurückgestellt: erstes Mal)</translation>
+    </message>
+    <message>
+        <source>(clock goes back: second time)</source>
+        <translation>(Uhr wird zurückgestellt: zweites Mal)</translation>
+    </message>
 </context>
 <context>
     <name>EditorAccessibility</name>

@@ -94,9 +94,18 @@ public:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LD_PRELOAD"), fakeTimeLibrary());
-        env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@") +
-                                                   fakeStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                                                   QStringLiteral(" x") + QString::number(speed));
+        if (zone_.isEmpty()) {
+            env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@") +
+                                                       fakeStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                                                       QStringLiteral(" x") + QString::number(speed));
+        } else {
+            // In a zone of its own the start is given as an instant: a local text would be read in
+            // that zone, and in an hour its clock repeats it could stand for either occurrence.
+            env.insert(QStringLiteral("TZ"), zone_);
+            env.insert(QStringLiteral("FAKETIME_FMT"), QStringLiteral("%s"));
+            env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@") + QString::number(fakeStart.toSecsSinceEpoch()) +
+                                                       QStringLiteral(" x") + QString::number(speed));
+        }
         env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -112,6 +121,9 @@ public:
     {
         return start(due.addMSecs(-qint64(kStartMarginMs) * speed), speed);
     }
+
+    // The program's time zone (TZ) from the next start on; empty: the test's own.
+    void setTimeZone(const QString& zone) { zone_ = zone; }
 
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() == QProcess::Running; }
@@ -147,6 +159,7 @@ private:
     QTemporaryDir data_;
     QTemporaryDir config_;
     QProcess process_;
+    QString zone_;
 };
 
 } // namespace skedo::test
