@@ -48,6 +48,14 @@ struct Case {
     QMap<int, Minutes> expected;
 
     bool hasRun(int task, int minutes) const { return duesOf(*run, shift, task).contains(minutes); }
+    // What runs.log holds so far, for a wait that ends without what it waited for.
+    QString seen() const
+    {
+        QString text = QString::fromLatin1(shift.name);
+        for (int task = 1; task <= 4; ++task)
+            text += QStringLiteral("; task %1 ran at %2").arg(task).arg(listed(duesOf(*run, shift, task)));
+        return text;
+    }
     int began(int task) const { return run->logCount(QStringLiteral("- Began task %1 /bin/true.").arg(task)); }
 };
 
@@ -106,7 +114,7 @@ private Q_SLOTS:
             QVERIFY(c.run->start(QDateTime::fromMSecsSinceEpoch(c.shift.at(-10)), kSpeed));
         }
         for (Case& c : cases) {
-            QTRY_VERIFY_WITH_TIMEOUT(c.hasRun(1, 2) && c.hasRun(2, -1), 120000);
+            QTRY_VERIFY2_WITH_TIMEOUT(c.hasRun(1, 2) && c.hasRun(2, -1), qPrintable(c.seen()), 120000);
             QVERIFY2(c.run->stop(), c.shift.name);
         }
         // The hour's second pass, after a restart over the same folder.
@@ -116,7 +124,7 @@ private Q_SLOTS:
         for (Case& c : cases) {
             if (c.shift.forward())
                 continue;
-            QTRY_VERIFY_WITH_TIMEOUT(c.hasRun(4, c.shift.shift()), 120000);
+            QTRY_VERIFY2_WITH_TIMEOUT(c.hasRun(4, c.shift.shift()), qPrintable(c.seen()), 120000);
             QVERIFY2(c.run->stop(), c.shift.name);
         }
 
