@@ -52,16 +52,25 @@ bool onHoliday(const TaskTable& t, int row)
 
 // What the texts now say, tied to the instant the step meant: the written time may have lost the
 // seconds the step kept, but never an hour.
-void rememberStart(TaskTable& t, int row, const LocatedStart& meant)
+void rememberStart(TaskTable& t, int row, const FrequencyRule& rule, const LocatedStart& meant)
 {
     KnownStart& known = t.state(row).knownStart;
+    if (!meant.instantMs) {
+        known = {};
+        return;
+    }
+    // A time without seconds is written as it is read back (a date rule's time is not written).
+    if (!rule.isClockRule() || (meant.moment.time.second() == 0 && meant.moment.time.msec() == 0)) {
+        known = {meant.moment.date, meant.moment.time, *meant.instantMs, static_cast<int>(meant.change)};
+        return;
+    }
     const StartMoment written = storedMoment(t, row);
-    if (!meant.instantMs || !written.date.isValid() || !written.time.isValid()) {
+    if (!written.date.isValid() || !written.time.isValid()) {
         known = {};
         return;
     }
     const LocatedStart located = locateNear(written, *meant.instantMs, WallClockZone::local());
-    known = {written.date, written.time, *located.instantMs};
+    known = {written.date, written.time, *located.instantMs, static_cast<int>(located.change)};
 }
 
 RunAnchor lastRunOf(const TaskTable& t, int row)
@@ -91,7 +100,7 @@ LocatedStart rowStart(int row)
     const WallClockZone zone = WallClockZone::local();
     const KnownStart& known = t.state(row).knownStart;
     if (known.date == moment.date && known.time == moment.time)
-        return locateNear(moment, known.instantMs, zone);
+        return {moment, known.instantMs, static_cast<ClockChange>(known.clockChange)};
     const WallReading reading = readWall(moment, zone);
     // Only a repeated time needs the last run; it is looked up for nothing else.
     const RunAnchor anchor = reading.repeated() ? lastRunOf(t, row) : RunAnchor{};
@@ -139,7 +148,7 @@ void advanceTask(int row)
                 break;
         }
     }
-    rememberStart(t, row, at);
+    rememberStart(t, row, rule, at);
 
     if (processFlags().formReady)
         saveTaskFile();

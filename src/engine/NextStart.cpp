@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <ctime>
 
 namespace skedo {
 namespace {
@@ -135,7 +136,15 @@ int WallClockZone::offsetAt(qint64 utcMs) const
 {
     if (zone_)
         return zone_->offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
-    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc();
+    // The C library's zone as it last loaded it: Qt loads it again at each local-time conversion
+    // (every reading of the clock), so a changed TZ or /etc/localtime is seen from the next tick.
+    // Loading it here, a stat of /etc/localtime for each of the few offsets a reading takes, made
+    // a step fifty times as slow.
+    const time_t seconds = static_cast<time_t>(utcMs >= 0 ? utcMs / 1000 : (utcMs - 999) / 1000);
+    struct tm local {};
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return 0;
+    return static_cast<int>(local.tm_gmtoff);
 }
 
 StartMoment WallClockZone::momentAt(qint64 utcMs) const
@@ -148,6 +157,9 @@ WallReading readWall(const StartMoment& moment, const WallClockZone& zone)
     const qint64 wall = wallMs(moment);
     const int before = zone.offsetAt(wall - kDayMs);
     const int after = zone.offsetAt(wall + kDayMs);
+    // Nearly every reading: the same offset all around.
+    if (before == after && zone.offsetAt(wall - before * 1000LL) == before)
+        return {wall - before * 1000LL, wall - before * 1000LL, false};
     // Every instant that shows this date and time has one of the offsets around it.
     std::array<qint64, 3> found{};
     size_t count = 0;

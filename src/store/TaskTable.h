@@ -68,6 +68,7 @@ struct KnownStart {
     QDate date;
     QTime time;
     qint64 instantMs = 0;
+    int clockChange = 0; // how a change of the clock concerns it, in the engine's terms
 
     friend bool operator==(const KnownStart&, const KnownStart&) = default;
 };
