@@ -122,8 +122,10 @@ bool dueBySchedule(int row)
     const QDateTime moment = now();
     if (moment.date() != *date)
         return moment.date() > *date;
-    const std::optional<QTime> time = datetext::parseTime(t.at(row, Field::startTime));
-    return time && moment.time() >= *time;
+    // On the time line, as the tick tests it: in an hour the clock repeats, the time of day alone
+    // would call a start due an hour early or not yet due an hour late.
+    const std::optional<qint64> start = startInstantOf(row);
+    return start && moment.toMSecsSinceEpoch() >= *start;
 }
 
 // A run asked for outside the schedule leaves the next start as it was, and so does a task that

@@ -136,10 +136,9 @@ int WallClockZone::offsetAt(qint64 utcMs) const
 {
     if (zone_)
         return zone_->offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
-    // The C library's zone as it last loaded it: Qt loads it again at each local-time conversion
-    // (every reading of the clock), so a changed TZ or /etc/localtime is seen from the next tick.
-    // Loading it here, a stat of /etc/localtime for each of the few offsets a reading takes, made
-    // a step fifty times as slow.
+    // The zone as the C library holds it (see core/LocalZone): no tzset here, which with TZ unset
+    // looked at /etc/localtime again for each of the few offsets a reading takes and made a step
+    // fifty times as slow.
     const time_t seconds = static_cast<time_t>(utcMs >= 0 ? utcMs / 1000 : (utcMs - 999) / 1000);
     struct tm local {};
     if (::localtime_r(&seconds, &local) == nullptr)

@@ -307,6 +307,38 @@ private Q_SLOTS:
         QCOMPARE(starts, (QList<StartMoment>{back.wall(-1), back.wall(59)}));
     }
 
+    // A start of the repeated time's first pass met only in its second pass (the machine slept
+    // through it) is overdue, though the clock reads earlier: it runs once and moves on.
+    void overdueInTheSecondPassRunsOnce_data()
+    {
+        QTest::addColumn<QString>("shiftName");
+        for (const ClockShift& s : clockShifts())
+            if (!s.forward())
+                QTest::newRow(s.name) << QString::fromLatin1(s.name);
+    }
+    void overdueInTheSecondPassRunsOnce()
+    {
+        QFETCH(QString, shiftName);
+        const ClockShift& s = shiftNamed(shiftName);
+        const ScopedTimeZone tz(s.zone);
+        TestFolder folder;
+        setClock(&clock);
+        const StartMoment start = s.wall(-s.shift() / 2);
+        putTask(1, QStringLiteral("/bin/true"), QDateTime(start.date, start.time));
+        clock.set(QDateTime::fromMSecsSinceEpoch(s.at(5)));
+        int launches = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            schedulerTick();
+            if (const pid_t pid = taskTable().state(1).processId; pid > 0) {
+                ++launches;
+                QVERIFY(waitChildEnd(pid));
+            }
+            monitorTick();
+        }
+        QCOMPARE(launches, 1);
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(s.day.addDays(1)));
+    }
+
     // The whole tick through each change: every start runs once at its instant, a "Minute 1" task
     // every minute with neither a double run nor a lost hour. Once with the instants the steps
     // meant, once with only the texts and the run history to go by, as after a restart.

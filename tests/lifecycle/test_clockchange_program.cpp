@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace skedo;
@@ -46,6 +47,7 @@ struct Case {
     const ClockShift& shift;
     std::unique_ptr<FastClockRun> run = std::make_unique<FastClockRun>();
     QMap<int, Minutes> expected;
+    int restartAt = 0; // minutes from the jump
 
     bool hasRun(int task, int minutes) const { return duesOf(*run, shift, task).contains(minutes); }
     // What runs.log holds so far, for a wait that ends without what it waited for.
@@ -64,7 +66,7 @@ struct Case {
 class ClockChangeProgramTest : public QObject {
     Q_OBJECT
 
-    // A first run from 10 minutes before the jump to 2 after it: a "Minute 1" task every minute
+    // A first run from 15 minutes before the jump to 2 after it: a "Minute 1" task every minute
     // through the jump; daily tasks a minute before it, at it and inside the skipped time. The
     // zones that go back have a second run over the hour's second pass, after a restart: the
     // daily task of the first pass does not run again, a task whose step reached the repeated
@@ -111,20 +113,27 @@ private Q_SLOTS:
             cases.push_back(Case{s});
         for (Case& c : cases) {
             writeTasks(c);
-            QVERIFY(c.run->start(QDateTime::fromMSecsSinceEpoch(c.shift.at(-10)), kSpeed));
+            QVERIFY(c.run->start(QDateTime::fromMSecsSinceEpoch(c.shift.at(-15)), kSpeed));
         }
         for (Case& c : cases) {
             QTRY_VERIFY2_WITH_TIMEOUT(c.hasRun(1, 2) && c.hasRun(2, -1), qPrintable(c.seen()), 120000);
+            QVERIFY2(c.run->running(), c.shift.name);
             QVERIFY2(c.run->stop(), c.shift.name);
         }
-        // The hour's second pass, after a restart over the same folder.
-        for (Case& c : cases)
-            if (!c.shift.forward())
-                QVERIFY(c.run->start(QDateTime::fromMSecsSinceEpoch(c.shift.at(c.shift.shift() - 5)), kSpeed));
+        // The hour's second pass, after a restart over the same folder: 12 fake minutes before the
+        // first start it must make, which leaves start-up 12 s on a busy machine, and after the
+        // last run of the first program (a busy machine may have let it run on).
+        for (Case& c : cases) {
+            if (c.shift.forward())
+                continue;
+            c.restartAt = std::max(c.shift.shift() - 12, duesOf(*c.run, c.shift, 1).last() + 2);
+            QVERIFY(c.run->start(QDateTime::fromMSecsSinceEpoch(c.shift.at(c.restartAt)), kSpeed));
+        }
         for (Case& c : cases) {
             if (c.shift.forward())
                 continue;
             QTRY_VERIFY2_WITH_TIMEOUT(c.hasRun(4, c.shift.shift()), qPrintable(c.seen()), 120000);
+            QVERIFY2(c.run->running(), c.shift.name);
             QVERIFY2(c.run->stop(), c.shift.name);
         }
 
@@ -135,7 +144,7 @@ private Q_SLOTS:
             const Minutes minute = duesOf(*c.run, c.shift, 1);
             QVERIFY2(minute.size() >= 5 && minute == range(-2, minute.last()),
                      qPrintable(name + ": Minute 1 ran at " + listed(minute).toUtf8()));
-            QVERIFY2(minute.last() < c.shift.shift() - 5, name.constData());
+            QVERIFY2(c.shift.forward() || minute.last() < c.restartAt, name.constData());
             QCOMPARE(c.began(1), minute.size());
             for (int task = 2; task <= 4; ++task) {
                 const Minutes dues = duesOf(*c.run, c.shift, task);
