@@ -8,9 +8,12 @@
 namespace skedo::settings {
 
 inline const QString kPath = QStringLiteral("Path");
-// The locale whose date and time forms sktab.dat and sktab.bak were written in.
-inline const QString kTaskFileLocale = QStringLiteral("Locale");
-inline const QString kBackupFileLocale = QStringLiteral("BackupLocale");
+// The locales whose date and time forms sktab.dat and sktab.bak were written in: an array of
+// entries "folder" (the data folder's canonical path), "locale" and "backupLocale".
+inline const QString kFolderLocales = QStringLiteral("FolderLocales");
+// The earlier form: one pair for whichever folder "Path" named; moved into kFolderLocales.
+inline const QString kSharedTaskFileLocale = QStringLiteral("Locale");
+inline const QString kSharedBackupFileLocale = QStringLiteral("BackupLocale");
 inline const QString kTimerInterval = QStringLiteral("Parameters/TimerInterval");
 inline const QString kRemoteLocalPort = QStringLiteral("Remote/LocalPort");
 inline const QString kRemoteAgentPort = QStringLiteral("Remote/AgentPort");

@@ -1,4 +1,4 @@
-// The locale whose date and time forms sktab.dat and sktab.bak hold, recorded beside "Path".
+// The locale whose date and time forms sktab.dat and sktab.bak hold, recorded per data folder.
 #pragma once
 
 #include "store/TaskFileFormat.h"
@@ -11,9 +11,14 @@ namespace skedo {
 // writtenIn, in the current locale's canonical forms. A text that does not read is left as it is.
 void convertStartsFrom(TaskFileRows& rows, const QString& writtenIn, bool clock24);
 
-// Reads both records from the settings store; the empty text when none is recorded (a file
-// written before the records existed counts as written in the current locale).
+// Moves the one pair of records that earlier versions kept for all folders to the folder named
+// by "Path" (the folder they were written for). Called by the load before it sets "Path".
+void moveSharedLocaleRecords();
+
+// Reads the data folder's records from the settings store; the empty text when none is recorded
+// (a file written before the records existed counts as written in the current locale).
 QString recordedTaskFileLocale();
+QString recordedBackupLocale();
 
 // sktab.dat was just written in the current locale.
 void recordTaskFileInCurrentLocale();

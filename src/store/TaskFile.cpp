@@ -243,6 +243,7 @@ bool loadTaskFile()
 {
     const QString dat = taskFilePath();
     const QString bak = backupFilePath();
+    moveSharedLocaleRecords(); // before "Path" names this folder
     {
         // Rewriting an unchanged value would still rewrite the settings file on every load.
         const auto store = settings::open();

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "notify/ActivityLog.h"
+#include "store/FileLocale.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -395,7 +396,7 @@ private Q_SLOTS:
         t.at(2, Field::startDate) = QStringLiteral("whenever"); // unreadable texts stay as they are
         QVERIFY(saveTaskFile());
         QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("1" + written));
-        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), writer);
+        QCOMPARE(recordedTaskFileLocale(), writer);
 
         datetext::setLocale(QLocale(reader));
         QVERIFY(loadTaskFile());
@@ -405,8 +406,8 @@ private Q_SLOTS:
         QVERIFY(saveTaskFile());
         QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("1" + rewritten));
         QVERIFY(folder.read(QStringLiteral("sktab.bak")).contains("1" + written));
-        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), reader);
-        QCOMPARE(settings::value(settings::kBackupFileLocale).toString(), writer);
+        QCOMPARE(recordedTaskFileLocale(), reader);
+        QCOMPARE(recordedBackupLocale(), writer);
 
         // Loaded again under the same locale, nothing moves.
         QVERIFY(loadTaskFile());
@@ -419,7 +420,84 @@ private Q_SLOTS:
         QCOMPARE(t.taskCount, 2);
         QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(day));
         QCOMPARE(datetext::parseTime(t.at(1, Field::startTime)), std::optional<QTime>(time));
-        QCOMPARE(settings::value(settings::kTaskFileLocale).toString(), writer);
+        QCOMPARE(recordedTaskFileLocale(), writer);
+    }
+
+    // Each data folder keeps the record of the locale that wrote its own file: B written under
+    // en_GB, then A under en_US, then B loaded under en_GB again still reads 01/02/2099 as the
+    // first of February.
+    void eachFolderKeepsItsOwnLocaleRecord()
+    {
+        const QDate february(2099, 2, 1);
+        ScriptedPrompt prompt;
+        QTemporaryDir a;
+        QTemporaryDir b;
+        TaskTable& t = taskTable();
+        const auto saveOneTaskIn = [&](const QTemporaryDir& dir, const QString& locale) {
+            qputenv("SKEDO_DIR", QFile::encodeName(dir.path()));
+            datetext::setLocale(QLocale(locale));
+            if (!QFile::exists(dir.filePath(QStringLiteral("sktab.dat"))))
+                writeDefaultTaskFile();
+            QVERIFY(loadTaskFile());
+            t.taskCount = 1;
+            t.rows[1] = (*parseTaskFile(validFile(1)))[1];
+            t.at(1, Field::startDate) = datetext::shortDate(february);
+            QVERIFY(saveTaskFile());
+        };
+        {
+            TestFolder reset; // the process-wide state; the two folders come next
+            saveOneTaskIn(b, QStringLiteral("en_GB"));
+            saveOneTaskIn(a, QStringLiteral("en_US"));
+
+            qputenv("SKEDO_DIR", QFile::encodeName(b.path()));
+            datetext::setLocale(QLocale(QStringLiteral("en_GB")));
+            QVERIFY(loadTaskFile());
+            QCOMPARE(t.at(1, Field::startDate), QStringLiteral("01/02/2099"));
+            QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(february));
+            QCOMPARE(recordedTaskFileLocale(), QStringLiteral("en_GB"));
+
+            // A reached through another name (a link) is the same folder with the same record.
+            const QString link = b.path() + QStringLiteral("-link");
+            QVERIFY(QFile::link(a.path(), link));
+            qputenv("SKEDO_DIR", QFile::encodeName(link));
+            QCOMPARE(recordedTaskFileLocale(), QStringLiteral("en_US"));
+            datetext::setLocale(QLocale(QStringLiteral("en_GB")));
+            QVERIFY(loadTaskFile());
+            QCOMPARE(datetext::parseDate(t.at(1, Field::startDate)), std::optional<QDate>(february));
+            QFile::remove(link);
+        }
+    }
+
+    // The one pair of records of earlier versions belongs to the folder "Path" named; it moves
+    // there once and leaves the shared keys.
+    void sharedLocaleRecordMovesToItsFolder()
+    {
+        ScriptedPrompt prompt;
+        QTemporaryDir named;
+        QTemporaryDir other;
+        TestFolder reset;
+        settings::setValue(settings::kPath, named.path());
+        settings::setValue(settings::kSharedTaskFileLocale, QStringLiteral("en_GB"));
+        settings::setValue(settings::kSharedBackupFileLocale, QStringLiteral("de_DE"));
+        QFile dat(named.filePath(QStringLiteral("sktab.dat")));
+        QVERIFY(dat.open(QIODevice::WriteOnly));
+        dat.write(validFile(1).replace("1/25/2004", "01/02/2099"));
+        dat.close();
+
+        // The first load is of another folder: the record still goes to the named one.
+        qputenv("SKEDO_DIR", QFile::encodeName(other.path()));
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        writeDefaultTaskFile();
+        QVERIFY(loadTaskFile());
+        QVERIFY(!settings::open()->contains(settings::kSharedTaskFileLocale));
+        QVERIFY(!settings::open()->contains(settings::kSharedBackupFileLocale));
+        QCOMPARE(recordedTaskFileLocale(), QStringLiteral("en_US"));
+
+        qputenv("SKEDO_DIR", QFile::encodeName(named.path()));
+        QCOMPARE(recordedTaskFileLocale(), QStringLiteral("en_GB"));
+        QCOMPARE(recordedBackupLocale(), QStringLiteral("de_DE"));
+        QVERIFY(loadTaskFile());
+        QCOMPARE(datetext::parseDate(taskTable().at(1, Field::startDate)), std::optional<QDate>(QDate(2099, 2, 1)));
     }
 
     void saveWithoutFileLeavesBackup()
