@@ -54,12 +54,20 @@ Scheduler::Scheduler(QObject* parent) : QObject(parent)
     tmrStatus.setInterval(kStatusInterval);
     tmrDependentFiles.setInterval(kDependentFilesInterval);
     tmrMain.setTimerType(Qt::PreciseTimer);
-    for (QTimer* shot : {&dueTimer_, &wakeTimer_, &limitTimer_, &monitorWake_, &reminderStart_}) {
+    for (QTimer* shot : {&wakeTimer_, &limitTimer_, &monitorWake_, &reminderStart_}) {
         shot->setSingleShot(true);
         shot->setTimerType(Qt::PreciseTimer);
     }
     connect(&tmrMain, &QTimer::timeout, this, &Scheduler::mainTick);
-    connect(&dueTimer_, &QTimer::timeout, this, &Scheduler::mainTick);
+    connect(&dueDeadline_, &WallClockDeadline::reached, this, &Scheduler::mainTick);
+    connect(&dueDeadline_, &WallClockDeadline::clockChanged, this, [this] {
+        wake();
+        emit clockChanged();
+    });
+    connect(&resumeWatch_, &ResumeWatch::resumed, this, [this] {
+        wake();
+        emit resumed();
+    });
     connect(&wakeTimer_, &QTimer::timeout, this, &Scheduler::mainTick);
     connect(&tmrStatus, &QTimer::timeout, this, &Scheduler::monitorPass);
     connect(&limitTimer_, &QTimer::timeout, this, &Scheduler::monitorPass);
@@ -94,9 +102,10 @@ void Scheduler::disableTimers()
         reminderBase_ =
             static_cast<int>((reminderBase_ + enabledFor_.elapsed() / kDependentFilesInterval) % kReminderCycle);
     enabled_ = false;
-    for (QTimer* timer : {&tmrMain, &tmrStatus, &tmrDependentFiles, &dueTimer_, &wakeTimer_, &limitTimer_,
-                          &monitorWake_, &reminderStart_})
+    for (QTimer* timer :
+         {&tmrMain, &tmrStatus, &tmrDependentFiles, &wakeTimer_, &limitTimer_, &monitorWake_, &reminderStart_})
         timer->stop();
+    dueDeadline_.disarm();
     watchFolders({});
 }
 
@@ -161,14 +170,15 @@ void Scheduler::armTick()
 
     const QDateTime current = now();
     const qint64 nowMs = current.toMSecsSinceEpoch();
-    qint64 target = nowMs + kLongestWait;
+    // A start date whose time does not read is due from the first moment of the next day.
+    qint64 target = QDateTime(current.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
     if (const std::optional<qint64> due = nextDueInstant())
         target = std::min(target, *due);
     if (lastTickEndedEarly())
         target = std::min(target, nowMs + kMainInterval);
-    // A start date whose time does not read is due from the first moment of the next day.
-    target = std::min(target, QDateTime(current.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch());
-    dueTimer_.start(delayUntil(target, nowMs));
+    // A wall-clock deadline: no look at the clock in between, whatever sleeps or clock changes
+    // come (they are reported).
+    dueDeadline_.arm(target);
 }
 
 void Scheduler::armMonitor()

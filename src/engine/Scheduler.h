@@ -1,8 +1,11 @@
 // The scheduler's timers: tmrMain, tmrStatus and tmrDependentFiles, each running only while it has
-// something to wait for; otherwise the tick waits for its event (a due instant, a table change, a
-// run request, midnight, a required file's folder changing) and the monitor for SIGCHLD or the
-// minute boundary of a stop-after limit.
+// something to wait for; otherwise the tick waits for its event (a due instant or midnight on the
+// wall clock, a table change, a run request, a required file's folder changing, a set clock, a
+// resume) and the monitor for SIGCHLD or the minute boundary of a stop-after limit.
 #pragma once
+
+#include "engine/ResumeWatch.h"
+#include "engine/WallClockDeadline.h"
 
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
@@ -17,8 +20,9 @@ public:
     static constexpr int kMainInterval = 400;
     static constexpr int kStatusInterval = 3000;
     static constexpr int kDependentFilesInterval = 60000;
-    // The longest a tick waits, whatever is due: the timers follow the monotonic clock, which a
-    // suspended machine stops and a set wall clock leaves behind.
+    // The longest a monotonic wait lasts (a stop-after limit's minute, the due instant where the
+    // kernel gives no wall-clock timer): the monotonic clock stops in a suspend and ignores a set
+    // wall clock.
     static constexpr int kLongestWait = 60000;
 
     explicit Scheduler(QObject* parent = nullptr);
@@ -32,10 +36,20 @@ public:
     // Runs the tick (and then the monitor) in the next pass of the event loop.
     void wake();
 
+    // The wait for the earliest due instant or midnight.
+    const WallClockDeadline& dueDeadline() const { return dueDeadline_; }
+
     // The periodic timers; each is started only while it has work.
     QTimer tmrMain;
     QTimer tmrStatus;
     QTimer tmrDependentFiles;
+
+Q_SIGNALS:
+    // The kernel reported a set wall clock (the user, time synchronisation); the tick has been
+    // asked to run. Whatever keeps a reading of the clock or the zone reads it again.
+    void clockChanged();
+    // The machine woke from a sleep (logind); the tick has been asked to run.
+    void resumed();
 
 private:
     void mainTick();
@@ -51,7 +65,8 @@ private:
     bool tickAgain_ = false;
     int tableWatch_ = 0;
     int reminderBase_ = 0; // the reminder count at the enable
-    QTimer dueTimer_;      // the earliest due instant, midnight, or the longest wait
+    WallClockDeadline dueDeadline_; // the earliest due instant or midnight
+    ResumeWatch resumeWatch_;
     QTimer wakeTimer_;     // a table change, a run request, a file appearing
     QTimer limitTimer_;    // the minute boundary of a stop-after limit
     QTimer monitorWake_;   // SIGCHLD

@@ -14,7 +14,16 @@
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -32,6 +41,43 @@ QDateTime wholeMinute(const QDateTime& moment)
 {
     return QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute()));
 }
+
+// The kernel's timer played by an eventfd: the test makes it readable and chooses what the read
+// answers, since a real clock set is not allowed here.
+struct PlayedTimerKernel {
+    int fd = -1;
+    qint64 deadlineNs = 0; // the last absolute deadline armed
+    int flags = 0;
+    bool cancelNext = false;
+    WallClockDeadline::Kernel calls{[this] { return fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); },
+                                    [this](int, int setFlags, const itimerspec& value) {
+                                        flags = setFlags;
+                                        deadlineNs = value.it_value.tv_sec * 1000000000LL + value.it_value.tv_nsec;
+                                        return 0;
+                                    },
+                                    [this](int readFd, void* buffer, size_t size) -> ssize_t {
+                                        std::uint64_t count = 0;
+                                        if (::read(readFd, &count, sizeof count) != sizeof count) {
+                                            errno = EAGAIN;
+                                            return -1;
+                                        }
+                                        if (cancelNext) {
+                                            cancelNext = false;
+                                            errno = ECANCELED;
+                                            return -1;
+                                        }
+                                        std::memcpy(buffer, &count, std::min(size, sizeof count));
+                                        return static_cast<ssize_t>(sizeof count);
+                                    }};
+
+    // The wall clock was set: the kernel wakes every timer armed with TFD_TIMER_CANCEL_ON_SET.
+    void setClock()
+    {
+        cancelNext = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t w = ::write(fd, &one, sizeof one);
+    }
+};
 
 } // namespace
 
@@ -114,6 +160,73 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrStatus.isActive(), 30000);
         QCOMPARE(taskTable().at(2, Field::startDate), datetext::shortDate(minute.date().addDays(1)));
         scheduler.disableTimers();
+    }
+
+    // The wait for a start is the start's own instant on the wall clock, not a monotonic span with
+    // a safety look every minute: when the clock is set past it, the kernel's word (a read that
+    // fails with ECANCELED) runs the tick at once, the task starts, the scheduler says the clock
+    // changed, and the next start is armed anew.
+    void aSetClockRunsTheDueTaskAtOnce()
+    {
+        TestFolder folder;
+        PlayedTimerKernel kernel;
+        WallClockDeadline::setKernel(&kernel.calls);
+        // Mid-morning, so that the next midnight is not the nearer instant.
+        clock.offsetMs = QDateTime(QDate::currentDate(), QTime(10, 0, 30)).toMSecsSinceEpoch() -
+                         QDateTime::currentMSecsSinceEpoch();
+        const QDateTime minute = wholeMinute(clock.now()).addSecs(3600);
+        // The armed deadline in the program's clock.
+        const auto armedAt = [&] { return kernel.deadlineNs / 1000000 + clock.offsetMs; };
+        const QString script = writeScript(folder.file(QStringLiteral("job.sh")), "exit 0");
+        putTask(1, script, minute, QStringLiteral("Hourly 1"));
+        Scheduler scheduler;
+        WallClockDeadline::setKernel(nullptr);
+        QSignalSpy changes(&scheduler, &Scheduler::clockChanged);
+        scheduler.enableTimers();
+        QTRY_VERIFY_WITH_TIMEOUT(kernel.deadlineNs != 0, 5000);
+        QVERIFY(scheduler.dueDeadline().usesKernelTimer());
+        QCOMPARE(kernel.flags, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET);
+        // The deadline is the minute itself (the clock seam and the C library's clock agree here
+        // to a millisecond), an hour ahead: no safety tick in between.
+        QVERIFY(qAbs(armedAt() - minute.toMSecsSinceEpoch()) <= 5);
+        QTest::qWait(50);
+        QCOMPARE(taskTable().state(1).processId, 0);
+
+        clock.offsetMs = minute.toMSecsSinceEpoch() + 2000 - QDateTime::currentMSecsSinceEpoch();
+        QElapsedTimer sinceSet;
+        sinceSet.start();
+        kernel.setClock();
+        QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(1).processId > 0, 5000);
+        QVERIFY2(sinceSet.elapsed() < 1000, qPrintable(QString::number(sinceSet.elapsed())));
+        QCOMPARE(changes.count(), 1);
+        // Armed again, for the next hour.
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(armedAt() - minute.addSecs(3600).toMSecsSinceEpoch()) <= 5, 5000);
+        endChildren();
+        scheduler.disableTimers();
+    }
+
+    // The real timerfd: an instant a moment ahead on the program's clock is reached, not before.
+    void theKernelTimerReachesItsInstant()
+    {
+        TestFolder folder;
+        WallClockDeadline deadline;
+        QVERIFY(deadline.usesKernelTimer());
+        QSignalSpy reached(&deadline, &WallClockDeadline::reached);
+        clock.offsetMs = 7LL * 24 * 3600 * 1000; // the seam's clock a week ahead of the kernel's
+        const qint64 instant = clock.now().toMSecsSinceEpoch() + 150;
+        deadline.arm(instant);
+        QVERIFY(deadline.isArmed());
+        QVERIFY(reached.wait(5000));
+        QVERIFY(clock.now().toMSecsSinceEpoch() >= instant);
+        QVERIFY(!deadline.isArmed());
+
+        // A past instant is reached at once; a disarmed one never.
+        deadline.arm(instant - 1000);
+        QVERIFY(reached.wait(5000));
+        deadline.arm(clock.now().toMSecsSinceEpoch() + 100);
+        deadline.disarm();
+        QVERIFY(!reached.wait(400));
+        QCOMPARE(reached.count(), 2);
     }
 
     // Run Task on a task that is not due runs it without waiting for a poll.
