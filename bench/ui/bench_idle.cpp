@@ -1,69 +1,101 @@
-// Idle cost: 500 future tasks, nothing due for ten minutes. A child process runs the scheduler and
-// the main window as the program wires them, on a private X server (Xvfb -displayfd with openbox,
-// no tray) when one is installed, else offscreen; the parent measures it from outside:
-// wake-ups (voluntary context switches of every thread), CPU time (schedstat), and, when strace is
-// there, the poll-type system calls. First with the window hidden, then shown.
-// Usage: bench_idle [hidden seconds (120)] [shown seconds (30)] [strace seconds (30)]
+// Idle cost and first-launch lateness in each of the program's modes: headless (offscreen, the
+// window "shown" where nobody sees it, as the user service runs), hidden in the tray (Xvfb with a
+// tray, the window hidden) and shown (Xvfb, the window on screen). For each mode a child process runs
+// the scheduler and the main window as the program wires them, over 500 tasks of which none is due
+// while the parent measures it from outside: wake-ups (voluntary context switches of every thread)
+// and CPU time (schedstat). Then the first task comes due, and the child reports how late its
+// process started after its minute (the goal: within 5 ms in every mode).
+// Usage: bench_idle [idle seconds per mode (60)] [modes, comma-separated (headless,tray,shown)]
 #include "BenchSupport.h"
+#include "XDesktop.h"
 
 #include "core/AppState.h"
+#include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/LocalZone.h"
+#include "core/WindowHooks.h"
 #include "engine/Scheduler.h"
 #include "store/TaskFile.h"
 #include "ui/MainWindow.h"
+#include "ui/TrayIcon.h"
 #include "ui/UiCommands.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QSocketNotifier>
-#include <QStandardPaths>
-#include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
-#include <csignal>
-#include <spawn.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace skedo;
 
 namespace {
 
 constexpr int kTasks = 500;
+constexpr int kSettleSeconds = 5;    // start-up, and the first drawing's helper threads
+constexpr int kAfterIdleSeconds = 3; // from the end of the measure to the first task's minute
 
-// The child: the program's scheduler and window over 500 tasks, all of them at least ten minutes
-// away; a byte on the command pipe shows the window.
-[[noreturn]] void runScheduler(int commandFd, int readyFd, const QByteArray& display)
+// The system clock moved so that the first task's whole minute comes at a chosen moment.
+class ShiftedClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
+    qint64 offsetMs = 0;
+};
+
+enum class Mode { Headless, Tray, Shown };
+
+const char* modeName(Mode mode)
 {
-    if (display.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", display);
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    switch (mode) {
+    case Mode::Headless:
+        return "headless";
+    case Mode::Tray:
+        return "hidden in the tray";
+    case Mode::Shown:
+        return "shown";
     }
+    return "";
+}
+
+// The child: the program's scheduler and window in the mode. Row 1 comes due after the idle
+// measure; the others are at least fifteen minutes away. Writes "r" when it is up, then the
+// lateness of row 1's start in ms as a text line. Returns when it is done, so that the X server,
+// the window manager and the tray it started end with it.
+void runScheduler(Mode mode, int idleSeconds, int reportFd)
+{
+    test::XDesktop desktop;
+    const bool onScreen = mode != Mode::Headless && desktop.startServer();
+    if (!onScreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        desktop.startWindowManager();
     int argc = 1;
     char name[] = "bench_idle";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    localzone::hold(); // as the program does
     bench::PrivateFolder folder;
     datetext::setLocale(QLocale(QStringLiteral("en_US")));
+    localzone::hold(); // as the program does
 
-    const QDateTime base = QDateTime::currentDateTime().addSecs(15 * 60);
-    const QDateTime minute(base.date(), QTime(base.time().hour(), base.time().minute()));
-    for (int row = 1; row <= kTasks; ++row)
-        bench::putTask(row, QStringLiteral("/bin/true"), minute.addSecs(60LL * (row % 90)),
+    ShiftedClock clock;
+    const QDateTime real = QDateTime::currentDateTime();
+    const QDateTime firstMinute =
+        QDateTime(real.date(), QTime(real.time().hour(), real.time().minute())).addSecs(120);
+    const qint64 dueInMs = 1000LL * (kSettleSeconds + idleSeconds + kAfterIdleSeconds);
+    clock.offsetMs = firstMinute.toMSecsSinceEpoch() - dueInMs - real.toMSecsSinceEpoch();
+    setClock(&clock);
+    const QDateTime later = firstMinute.addSecs(15 * 60);
+    bench::putTask(1, QStringLiteral("/bin/true"), firstMinute, QStringLiteral("Daily mon tue wed thu fri sat sun"));
+    for (int row = 2; row <= kTasks; ++row)
+        bench::putTask(row, QStringLiteral("/bin/true"), later.addSecs(60LL * (row % 90)),
                        bench::kRules[row % bench::kRules.size()]);
     processFlags().formReady = true;
     saveTaskFile();
@@ -72,25 +104,41 @@ constexpr int kTasks = 500;
     uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
     uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
     frmMain window;
+    // As main: a window drawn offscreen is on nobody's screen.
+    window.setOnScreen(onScreen);
+    // As start-up: the tray icon where there is a tray, then the window; a logon start ("-m")
+    // shows it minimised, and the tray's timer hides it.
+    if (onScreen)
+        desktop.ensureTray();
+    window.tray()->addTrayIcon();
+    if (mode == Mode::Tray)
+        window.showMinimized();
+    else
+        window.show();
     refreshTaskList();
     scheduler.enableTimers();
 
-    QSocketNotifier commands(commandFd, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char c = 0;
-        if (::read(commandFd, &c, 1) != 1 || c == 'q') {
-            QApplication::quit();
+    // The busy cursor goes back right after the process has started.
+    bool reported = false;
+    qint64 began = 0;
+    const auto sinceMinute = [&] {
+        return QByteArray::number(clock.now().toMSecsSinceEpoch() - firstMinute.toMSecsSinceEpoch());
+    };
+    QObject::connect(&hooks(), &WindowHooks::setBusyCursor, &app, [&](bool busy) {
+        if (busy && began == 0)
+            began = sinceMinute().toLongLong(); // the launch begins: the tick has found the task due
+        if (busy || reported || taskTable().state(1).processId == 0)
             return;
-        }
-        if (c == 's')
-            window.show();
-        else if (c == 'h')
-            window.hide();
+        reported = true;
+        const QByteArray line = QByteArray::number(began) + " ms, its process started and recorded by " +
+                                sinceMinute() + " ms\n";
+        [[maybe_unused]] const ssize_t w = ::write(reportFd, line.constData(), static_cast<size_t>(line.size()));
+        QTimer::singleShot(200, &app, &QApplication::quit);
     });
-    [[maybe_unused]] const ssize_t w = ::write(readyFd, "r", 1);
+    [[maybe_unused]] const ssize_t w = ::write(reportFd, "r", 1);
+    QTimer::singleShot(static_cast<int>(dueInMs) + 20000, &app, &QApplication::quit); // never hang
     QApplication::exec();
     scheduler.disableTimers();
-    std::_Exit(0);
 }
 
 // Per thread: voluntary context switches and time on a CPU (ns).
@@ -132,121 +180,74 @@ void measure(pid_t pid, const char* what, int seconds)
     }
     const QString leader = QString::number(pid);
     const long long mainSwitches = after.value(leader).switches - before.value(leader).switches;
-    const double wakes = static_cast<double>(all.switches) / seconds;
-    const double core = 100.0 * static_cast<double>(all.cpuNs) / (seconds * 1e9);
-    std::printf("%s, %d s: %.3f wake-ups a second (%lld; main thread %lld), %.5f%% of a core (%.2f ms CPU), "
+    std::printf("%s, idle %d s: %.3f wake-ups a second (%lld; main thread %lld), %.5f%% of a core (%.2f ms CPU), "
                 "%lld threads\n",
-                what, seconds, wakes, all.switches, mainSwitches, core, static_cast<double>(all.cpuNs) / 1e6,
+                what, seconds, static_cast<double>(all.switches) / seconds, all.switches, mainSwitches,
+                100.0 * static_cast<double>(all.cpuNs) / (seconds * 1e9), static_cast<double>(all.cpuNs) / 1e6,
                 static_cast<long long>(after.size()));
     std::fflush(stdout);
 }
 
-void straceCount(pid_t pid, int seconds)
+// A line from the child, or the empty text when none comes within the time.
+QByteArray readLine(int fd, int timeoutMs)
 {
-    if (seconds <= 0)
-        return;
-    if (QProcess::execute(QStringLiteral("sh"),
-                          {QStringLiteral("-c"), QStringLiteral("command -v strace >/dev/null")}) != 0) {
-        std::printf("strace is not installed: no system-call count\n");
-        return;
+    QByteArray line;
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    while (::poll(&p, 1, timeoutMs) == 1 && ::read(fd, &c, 1) == 1) {
+        if (c == '\n')
+            return line;
+        line += c;
     }
-    QProcess strace;
-    strace.setProcessChannelMode(QProcess::MergedChannels);
-    strace.start(QStringLiteral("strace"), {QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-e"),
-                                            QStringLiteral("trace=poll,ppoll,select,pselect6,epoll_wait,epoll_pwait,"
-                                                           "newfstatat,statx,inotify_add_watch,read"),
-                                            QStringLiteral("-p"), QString::number(pid)});
-    if (!strace.waitForStarted(5000)) {
-        std::printf("strace did not start\n");
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    ::kill(static_cast<pid_t>(strace.processId()), SIGINT);
-    strace.waitForFinished(10000);
-    std::printf("window hidden, strace -c -f over %d s:\n%s\n", seconds, strace.readAll().constData());
-    std::fflush(stdout);
+    return line;
 }
 
-// A private X server and a window manager for the child; empty when Xvfb is not installed.
-struct XServer {
-    pid_t server = 0, windowManager = 0;
-    QByteArray display;
-    bool start()
-    {
-        const QByteArray xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
-        int fds[2];
-        if (xvfb.isEmpty() || ::pipe(fds) != 0)
-            return false;
-        const QByteArray fd = QByteArray::number(fds[1]);
-        const char* argv[] = {xvfb.constData(), "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
-                              "-nolisten", "tcp", nullptr};
-        const int spawned = ::posix_spawn(&server, xvfb.constData(), nullptr, nullptr, const_cast<char**>(argv), environ);
-        ::close(fds[1]);
-        QByteArray number;
-        char c;
-        while (spawned == 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.isEmpty())
-            return false;
-        display = ":" + number;
-        const QByteArray openbox = QStandardPaths::findExecutable(QStringLiteral("openbox")).toLocal8Bit();
-        if (!openbox.isEmpty()) {
-            qputenv("DISPLAY", display);
-            const char* wm[] = {openbox.constData(), nullptr};
-            ::posix_spawn(&windowManager, openbox.constData(), nullptr, nullptr, const_cast<char**>(wm), environ);
-        }
-        return true;
+void runMode(Mode mode, int idleSeconds)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        runScheduler(mode, idleSeconds, report[1]);
+        std::_Exit(0);
     }
-    ~XServer()
-    {
-        for (pid_t p : {windowManager, server})
-            if (p > 0) {
-                ::kill(p, SIGTERM);
-                ::waitpid(p, nullptr, 0);
-            }
+    ::close(report[1]);
+    char c = 0;
+    if (::read(report[0], &c, 1) != 1) {
+        std::printf("%s: the scheduler did not start\n", modeName(mode));
+        ::close(report[0]);
+        ::waitpid(child, nullptr, 0);
+        return;
     }
-};
+    std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+    measure(child, modeName(mode), idleSeconds);
+    const QByteArray late = readLine(report[0], (kAfterIdleSeconds + 20) * 1000);
+    if (late.isEmpty())
+        std::printf("%s: the first task did not start\n", modeName(mode));
+    else
+        std::printf("%s: first launch began %s after its minute\n", modeName(mode), late.constData());
+    std::fflush(stdout);
+    ::close(report[0]);
+    ::waitpid(child, nullptr, 0);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int hiddenSeconds = argc > 1 ? std::atoi(argv[1]) : 120;
-    const int shownSeconds = argc > 2 ? std::atoi(argv[2]) : 30;
-    const int straceSeconds = argc > 3 ? std::atoi(argv[3]) : 30;
-    XServer x;
-    const bool real = x.start();
-    std::printf("display: %s\n", real ? "Xvfb with openbox, no tray" : "offscreen");
+    const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    const QStringList modes = QString::fromLocal8Bit(argc > 2 ? argv[2] : "headless,tray,shown").split(QLatin1Char(','));
+    std::printf("%d tasks, none due while measured; then the first comes due\n", kTasks);
     std::fflush(stdout);
-    int commands[2];
-    int ready[2];
-    if (::pipe(commands) != 0 || ::pipe(ready) != 0)
-        return 1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(commands[1]);
-        ::close(ready[0]);
-        runScheduler(commands[0], ready[1], x.display);
+    for (const QString& m : modes) {
+        if (m == QLatin1String("headless"))
+            runMode(Mode::Headless, idleSeconds);
+        else if (m == QLatin1String("tray"))
+            runMode(Mode::Tray, idleSeconds);
+        else if (m == QLatin1String("shown"))
+            runMode(Mode::Shown, idleSeconds);
     }
-    ::close(commands[0]);
-    ::close(ready[1]);
-    char c = 0;
-    if (::read(ready[0], &c, 1) != 1) {
-        std::printf("the scheduler did not start\n");
-        return 1;
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(3)); // start-up settles
-    std::printf("%d tasks, the first due in about 15 minutes\n", kTasks);
-    std::fflush(stdout);
-    measure(child, "window hidden", hiddenSeconds);
-    straceCount(child, straceSeconds);
-    [[maybe_unused]] ssize_t w = ::write(commands[1], "s", 1);
-    // The threads Qt starts to draw the window for the first time end after 30 s without work.
-    std::this_thread::sleep_for(std::chrono::seconds(35));
-    measure(child, "window shown (title clock on each second)", shownSeconds);
-    w = ::write(commands[1], "q", 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
     return 0;
 }

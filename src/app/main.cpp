@@ -62,6 +62,9 @@ int main(int argc, char* argv[])
 
     // The window fills its hooks; start-up then fills and shows it.
     skedo::frmMain window;
+    // Nobody sees a window drawn offscreen: there the markers come through the folder watch alone.
+    const QString platform = QGuiApplication::platformName();
+    window.setOnScreen(platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"));
     skedo::startRunHistory();
     if (!skedo::runStartup(skedo::commandLineText(QCoreApplication::arguments()), scheduler))
         return 0;

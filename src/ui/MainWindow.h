@@ -73,6 +73,9 @@ public:
     static constexpr int kDisplayTimeInterval = 1500;
     // Whether the data folder's watch notices the markers (else tmrDisplayTime polls for them).
     bool markersWatched() const;
+    // Whether a shown window reaches anybody's eyes: false on a platform without a screen (the
+    // headless program draws offscreen), where a title clock would only cost wake-ups.
+    void setOnScreen(bool onScreen);
     // What the shutdown code asks of this window.
     ShutdownWindow shutdownWindow();
 
@@ -137,6 +140,7 @@ private:
     TrayIcon* tray_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
     bool inDisplayTick_ = false;
+    bool onScreen_ = true;
     QFileSystemWatcher markerWatch_;
     bool gridRedrawPending_ = false;
     bool busyWanted_ = false;     // what the last setBusyCursor asked for

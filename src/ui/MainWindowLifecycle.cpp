@@ -115,6 +115,11 @@ void frmMain::hideEvent(QHideEvent* event)
 
 void frmMain::armTitleClock()
 {
+    // A window on no screen has no title anybody reads.
+    if (!onScreen_) {
+        titleClock.stop();
+        return;
+    }
     // Just past the next whole second of the clock, so that each tick shows a new second and the
     // shown window wakes once a second for it.
     const int toNextSecond = 1000 - now().time().msec();
@@ -148,6 +153,15 @@ void frmMain::markerFolderChanged()
     if (!markersWatched())
         watchMarkers();
     checkMarkers();
+}
+
+void frmMain::setOnScreen(bool onScreen)
+{
+    onScreen_ = onScreen;
+    if (!onScreen_)
+        titleClock.stop();
+    else if (isVisible())
+        armTitleClock();
 }
 
 void frmMain::runDisplayTimeWhenNeeded()
