@@ -57,6 +57,8 @@ int main(int argc, char* argv[])
     });
 
     skedo::Scheduler scheduler;
+    // A set clock may come with a new zone (a move, a changed /etc/localtime on a system without a watch).
+    QObject::connect(&scheduler, &skedo::Scheduler::clockChanged, [] { skedo::localzone::refresh(); });
     skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
     skedo::uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
 
