@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Skedo need (only what is missing).
 set -eu
 # One group of packages per line: building, the window system, the tests' real peers, packaging, translations.
-PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libcurl4-openssl-dev
+PACKAGES="g++ cmake ninja-build pkg-config clang-format qt6-base-dev qt6-base-dev-tools libxkbcommon-dev libgl-dev libcurl4-openssl-dev
   libxcb1-dev xvfb openbox trayer xdotool x11-utils
   python3 python3-aiosmtpd openssl iproute2 faketime libfaketime tzdata systemd openssh-client openssh-server zsh fish
   desktop-file-utils libglib2.0-bin appstream dpkg-dev

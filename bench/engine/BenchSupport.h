@@ -30,8 +30,7 @@ private:
 // Task rows put as the engine tests put them.
 using test::putTask;
 
-template <typename T>
-T median(std::vector<T> values)
+template <typename T> T median(std::vector<T> values)
 {
     if (values.empty())
         return T{};
@@ -40,9 +39,12 @@ T median(std::vector<T> values)
 }
 
 // The frequencies of every rule, used in turn by the benchmarks.
-inline const QStringList kRules = {
-    QStringLiteral("Once"),          QStringLiteral("Minute 15"),  QStringLiteral("Hourly 2"),
-    QStringLiteral("Daily mon tue wed thu fri"), QStringLiteral("Weekly fri"), QStringLiteral("Monthly 15"),
-    QStringLiteral("Monthly Month End")};
+inline const QStringList kRules = {QStringLiteral("Once"),
+                                   QStringLiteral("Minute 15"),
+                                   QStringLiteral("Hourly 2"),
+                                   QStringLiteral("Daily mon tue wed thu fri"),
+                                   QStringLiteral("Weekly fri"),
+                                   QStringLiteral("Monthly 15"),
+                                   QStringLiteral("Monthly Month End")};
 
 } // namespace skedo::bench

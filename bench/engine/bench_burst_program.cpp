@@ -52,10 +52,10 @@ struct Display {
             return false;
         const QByteArray program = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
         const QByteArray fd = QByteArray::number(fds[1]);
-        const char* argv[] = {program.constData(), "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
-                              "-nolisten", "tcp", nullptr};
-        const int spawned = ::posix_spawn(&server, program.constData(), nullptr, nullptr, const_cast<char**>(argv),
-                                          environ);
+        const char* argv[] = {program.constData(), "-displayfd", fd.constData(), "-screen", "0",
+                              "1024x768x24",       "-nolisten",  "tcp",          nullptr};
+        const int spawned =
+            ::posix_spawn(&server, program.constData(), nullptr, nullptr, const_cast<char**>(argv), environ);
         ::close(fds[1]);
         QByteArray number;
         char c;
@@ -117,7 +117,8 @@ QProcessEnvironment programEnvironment(const Display& display, qint64 offsetMs, 
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     }
     env.insert(QStringLiteral("LD_PRELOAD"), test::fakeTimeLibrary());
-    env.insert(QStringLiteral("FAKETIME"), QStringLiteral("+%1").arg(static_cast<double>(offsetMs) / 1000.0, 0, 'f', 3));
+    env.insert(QStringLiteral("FAKETIME"),
+               QStringLiteral("+%1").arg(static_cast<double>(offsetMs) / 1000.0, 0, 'f', 3));
     return env;
 }
 
@@ -224,8 +225,8 @@ int main(int argc, char* argv[])
                         "+%.0f ms; spawn limit +%.0f ms; last start = %.2f x the spawn limit (medians of %zu complete "
                         "rounds of %d; fewest started %d of %d)\n",
                         hidden ? "in the tray," : "shown,", tasks, bench::median(first), bench::median(middle),
-                        bench::median(last), bench::median(limits), bench::median(ratios), last.size(), rounds,
-                        fewest, tasks);
+                        bench::median(last), bench::median(limits), bench::median(ratios), last.size(), rounds, fewest,
+                        tasks);
             std::fflush(stdout);
         }
     }

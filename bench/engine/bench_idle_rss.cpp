@@ -47,7 +47,8 @@ int main(int argc, char* argv[])
     loadTaskFile();
     const QDateTime later = QDateTime::currentDateTime().addDays(2);
     for (int row = 1; row <= kMaxTasks; ++row)
-        bench::putTask(row, QStringLiteral("/bin/true"), later.addSecs(60LL * row), bench::kRules[row % bench::kRules.size()]);
+        bench::putTask(row, QStringLiteral("/bin/true"), later.addSecs(60LL * row),
+                       bench::kRules[row % bench::kRules.size()]);
     saveTaskFile();
 
     QString program = qEnvironmentVariable("SKEDO_BIN_DIR");

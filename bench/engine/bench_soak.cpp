@@ -63,8 +63,8 @@ int main(int argc, char* argv[])
         if (task >= 1 && task <= tasks)
             ++perTask[task];
     }
-    std::printf("soak: %d \"Minute 1\" tasks, clock x%d, %d minutes (%d ms real); skedo %s, %s on SIGTERM\n",
-                tasks, speed, kMinutes, realMs, alive ? "running at the end" : "ENDED EARLY",
+    std::printf("soak: %d \"Minute 1\" tasks, clock x%d, %d minutes (%d ms real); skedo %s, %s on SIGTERM\n", tasks,
+                speed, kMinutes, realMs, alive ? "running at the end" : "ENDED EARLY",
                 clean ? "ended cleanly" : "DID NOT END CLEANLY");
     std::vector<int> counts;
     for (auto it = perMinute.cbegin(); it != perMinute.cend(); ++it) {

@@ -42,14 +42,14 @@ public:
 };
 
 struct Round {
-    double firstMs = 0;      // the first start after the due instant
-    double lastMs = 0;       // the last start after the due instant
-    double perLaunchMs = 0;  // the burst's duration divided by its launches
-    double settledMs = 0;    // until the event loop ran a pass of its own after the burst
-    double completionMs = 0; // the monitor pass that reports every end
-    double cpuPerLaunchMs = 0; // CPU time of the whole process from the tick's start to the loop free
+    double firstMs = 0;            // the first start after the due instant
+    double lastMs = 0;             // the last start after the due instant
+    double perLaunchMs = 0;        // the burst's duration divided by its launches
+    double settledMs = 0;          // until the event loop ran a pass of its own after the burst
+    double completionMs = 0;       // the monitor pass that reports every end
+    double cpuPerLaunchMs = 0;     // CPU time of the whole process from the tick's start to the loop free
     double mainCpuPerLaunchMs = 0; // of the main thread alone (the scheduler; the file thread left out)
-    double limitMs = 0;        // the spawn limit measured right before the round
+    double limitMs = 0;            // the spawn limit measured right before the round
     int launched = 0;
 };
 
@@ -167,13 +167,13 @@ void report(const char* mode, int tasks, const std::vector<Round>& rounds)
     for (const Round& r : rounds)
         if (r.limitMs > 0)
             ratios.push_back(r.lastMs / r.limitMs);
-    std::printf("%-7s %3d due at once: per launch %.2f ms, CPU per launch %.3f ms (main thread %.3f ms), first start +%.0f ms, last start "
+    std::printf("%-7s %3d due at once: per launch %.2f ms, CPU per launch %.3f ms (main thread %.3f ms), first start "
+                "+%.0f ms, last start "
                 "+%.0f ms, loop free +%.0f ms, completions %.0f ms; last start = %.2f x the spawn limit "
                 "(%.0f ms) (medians of %zu rounds; fewest launched %d)\n",
                 mode, tasks, med(&Round::perLaunchMs), med(&Round::cpuPerLaunchMs), med(&Round::mainCpuPerLaunchMs),
-                med(&Round::firstMs),
-                last, med(&Round::settledMs), med(&Round::completionMs),
-                bench::median(ratios), limitMs, rounds.size(), fewest);
+                med(&Round::firstMs), last, med(&Round::settledMs), med(&Round::completionMs), bench::median(ratios),
+                limitMs, rounds.size(), fewest);
     std::fflush(stdout);
 }
 

@@ -87,8 +87,7 @@ void runScheduler(Mode mode, int idleSeconds, int reportFd)
 
     ShiftedClock clock;
     const QDateTime real = QDateTime::currentDateTime();
-    const QDateTime firstMinute =
-        QDateTime(real.date(), QTime(real.time().hour(), real.time().minute())).addSecs(120);
+    const QDateTime firstMinute = QDateTime(real.date(), QTime(real.time().hour(), real.time().minute())).addSecs(120);
     const qint64 dueInMs = 1000LL * (kSettleSeconds + idleSeconds + kAfterIdleSeconds);
     clock.offsetMs = firstMinute.toMSecsSinceEpoch() - dueInMs - real.toMSecsSinceEpoch();
     setClock(&clock);
@@ -130,8 +129,8 @@ void runScheduler(Mode mode, int idleSeconds, int reportFd)
         if (busy || reported || taskTable().state(1).processId == 0)
             return;
         reported = true;
-        const QByteArray line = QByteArray::number(began) + " ms, its process started and recorded by " +
-                                sinceMinute() + " ms\n";
+        const QByteArray line =
+            QByteArray::number(began) + " ms, its process started and recorded by " + sinceMinute() + " ms\n";
         [[maybe_unused]] const ssize_t w = ::write(reportFd, line.constData(), static_cast<size_t>(line.size()));
         QTimer::singleShot(200, &app, &QApplication::quit);
     });
@@ -238,7 +237,8 @@ void runMode(Mode mode, int idleSeconds)
 int main(int argc, char** argv)
 {
     const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
-    const QStringList modes = QString::fromLocal8Bit(argc > 2 ? argv[2] : "headless,tray,shown").split(QLatin1Char(','));
+    const QStringList modes =
+        QString::fromLocal8Bit(argc > 2 ? argv[2] : "headless,tray,shown").split(QLatin1Char(','));
     std::printf("%d tasks, none due while measured; then the first comes due\n", kTasks);
     std::fflush(stdout);
     for (const QString& m : modes) {

@@ -33,24 +33,24 @@ bool answerInformationSwitch(int argc, char* argv[])
     installTranslations(); // the help speaks the user's language, as the window does
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
-        "InformationSwitches",
-        "Skedo, a desktop task scheduler.\n\n"
-        "Switches (compared as written, alone on the command line):\n"
-        "  -m          started at logon: start minimised to the notification area\n"
-        "  -start      start Skedo as its user service when that is installed and stopped\n"
-        "  -stop       stop the running copy or the user service\n"
-        "  -restart    restart the running copy or the user service\n\n"
-        "Commands (they only read the data folder; exit code 0 done, 1 refused, 2 usage):\n"
-        "  list [--json]             the tasks\n"
-        "  show N [--json]           every field of task N\n"
-        "  next N [--count K]        the next K starts of task N\n"
-        "  history [N] [--json]      the recorded runs, newest first\n"
-        "  export [--json]           the task file, or its tasks as JSON\n\n"
-        "Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo."));
-    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QCoreApplication::translate("InformationSwitches", "Show this help and exit.")));
-    parser.addOption(QCommandLineOption(QStringLiteral("version"),
-                                        QCoreApplication::translate("InformationSwitches", "Show the version and exit.")));
+        "InformationSwitches", "Skedo, a desktop task scheduler.\n\n"
+                               "Switches (compared as written, alone on the command line):\n"
+                               "  -m          started at logon: start minimised to the notification area\n"
+                               "  -start      start Skedo as its user service when that is installed and stopped\n"
+                               "  -stop       stop the running copy or the user service\n"
+                               "  -restart    restart the running copy or the user service\n\n"
+                               "Commands (they only read the data folder; exit code 0 done, 1 refused, 2 usage):\n"
+                               "  list [--json]             the tasks\n"
+                               "  show N [--json]           every field of task N\n"
+                               "  next N [--count K]        the next K starts of task N\n"
+                               "  history [N] [--json]      the recorded runs, newest first\n"
+                               "  export [--json]           the task file, or its tasks as JSON\n\n"
+                               "Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo."));
+    parser.addOption(
+        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                           QCoreApplication::translate("InformationSwitches", "Show this help and exit.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("version"), QCoreApplication::translate("InformationSwitches", "Show the version and exit.")));
     std::fputs(qPrintable(parser.helpText()), stdout);
     return true;
 }

@@ -1,9 +1,9 @@
 // The skedo program: the scheduler, in the tray or as a user service.
 #include "InformationSwitches.h"
 #include "cli/TerminalCommand.h"
+#include "core/LocalZone.h"
 #include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
-#include "core/LocalZone.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/SystemdService.h"
 #include "lifecycle/TerminationSignals.h"
@@ -13,8 +13,8 @@
 #include "ui/AppIcon.h"
 #include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
-#include "ui/Translations.h"
 #include "ui/MessageBoxPrompt.h"
+#include "ui/Translations.h"
 #include "ui/UiCommands.h"
 
 #include <QApplication>

@@ -41,13 +41,20 @@ QString detailLines(const TaskRow& row)
         const char* label;
         int field;
     } shown[] = {
-        {"Number", Field::number},           {"Task", Field::task},
-        {"Arguments", Field::arguments},     {"Description", Field::description},
-        {"Start Date", Field::startDate},    {"Start Time", Field::startTime},
-        {"Frequency", Field::frequency},     {"Status", Field::status},
-        {"Run Task On", Field::runTaskOn},   {"Required Files", Field::requiredFiles},
-        {"Skip Holidays", Field::skipHolidays}, {"Stop After", Field::stopAfter},
-        {"Priority", Field::priority},       {"Launch Addresses", Field::launchAddresses},
+        {"Number", Field::number},
+        {"Task", Field::task},
+        {"Arguments", Field::arguments},
+        {"Description", Field::description},
+        {"Start Date", Field::startDate},
+        {"Start Time", Field::startTime},
+        {"Frequency", Field::frequency},
+        {"Status", Field::status},
+        {"Run Task On", Field::runTaskOn},
+        {"Required Files", Field::requiredFiles},
+        {"Skip Holidays", Field::skipHolidays},
+        {"Stop After", Field::stopAfter},
+        {"Priority", Field::priority},
+        {"Launch Addresses", Field::launchAddresses},
         {"Completion Addresses", Field::completeAddresses},
     };
     QString text;
@@ -62,7 +69,8 @@ QJsonObject taskObject(const TaskRow& row)
     o[QStringLiteral("number")] = field(row, Field::number).toInt();
     o[QStringLiteral("task")] = field(row, Field::task);
     o[QStringLiteral("reminder")] = isReminder(row);
-    o[QStringLiteral("arguments")] = readsAsOne(field(row, Field::argsCheck)) ? field(row, Field::arguments) : QString();
+    o[QStringLiteral("arguments")] =
+        readsAsOne(field(row, Field::argsCheck)) ? field(row, Field::arguments) : QString();
     o[QStringLiteral("description")] = field(row, Field::description);
     o[QStringLiteral("startDate")] = field(row, Field::startDate);
     o[QStringLiteral("startTime")] = field(row, Field::startTime);

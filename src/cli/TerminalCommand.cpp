@@ -89,8 +89,8 @@ int runParsed(const QStringList& arguments)
             bool ok = false;
             const int k = parser.value(count).toInt(&ok);
             if (!ok || k < 1 || k > 1000)
-                return usageError(
-                    TerminalCommandText::tr("--count takes a whole number from 1 to 1000, not %1").arg(parser.value(count)));
+                return usageError(TerminalCommandText::tr("--count takes a whole number from 1 to 1000, not %1")
+                                      .arg(parser.value(count)));
             request.count = k;
         }
         return command.run(request);

@@ -77,8 +77,9 @@ Spawned spawnInOwnGroup(const SpawnRequest& request)
 
     pid_t pid = 0;
     std::vector<char*> env = childEnvironment();
-    const int rc = request.searchPath ? ::posix_spawnp(&pid, program.constData(), &actions, &attr, args.data(), env.data())
-                                      : ::posix_spawn(&pid, program.constData(), &actions, &attr, args.data(), env.data());
+    const int rc = request.searchPath
+                       ? ::posix_spawnp(&pid, program.constData(), &actions, &attr, args.data(), env.data())
+                       : ::posix_spawn(&pid, program.constData(), &actions, &attr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0 || pid <= 0) {

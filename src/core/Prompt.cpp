@@ -8,8 +8,7 @@ namespace {
 
 class HeadlessPrompt final : public Prompt {
 public:
-    PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& caption,
-                     const QString& text) override
+    PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& caption, const QString& text) override
     {
         const PromptAnswer answer = firstAnswer(buttons);
         std::fprintf(stderr, "skedo: [%s] %s: %s -> %s\n", qPrintable(iconName(icon)), qPrintable(caption),
@@ -70,11 +69,16 @@ void tell(PromptIcon icon, const QString& caption, const QString& text)
 QString iconName(PromptIcon icon)
 {
     switch (icon) {
-    case PromptIcon::None: return QStringLiteral("None");
-    case PromptIcon::Information: return QStringLiteral("Information");
-    case PromptIcon::Question: return QStringLiteral("Question");
-    case PromptIcon::Exclamation: return QStringLiteral("Exclamation");
-    case PromptIcon::Critical: return QStringLiteral("Critical");
+    case PromptIcon::None:
+        return QStringLiteral("None");
+    case PromptIcon::Information:
+        return QStringLiteral("Information");
+    case PromptIcon::Question:
+        return QStringLiteral("Question");
+    case PromptIcon::Exclamation:
+        return QStringLiteral("Exclamation");
+    case PromptIcon::Critical:
+        return QStringLiteral("Critical");
     }
     return {};
 }
@@ -82,13 +86,20 @@ QString iconName(PromptIcon icon)
 QString answerName(PromptAnswer answer)
 {
     switch (answer) {
-    case PromptAnswer::Ok: return QStringLiteral("Ok");
-    case PromptAnswer::Cancel: return QStringLiteral("Cancel");
-    case PromptAnswer::Yes: return QStringLiteral("Yes");
-    case PromptAnswer::No: return QStringLiteral("No");
-    case PromptAnswer::Retry: return QStringLiteral("Retry");
-    case PromptAnswer::Abort: return QStringLiteral("Abort");
-    case PromptAnswer::Ignore: return QStringLiteral("Ignore");
+    case PromptAnswer::Ok:
+        return QStringLiteral("Ok");
+    case PromptAnswer::Cancel:
+        return QStringLiteral("Cancel");
+    case PromptAnswer::Yes:
+        return QStringLiteral("Yes");
+    case PromptAnswer::No:
+        return QStringLiteral("No");
+    case PromptAnswer::Retry:
+        return QStringLiteral("Retry");
+    case PromptAnswer::Abort:
+        return QStringLiteral("Abort");
+    case PromptAnswer::Ignore:
+        return QStringLiteral("Ignore");
     }
     return {};
 }

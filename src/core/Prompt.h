@@ -16,11 +16,9 @@ inline const QString kProgramTitle = QStringLiteral("Skedo");
 class Prompt {
 public:
     virtual ~Prompt() = default;
-    virtual PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& caption,
-                             const QString& text) = 0;
+    virtual PromptAnswer ask(PromptIcon icon, PromptButtons buttons, const QString& caption, const QString& text) = 0;
     // An input box; std::nullopt when the user cancels.
-    virtual std::optional<QString> input(const QString& caption, const QString& label,
-                                         const QString& defaultText) = 0;
+    virtual std::optional<QString> input(const QString& caption, const QString& label, const QString& defaultText) = 0;
     // A file chooser; the empty text when the user cancels.
     virtual QString chooseFile(const QString& caption, const QString& folder, const QString& filter) = 0;
 };

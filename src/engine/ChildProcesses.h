@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;

@@ -5,9 +5,9 @@
 #include "core/DataFolder.h"
 #include "core/WindowHooks.h"
 #include "engine/HolidayParse.h"
+#include "engine/HolidaySave.h"
 #include "notify/ActivityLog.h"
 #include "store/DurableFile.h"
-#include "engine/HolidaySave.h"
 #include "store/KeptFile.h"
 #include "store/RegularFile.h"
 

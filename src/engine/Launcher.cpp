@@ -166,7 +166,8 @@ void reportGivenUp(int row, PendingStart& p)
         showMessage(QStringLiteral("- Unable to locate ") + companionProgramPath(QStringLiteral("skremind")) +
                     QStringLiteral(". This program is required for the automated reminder message."));
     else
-        reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" did not execute. Please verify that ") +
+        reportEvent(QStringLiteral("- Task ") + taskLabel(row) +
+                    QStringLiteral(" did not execute. Please verify that ") +
                     QStringLiteral("the task is a valid executable (e.g. a program or a shell script) and that you "
                                    "have the appropriate system rights to run the program."));
     // The occurrence is spent, as when a tick meets the row "Starting": left due, the next tick
@@ -209,7 +210,8 @@ void attemptStart(int row, PendingStart p)
 {
     for (;;) {
         bool nicenessRefused = false;
-        const pid_t pid = startWithPriority(p.commandLine, p.workingFolder, p.code, &nicenessRefused, p.recorded.output.fd);
+        const pid_t pid =
+            startWithPriority(p.commandLine, p.workingFolder, p.code, &nicenessRefused, p.recorded.output.fd);
         if (pid > 0) {
             reportStarted(row, p, pid, nicenessRefused);
             return;

@@ -14,10 +14,10 @@
 #include "notify/EmailComposition.h"
 #include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
+#include "store/TableChanges.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
 #include "store/TaskOperations.h"
-#include "store/TableChanges.h"
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
@@ -124,8 +124,8 @@ bool settleProcessless(int row)
 {
     TaskTable& t = taskTable();
     TaskRuntime& rt = t.state(row);
-    if (t.at(row, Field::status) != statustext::running || !t.at(row, Field::runTaskOn).isEmpty() ||
-        rt.processId > 0 || isLaunching(row))
+    if (t.at(row, Field::status) != statustext::running || !t.at(row, Field::runTaskOn).isEmpty() || rt.processId > 0 ||
+        isLaunching(row))
         return false;
     t.at(row, Field::status) = statustext::active;
     rt.startedAt.clear();

@@ -16,7 +16,7 @@ void monitorTick();
 // (its output is bounded, its stop finished) and its end arrives on SIGCHLD besides; a run without
 // a local process (waiting for files, remote) needs a pass only when a stop-after limit can end it.
 struct MonitorOutlook {
-    bool periodic = false;             // tmrStatus keeps its interval
+    bool periodic = false; // tmrStatus keeps its interval
     // The first minute boundary (ms since the epoch) after the last pass at which a run reaches its
     // limit; in the past when no pass has run since.
     std::optional<qint64> nextLimitMs;

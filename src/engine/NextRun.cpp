@@ -134,8 +134,8 @@ void advanceTask(int row)
             const QDate before = *startDateOf(t, row);
             if (rule.isClockRule()) {
                 t.at(row, Field::startDate) = datetext::defaultText(before.addDays(1));
-                at = locateStart({before.addDays(1), at.moment.time}, rule, RunAnchor{at.instantMs, std::nullopt},
-                                 zone);
+                at =
+                    locateStart({before.addDays(1), at.moment.time}, rule, RunAnchor{at.instantMs, std::nullopt}, zone);
             } else if (const std::optional<LocatedStart> next = locatedStep(rule, at, zone)) {
                 writeStep(t, row, rule, at.moment, next->moment);
                 at = *next;

@@ -164,7 +164,8 @@ WallReading readWall(const StartMoment& moment, const WallClockZone& zone)
     size_t count = 0;
     for (const int offset : {before, after, zone.offsetAt(wall)}) {
         const qint64 instant = wall - offset * 1000LL;
-        if (zone.offsetAt(instant) == offset && std::find(found.begin(), found.begin() + count, instant) == found.begin() + count)
+        if (zone.offsetAt(instant) == offset &&
+            std::find(found.begin(), found.begin() + count, instant) == found.begin() + count)
             found[count++] = instant;
     }
     if (count == 0) {
@@ -329,8 +330,8 @@ QList<StartMoment> upcomingStarts(const FrequencyRule& rule, const StartMoment& 
                                   const HolidayTest& isHoliday)
 {
     QList<StartMoment> starts;
-    for (const LocatedStart& start :
-         upcomingLocatedStarts(rule, locatedLocally(rule, from), skipHolidays, count, isHoliday, WallClockZone::local()))
+    for (const LocatedStart& start : upcomingLocatedStarts(rule, locatedLocally(rule, from), skipHolidays, count,
+                                                           isHoliday, WallClockZone::local()))
         starts.append(start.moment);
     return starts;
 }

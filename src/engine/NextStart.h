@@ -104,8 +104,7 @@ std::optional<StartMoment> ruleStep(const FrequencyRule& rule, const StartMoment
 // 02:59 at the second 02:00 when it goes back from 03:00 to 02:00. The other rules keep their time
 // of day (ruleStep), read after the start they step from: at the jump when the clock skips it, at
 // the first occurrence when it repeats it.
-std::optional<LocatedStart> locatedStep(const FrequencyRule& rule, const LocatedStart& from,
-                                        const WallClockZone& zone);
+std::optional<LocatedStart> locatedStep(const FrequencyRule& rule, const LocatedStart& from, const WallClockZone& zone);
 // Whether a step leaves the start where it is (on the time line, for a clock rule), so that a row
 // due now would stay due for ever.
 bool locatedStepStaysPut(const FrequencyRule& rule, const LocatedStart& from, const WallClockZone& zone);

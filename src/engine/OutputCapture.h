@@ -26,7 +26,6 @@ struct RunOutputFile {
 // file the run writes itself.
 void startOutputKeeper(RunOutputFile& file);
 
-
 // Waits, up to maxMs, until no output keeper writes the file any more (its input ended and it
 // drained it); false when one still does (a child of the run still holds the pipe).
 bool waitForOutputKeeper(const QString& path, int maxMs);

@@ -16,7 +16,7 @@ namespace {
 
 struct Index {
     std::mutex mutex;
-    QString folder; // the output folder the names belong to; another folder starts afresh
+    QString folder;                       // the output folder the names belong to; another folder starts afresh
     QHash<int, std::set<QString>> byTask; // name order is run order: the start instant follows the prefix
 };
 

@@ -11,8 +11,8 @@ ResumeWatch::ResumeWatch(QObject* parent) : QObject(parent)
     if (!bus.isConnected())
         return;
     listening_ = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
-                             this, SLOT(prepareForSleep(bool)));
+                             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                             SLOT(prepareForSleep(bool)));
 }
 
 void ResumeWatch::prepareForSleep(bool starting)

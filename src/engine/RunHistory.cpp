@@ -133,8 +133,7 @@ void appendRecordLine(const QString& path, const QString& oldPath, const QByteAr
     if (::lstat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kRunsLogArchiveLimit)
         ::rename(encoded.constData(), QFile::encodeName(oldPath).constData());
     // Never through a link, never waiting on a pipe someone put there; read too, for its last byte.
-    const int fd =
-        ::open(encoded.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd = ::open(encoded.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -334,7 +333,8 @@ QDateTime dueInstantOf(int row, const QDateTime& launch)
     const TaskTable& t = taskTable();
     std::optional<qint64> due;
     if (t.at(row, Field::status) == statustext::waiting && !t.runtime[static_cast<size_t>(row)].startedAt.isEmpty()) {
-        if (const std::optional<QDateTime> began = datetext::parseDateTime(t.runtime[static_cast<size_t>(row)].startedAt)) {
+        if (const std::optional<QDateTime> began =
+                datetext::parseDateTime(t.runtime[static_cast<size_t>(row)].startedAt)) {
             // A stamp of the past: in an hour the clock repeated, its latest reading not after the launch.
             const WallReading reading = readWall({began->date(), began->time()}, WallClockZone::local());
             due = reading.secondMs <= launch.toMSecsSinceEpoch() ? reading.secondMs : reading.firstMs;

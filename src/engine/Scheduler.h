@@ -64,7 +64,7 @@ private:
     bool inTick_ = false;
     bool tickAgain_ = false;
     int tableWatch_ = 0;
-    int reminderBase_ = 0; // the reminder count at the enable
+    int reminderBase_ = 0;          // the reminder count at the enable
     WallClockDeadline dueDeadline_; // the earliest due instant or midnight
     ResumeWatch resumeWatch_;
     QTimer wakeTimer_;     // a table change, a run request, a file appearing

@@ -47,7 +47,7 @@ public:
     // clock (a read that fails with ECANCELED), which a test cannot cause for real; a deadline
     // made after the install uses them. nullptr restores the real calls.
     struct Kernel {
-        std::function<int()> create;                                    // timerfd_create
+        std::function<int()> create;                                      // timerfd_create
         std::function<int(int fd, int flags, const itimerspec&)> setTime; // timerfd_settime
         std::function<ssize_t(int fd, void* buffer, size_t size)> read;
     };

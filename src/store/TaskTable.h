@@ -99,10 +99,7 @@ struct TaskTable {
     QString smtpServer;
 
     QString& at(int row, int field) { return rows[static_cast<size_t>(row)][static_cast<size_t>(field)]; }
-    const QString& at(int row, int field) const
-    {
-        return rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
-    }
+    const QString& at(int row, int field) const { return rows[static_cast<size_t>(row)][static_cast<size_t>(field)]; }
     TaskRuntime& state(int row) { return runtime[static_cast<size_t>(row)]; }
 
     // Every field and every run-time state emptied; the counters back to their start.

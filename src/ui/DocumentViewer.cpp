@@ -15,8 +15,7 @@
 
 namespace skedo {
 
-DocumentViewer::DocumentViewer(const QString& path, QWidget* parent)
-    : QDialog(parent)
+DocumentViewer::DocumentViewer(const QString& path, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("documentViewer"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -41,10 +41,10 @@ void nameEditorControls(QWidget* root)
     // Screen readers on Linux say a drop-down list's choice as its name and take what it is from
     // the label that points at it.
     static const std::pair<const char*, const char*> buddies[] = {
-        {"lblTask", "cboTaskNum"},          {"lblTaskTab2", "cboTaskNumTab2"}, {"lblDayOfMonth", "dayOfMonthCBO"},
-        {"lblHours", "hourCBO"},            {"lblMinutes", "minuteCBO"},       {"lblPriority", "cboPriority"},
-        {"lblNextStartDate", "startDTP"},   {"lblNextStartTime", "startTimeDTP"},
-        {"lblTaskDesc", "taskDescTXT"},     {"lblRemoteAdd", "txtRemoteHost"},
+        {"lblTask", "cboTaskNum"},         {"lblTaskTab2", "cboTaskNumTab2"},    {"lblDayOfMonth", "dayOfMonthCBO"},
+        {"lblHours", "hourCBO"},           {"lblMinutes", "minuteCBO"},          {"lblPriority", "cboPriority"},
+        {"lblNextStartDate", "startDTP"},  {"lblNextStartTime", "startTimeDTP"}, {"lblTaskDesc", "taskDescTXT"},
+        {"lblRemoteAdd", "txtRemoteHost"},
     };
     for (const auto& [labelName, controlName] : buddies) {
         auto* label = root->findChild<QLabel*>(QLatin1String(labelName));

@@ -18,9 +18,9 @@
 #include "ui/WaitWindow.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 
 #include <exception>

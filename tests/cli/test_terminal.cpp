@@ -218,11 +218,11 @@ private Q_SLOTS:
         QTest::newRow("unknown word") << QStringList{"frobnicate"} << 2 << QByteArray("unknown command frobnicate");
         QTest::newRow("switch and more") << QStringList{"-m", "list"} << 2 << QByteArray("Usage: skedo");
         QTest::newRow("extra word") << QStringList{"list", "now"} << 2 << QByteArray("Usage: skedo");
-        QTest::newRow("option of another command") << QStringList{"next", "1", "--json"} << 2
-                                                   << QByteArray("Usage: skedo");
+        QTest::newRow("option of another command")
+            << QStringList{"next", "1", "--json"} << 2 << QByteArray("Usage: skedo");
         QTest::newRow("count zero") << QStringList{"next", "1", "--count", "0"} << 2 << QByteArray("--count");
-        QTest::newRow("count not a number") << QStringList{"next", "1", "--count", "many"} << 2
-                                            << QByteArray("--count");
+        QTest::newRow("count not a number")
+            << QStringList{"next", "1", "--count", "many"} << 2 << QByteArray("--count");
         QTest::newRow("count without value") << QStringList{"next", "1", "--count"} << 2 << QByteArray("Usage");
         QTest::newRow("unknown task") << QStringList{"show", "9"} << 1 << QByteArray("no task number 9");
         QTest::newRow("task not a number") << QStringList{"next", "x"} << 1 << QByteArray("no task number x");

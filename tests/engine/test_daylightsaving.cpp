@@ -122,20 +122,19 @@ private Q_SLOTS:
         const ScopedTimeZone tz(s.zone);
         const int k = s.shift();
         struct Point {
-            int wallMinutes;     // from the reading before the jump
-            Minutes instants;    // minutes from the jump: one, two (repeated), or the jump (skipped)
+            int wallMinutes;  // from the reading before the jump
+            Minutes instants; // minutes from the jump: one, two (repeated), or the jump (skipped)
             bool skipped;
         };
-        const QList<Point> points = s.forward()
-                                        ? QList<Point>{{-1, {-1}, false},
-                                                       {0, {0}, true},
-                                                       {k / 2, {0}, true},
-                                                       {k - 1, {0}, true},
-                                                       {k, {0}, false}}
-                                        : QList<Point>{{-k - 1, {-k - 1}, false},
-                                                       {-k, {-k, 0}, false},
-                                                       {-1, {-1, k - 1}, false},
-                                                       {0, {k}, false}};
+        const QList<Point> points =
+            s.forward()
+                ? QList<Point>{{-1, {-1}, false},
+                               {0, {0}, true},
+                               {k / 2, {0}, true},
+                               {k - 1, {0}, true},
+                               {k, {0}, false}}
+                : QList<Point>{
+                      {-k - 1, {-k - 1}, false}, {-k, {-k, 0}, false}, {-1, {-1, k - 1}, false}, {0, {k}, false}};
         for (const WallClockZone& zone : {WallClockZone::of(QTimeZone(s.zone)), WallClockZone::local()}) {
             for (const Point& p : points) {
                 const WallReading r = readWall(s.wall(p.wallMinutes), zone);
@@ -173,40 +172,39 @@ private Q_SLOTS:
             if (s.forward()) {
                 row("minute 1 from two minutes before")
                     << s.name << "Minute 1" << 0 << -2 << Minutes{-1, 0, 1} << QList<C>{C::None, C::None, C::None};
-                row("minute 30 from one minute before") << s.name << "Minute 30" << 0 << -1 << Minutes{29}
-                                                        << QList<C>{C::None};
-                row("hourly 1 from half an hour before") << s.name << "Hourly 1" << 0 << -30 << Minutes{30}
-                                                         << QList<C>{C::None};
-                row("daily a minute before the jump") << s.name << everyDay << -1 << -1 << Minutes{-1, day - k - 1}
-                                                      << QList<C>{C::None, C::None};
-                row("daily exactly at the jump") << s.name << everyDay << -1 << 0 << Minutes{0, day - k}
-                                                 << QList<C>{C::SkippedTime, C::None};
+                row("minute 30 from one minute before")
+                    << s.name << "Minute 30" << 0 << -1 << Minutes{29} << QList<C>{C::None};
+                row("hourly 1 from half an hour before")
+                    << s.name << "Hourly 1" << 0 << -30 << Minutes{30} << QList<C>{C::None};
+                row("daily a minute before the jump")
+                    << s.name << everyDay << -1 << -1 << Minutes{-1, day - k - 1} << QList<C>{C::None, C::None};
+                row("daily exactly at the jump")
+                    << s.name << everyDay << -1 << 0 << Minutes{0, day - k} << QList<C>{C::SkippedTime, C::None};
                 row("daily inside the skipped time") << s.name << everyDay << -1 << k / 2 << Minutes{0, day - k / 2}
                                                      << QList<C>{C::SkippedTime, C::None};
                 row("weekly at the jump") << s.name << weekly << -7 << 0 << Minutes{0} << QList<C>{C::SkippedTime};
-                row("monthly inside the skipped time") << s.name << monthly << -monthBack << k / 2 << Minutes{0}
-                                                       << QList<C>{C::SkippedTime};
+                row("monthly inside the skipped time")
+                    << s.name << monthly << -monthBack << k / 2 << Minutes{0} << QList<C>{C::SkippedTime};
             } else {
                 row("minute 1 from two minutes before")
                     << s.name << "Minute 1" << 0 << -2 << Minutes{-1, 0, 1}
                     << QList<C>{C::RepeatedFirst, C::RepeatedSecond, C::RepeatedSecond};
-                row("minute 30 from one minute before") << s.name << "Minute 30" << 0 << -1 << Minutes{29}
-                                                        << QList<C>{C::RepeatedSecond};
+                row("minute 30 from one minute before")
+                    << s.name << "Minute 30" << 0 << -1 << Minutes{29} << QList<C>{C::RepeatedSecond};
                 row("hourly 1 from one minute before") << s.name << "Hourly 1" << 0 << -1 << Minutes{59}
                                                        << QList<C>{k == 60 ? C::RepeatedSecond : C::None};
-                row("hourly 2 from before the repeated time")
-                    << s.name << "Hourly 2" << 0 << -k - 30 << Minutes{90 - k}
-                    << QList<C>{90 - k < k ? C::RepeatedSecond : C::None};
+                row("hourly 2 from before the repeated time") << s.name << "Hourly 2" << 0 << -k - 30 << Minutes{90 - k}
+                                                              << QList<C>{90 - k < k ? C::RepeatedSecond : C::None};
                 row("daily at the start of the repeated time")
                     << s.name << everyDay << -1 << -k << Minutes{-k, day} << QList<C>{C::RepeatedFirst, C::None};
                 row("daily a minute before the jump") << s.name << everyDay << -1 << -1 << Minutes{-1, day + k - 1}
                                                       << QList<C>{C::RepeatedFirst, C::None};
-                row("daily exactly at the jump's reading") << s.name << everyDay << -1 << 0 << Minutes{k, day + k}
-                                                           << QList<C>{C::None, C::None};
-                row("weekly inside the repeated time") << s.name << weekly << -7 << -k / 2 << Minutes{-k / 2}
-                                                       << QList<C>{C::RepeatedFirst};
-                row("monthly a minute before the jump") << s.name << monthly << -monthBack << -1 << Minutes{-1}
-                                                        << QList<C>{C::RepeatedFirst};
+                row("daily exactly at the jump's reading")
+                    << s.name << everyDay << -1 << 0 << Minutes{k, day + k} << QList<C>{C::None, C::None};
+                row("weekly inside the repeated time")
+                    << s.name << weekly << -7 << -k / 2 << Minutes{-k / 2} << QList<C>{C::RepeatedFirst};
+                row("monthly a minute before the jump")
+                    << s.name << monthly << -monthBack << -1 << Minutes{-1} << QList<C>{C::RepeatedFirst};
             }
         }
     }
@@ -257,14 +255,14 @@ private Q_SLOTS:
             auto row = [&](const char* what) -> QTestData& { return QTest::addRow("%s: %s", s.name, what); };
             row("minute 1 that ran a minute before the jump") << s.name << "Minute 1" << -k << std::optional(-1) << 0;
             const QString aShift = k == 60 ? QStringLiteral("Hourly 1") : QStringLiteral("Minute 30");
-            row("a step of the shift after the first occurrence") << s.name << aShift << -1 << std::optional(-1)
-                                                                  << k - 1;
+            row("a step of the shift after the first occurrence")
+                << s.name << aShift << -1 << std::optional(-1) << k - 1;
             // Both occurrences lie after the last run; its interval reaches only the second.
             const QString twice = k == 60 ? QStringLiteral("Hourly 2") : QStringLiteral("Hourly 1");
-            row("the occurrence its interval reaches") << s.name << twice << -10 << std::optional(k - 10 - 2 * k)
-                                                       << k - 10;
-            row("daily that ran the day before") << s.name << "Daily mon tue wed thu fri sat sun" << -1
-                                                 << std::optional(-1 - 24 * 60) << -1;
+            row("the occurrence its interval reaches")
+                << s.name << twice << -10 << std::optional(k - 10 - 2 * k) << k - 10;
+            row("daily that ran the day before")
+                << s.name << "Daily mon tue wed thu fri sat sun" << -1 << std::optional(-1 - 24 * 60) << -1;
             row("no run known") << s.name << "Minute 1" << -1 << std::optional<int>() << -1;
             row("a last run after both") << s.name << "Minute 1" << -k << std::optional(5) << 0;
         }
@@ -283,8 +281,7 @@ private Q_SLOTS:
             anchor.lastDueMs = s.at(*lastDue);
             anchor.lastStartMs = s.at(*lastDue) + 300;
         }
-        const LocatedStart start =
-            locateStart(s.wall(wallMinutes), FrequencyRule::parse(frequency), anchor, zone);
+        const LocatedStart start = locateStart(s.wall(wallMinutes), FrequencyRule::parse(frequency), anchor, zone);
         QVERIFY(start.instantMs);
         QCOMPARE(minutesFrom(s, {*start.instantMs}).first(), expected);
     }
@@ -294,8 +291,8 @@ private Q_SLOTS:
     {
         const ClockShift& s = shiftNamed(QStringLiteral("Berlin forward"));
         const ScopedTimeZone tz(s.zone);
-        const std::optional<StartMoment> next = nextStart(FrequencyRule::parse(QStringLiteral("Minute 1")),
-                                                          s.wall(-1), false, {});
+        const std::optional<StartMoment> next =
+            nextStart(FrequencyRule::parse(QStringLiteral("Minute 1")), s.wall(-1), false, {});
         QVERIFY(next);
         QCOMPARE(*next, (StartMoment{s.day, QTime(3, 0)}));
         const ClockShift& back = shiftNamed(QStringLiteral("Berlin back"));
@@ -387,10 +384,12 @@ private Q_SLOTS:
         }
         const QMap<int, Minutes> launched = tickThrough(s, 5, forget);
         for (int row = 1; row <= 5; ++row) {
-            const QByteArray what = "task " + QByteArray::number(row) + " " + taskTable().at(row, Field::frequency).toUtf8();
+            const QByteArray what =
+                "task " + QByteArray::number(row) + " " + taskTable().at(row, Field::frequency).toUtf8();
             QVERIFY2(launched.value(row) == expected.value(row),
-                     qPrintable(QStringLiteral("%1: launched at %2, expected %3 (minutes from the jump)")
-                                    .arg(QString::fromUtf8(what), listed(launched.value(row)), listed(expected.value(row)))));
+                     qPrintable(
+                         QStringLiteral("%1: launched at %2, expected %3 (minutes from the jump)")
+                             .arg(QString::fromUtf8(what), listed(launched.value(row)), listed(expected.value(row)))));
         }
         // The run records name the instants the starts stood for.
         flushRunHistory();

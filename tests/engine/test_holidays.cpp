@@ -297,7 +297,8 @@ private Q_SLOTS:
         folder.write(QStringLiteral("holiday.inf"), original);
         const Loaded loaded = load();
         QCOMPARE(loaded.shown, QStringList({QString::fromUtf8("07/14/2026\tFête nationale")}));
-        QCOMPARE(folder.read(QStringLiteral("holiday.inf")), QString::fromUtf8("07/14/2026-!-Fête nationale\r\n").toUtf8());
+        QCOMPARE(folder.read(QStringLiteral("holiday.inf")),
+                 QString::fromUtf8("07/14/2026-!-Fête nationale\r\n").toUtf8());
         const QString kept = QStringLiteral("holiday.inf.windows-1252-20260615-090000");
         QCOMPARE(folder.read(kept), original);
         QVERIFY(folder.read(QStringLiteral("sktab.log"))

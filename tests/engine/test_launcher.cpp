@@ -113,8 +113,8 @@ private Q_SLOTS:
     {
         TestFolder folder;
         QDir().mkpath(folder.file(QStringLiteral("prog dir")));
-        const QString script = writeScript(folder.file(QStringLiteral("prog dir/where.sh")),
-                                           "pwd > ../where.txt; sleep 30");
+        const QString script =
+            writeScript(folder.file(QStringLiteral("prog dir/where.sh")), "pwd > ../where.txt; sleep 30");
         putTask(1, QLatin1Char('"') + script + QLatin1Char('"'), QDateTime(today, QTime(10, 0)));
         QStringList statuses;
         QList<bool> busy;
@@ -153,10 +153,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("task");      // "%1" stands for the test folder
         QTest::addColumn<QString>("arguments"); // with argsCheck 1 when not empty
         QTest::addColumn<QString>("folder");    // expected, "%1" the test folder, "." the scheduler's
-        QTest::newRow("argument with slashes in the task text") << "%1/bin/where.sh /srv/data/x" << "" << "%1/bin";
-        QTest::newRow("argument with slashes in the arguments") << "%1/bin/where.sh" << "/srv/data/x" << "%1/bin";
-        QTest::newRow("quoted program with a blank") << "\"%1/my bin/where.sh\" /srv/x" << "" << "%1/my bin";
-        QTest::newRow("program on the path") << "sh %1/bin/where.sh" << "/srv/data/x" << ".";
+        QTest::newRow("argument with slashes in the task text") << "%1/bin/where.sh /srv/data/x"
+                                                                << ""
+                                                                << "%1/bin";
+        QTest::newRow("argument with slashes in the arguments") << "%1/bin/where.sh"
+                                                                << "/srv/data/x"
+                                                                << "%1/bin";
+        QTest::newRow("quoted program with a blank") << "\"%1/my bin/where.sh\" /srv/x"
+                                                     << ""
+                                                     << "%1/my bin";
+        QTest::newRow("program on the path") << "sh %1/bin/where.sh"
+                                             << "/srv/data/x"
+                                             << ".";
     }
     void workingFolderIsTheProgramsOwn()
     {
@@ -226,7 +234,8 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::status), statustext::running); // still tracked
         if (niceOf(::getpid()) == 0) {
             QCOMPARE(niceOf(pid), 0);
-            QVERIFY(logText(folder).contains(QStringLiteral("- Task 1 /bin/sleep 30 runs at normal priority: the system "
+            QVERIFY(
+                logText(folder).contains(QStringLiteral("- Task 1 /bin/sleep 30 runs at normal priority: the system "
                                                         "refused its priority.")));
         }
         stopRow(1);
@@ -236,8 +245,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("emailOnComplete");
         QTest::addColumn<QString>("program");
-        QTest::newRow("shown") << "0" << "skremind";
-        QTest::newRow("e-mail only") << "1" << "null";
+        QTest::newRow("shown") << "0"
+                               << "skremind";
+        QTest::newRow("e-mail only") << "1"
+                                     << "null";
     }
     void reminders()
     {
@@ -282,7 +293,8 @@ private Q_SLOTS:
         launchRow(1);
         QVERIFY(waitLaunchEnd(1));
         const QString remind = folder.file(QStringLiteral("nowhere/skremind"));
-        QVERIFY(logText(folder).contains(QStringLiteral("- Error. Unable to locate ") + remind +
+        QVERIFY(
+            logText(folder).contains(QStringLiteral("- Error. Unable to locate ") + remind +
                                      QStringLiteral(". This program is required to send automated email reminders. "
                                                     "To correct this problem, you will need to re-install Skedo.")));
         // The unchanged command line fails too; the pane (not the log) says so.
@@ -294,10 +306,11 @@ private Q_SLOTS:
         taskTable().at(1, Field::emailOnComplete) = QStringLiteral("1");
         launchRow(1);
         QVERIFY(waitLaunchEnd(1));
-        QVERIFY(logText(folder).contains(QStringLiteral("- Unable to locate ") + folder.file(QStringLiteral("nowhere/null")) +
-                                     QStringLiteral(". This program is required in order to send automated email "
-                                                    "reminder messages. To correct this problem, you will need to "
-                                                    "re-install Skedo.")));
+        QVERIFY(logText(folder).contains(QStringLiteral("- Unable to locate ") +
+                                         folder.file(QStringLiteral("nowhere/null")) +
+                                         QStringLiteral(". This program is required in order to send automated email "
+                                                        "reminder messages. To correct this problem, you will need to "
+                                                        "re-install Skedo.")));
         qputenv("SKEDO_BIN_DIR", binBefore);
     }
 

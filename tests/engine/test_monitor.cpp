@@ -33,7 +33,8 @@ class MonitorTest : public QObject {
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             monitorTick();
-            if (taskTable().at(row, Field::status) == statustext::active || taskTable().at(row, Field::number).isEmpty())
+            if (taskTable().at(row, Field::status) == statustext::active ||
+                taskTable().at(row, Field::number).isEmpty())
                 return true;
             QTest::qWait(20);
         }
@@ -63,9 +64,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("extraLine");
-        QTest::newRow("exit 0") << "exit 0" << "";
-        QTest::newRow("exit 3") << "exit 3" << " ended with exit code 3.";
-        QTest::newRow("killed by a signal") << "kill -SEGV $$" << " ended by signal SIGSEGV.";
+        QTest::newRow("exit 0") << "exit 0"
+                                << "";
+        QTest::newRow("exit 3") << "exit 3"
+                                << " ended with exit code 3.";
+        QTest::newRow("killed by a signal") << "kill -SEGV $$"
+                                            << " ended by signal SIGSEGV.";
     }
     void completion()
     {
@@ -130,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(terminated > 0);
         QVERIFY(text.indexOf(QStringLiteral("- Completed task 1 /bin/sleep 300.")) > terminated);
         QVERIFY(!paneText().contains(QStringLiteral("Terminated"))); // the limit's line goes to the log only
-        QVERIFY(!text.contains(QStringLiteral("ended by signal"))); // the scheduler's own stop is no failure
+        QVERIFY(!text.contains(QStringLiteral("ended by signal")));  // the scheduler's own stop is no failure
         QCOMPARE(mails.size(), 1);
         QVERIFY(!groupAlive(pid));
     }
@@ -143,7 +147,8 @@ private Q_SLOTS:
         const QDate d(2026, 3, 8);
         QTest::newRow("same minute") << QDateTime(d, QTime(10, 0, 1)) << QDateTime(d, QTime(10, 0, 59)) << 0LL;
         QTest::newRow("one boundary") << QDateTime(d, QTime(10, 0, 59)) << QDateTime(d, QTime(10, 1, 0)) << 1LL;
-        QTest::newRow("over midnight") << QDateTime(d, QTime(23, 59, 30)) << QDateTime(d.addDays(1), QTime(0, 1)) << 2LL;
+        QTest::newRow("over midnight") << QDateTime(d, QTime(23, 59, 30)) << QDateTime(d.addDays(1), QTime(0, 1))
+                                       << 2LL;
     }
     void minuteBoundaries()
     {
@@ -160,9 +165,10 @@ private Q_SLOTS:
     {
         TestFolder folder;
         // A task whose children outlive a plain kill of the parent, and that ignores SIGTERM.
-        const QString program = writeScript(folder.file(QStringLiteral("forks.sh")),
-                                            "trap '' TERM\n/bin/sleep 300 &\n/bin/sleep 300 &\n"
-                                            "echo started > \"" + folder.file("started").toUtf8() + "\"\nwait");
+        const QString program =
+            writeScript(folder.file(QStringLiteral("forks.sh")), "trap '' TERM\n/bin/sleep 300 &\n/bin/sleep 300 &\n"
+                                                                 "echo started > \"" +
+                                                                     folder.file("started").toUtf8() + "\"\nwait");
         putTask(1, program, QDateTime(today, QTime(10, 0)));
         const pid_t pid = launchRow(1);
         QVERIFY(pid > 0);
@@ -179,13 +185,15 @@ private Q_SLOTS:
         QCOMPARE(prompt.last().icon, PromptIcon::Exclamation);
         QCOMPARE(prompt.last().buttons, PromptButtons::YesNo);
         QCOMPARE(prompt.last().caption, QStringLiteral("Skedo"));
-        QCOMPARE(prompt.last().text, QStringLiteral("Task number 1 (") + program +
-                                         QStringLiteral(") is currently running! Do you wish to run stop this process?"));
+        QCOMPARE(prompt.last().text,
+                 QStringLiteral("Task number 1 (") + program +
+                     QStringLiteral(") is currently running! Do you wish to run stop this process?"));
         QCOMPARE(taskTable().at(1, Field::status), statustext::running);
         QVERIFY(waitChildEnd(pid));
         QVERIFY(!groupAlive(pid));
         QVERIFY(elapsed.elapsed() >= 600); // the grace passed before SIGKILL
-        QVERIFY(logText(folder).contains(QStringLiteral("- User terminated task 1 ") + program + QStringLiteral(".\r\n")));
+        QVERIFY(
+            logText(folder).contains(QStringLiteral("- User terminated task 1 ") + program + QStringLiteral(".\r\n")));
         monitorTick();
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         QVERIFY(logText(folder).contains(QStringLiteral("- Completed task 1 ") + program + QLatin1Char('.')));
@@ -219,8 +227,7 @@ private Q_SLOTS:
         QList<pid_t> groups;
         for (int row = 1; row <= shapes.size(); ++row) {
             const QString script = writeScript(folder.file(QStringLiteral("shape%1.sh").arg(row)),
-                                               "echo up > up" +
-                                                   QByteArray::number(row) + "\n" + shapes[row - 1]);
+                                               "echo up > up" + QByteArray::number(row) + "\n" + shapes[row - 1]);
             putTask(row, script, QDateTime(today, QTime(10, 0)));
             taskTable().at(row, Field::stopAfter) = QStringLiteral("Minutes 1");
             groups.append(launchRow(row));
@@ -346,9 +353,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("requested");
-        const QString inactive = "In order for you to execute task number 1 (/bin/true) you must first activate the task. "
-                                 "To activate the task, right mouse click the task you wish to execute and then from "
-                                 "the menu, select 'Enable Task'.";
+        const QString inactive =
+            "In order for you to execute task number 1 (/bin/true) you must first activate the task. "
+            "To activate the task, right mouse click the task you wish to execute and then from "
+            "the menu, select 'Enable Task'.";
         const QString execute = "Execute task number 1 (/bin/true) now?";
         const QString again = "Task number 1 (/bin/true) is already running! Do you wish to run another instance of "
                               "the same task?";
@@ -356,13 +364,14 @@ private Q_SLOTS:
                                   << inactive << false;
         QTest::newRow("active yes") << "Active" << int(PromptAnswer::Yes) << int(PromptIcon::Question)
                                     << "Execute Task?" << execute << true;
-        QTest::newRow("active no") << "Active" << int(PromptAnswer::No) << int(PromptIcon::Question)
-                                   << "Execute Task?" << execute << false;
-        QTest::newRow("running yes") << "Running" << int(PromptAnswer::Yes) << int(PromptIcon::Exclamation)
-                                     << "Skedo" << again << true;
-        QTest::newRow("starting no") << "Starting" << int(PromptAnswer::No) << int(PromptIcon::Exclamation)
-                                     << "Skedo" << again << false;
-        QTest::newRow("waiting") << "Waiting" << -1 << 0 << "" << "" << false;
+        QTest::newRow("active no") << "Active" << int(PromptAnswer::No) << int(PromptIcon::Question) << "Execute Task?"
+                                   << execute << false;
+        QTest::newRow("running yes") << "Running" << int(PromptAnswer::Yes) << int(PromptIcon::Exclamation) << "Skedo"
+                                     << again << true;
+        QTest::newRow("starting no") << "Starting" << int(PromptAnswer::No) << int(PromptIcon::Exclamation) << "Skedo"
+                                     << again << false;
+        QTest::newRow("waiting") << "Waiting" << -1 << 0 << ""
+                                 << "" << false;
     }
     void requestRunNow()
     {
@@ -400,16 +409,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("statusAfter");
         const QString local = "Task number 1 (/opt/job) is currently running! Do you wish to run stop this process?";
-        const QString remote = "Task number 1 (/opt/job) is currently running on far! Do you wish to run stop this process?";
-        QTest::newRow("waiting local") << "Waiting" << "" << true << local << "- User terminated task 1 /opt/job." << "Active";
-        QTest::newRow("waiting remote") << "Waiting" << "far" << true << remote
-                                        << "- User terminated task 1 /opt/job on far." << "Active";
-        QTest::newRow("remote starting") << "Starting" << "far" << false << remote
-                                         << "- User terminated task 1 /opt/job on far." << "Active";
-        QTest::newRow("remote running") << "Running" << "far" << false << remote
-                                        << "- User terminated task 1 /opt/job on far." << "Running";
-        QTest::newRow("local starting without a process") << "Starting" << "" << false << local
-                                                          << "- Failed to terminate task 1 /opt/job." << "Active";
+        const QString remote =
+            "Task number 1 (/opt/job) is currently running on far! Do you wish to run stop this process?";
+        QTest::newRow("waiting local") << "Waiting"
+                                       << "" << true << local << "- User terminated task 1 /opt/job."
+                                       << "Active";
+        QTest::newRow("waiting remote") << "Waiting"
+                                        << "far" << true << remote << "- User terminated task 1 /opt/job on far."
+                                        << "Active";
+        QTest::newRow("remote starting") << "Starting"
+                                         << "far" << false << remote << "- User terminated task 1 /opt/job on far."
+                                         << "Active";
+        QTest::newRow("remote running") << "Running"
+                                        << "far" << false << remote << "- User terminated task 1 /opt/job on far."
+                                        << "Running";
+        QTest::newRow("local starting without a process")
+            << "Starting"
+            << "" << false << local << "- Failed to terminate task 1 /opt/job."
+            << "Active";
     }
     void stopTaskByUser()
     {

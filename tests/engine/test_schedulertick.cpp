@@ -141,8 +141,8 @@ private Q_SLOTS:
     void holidayRuleEndsTheTick()
     {
         TestFolder folder;
-        folder.write(QStringLiteral("holiday.inf"), today.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() +
-                                                         "-!-Christmas Eve\r\n");
+        folder.write(QStringLiteral("holiday.inf"),
+                     today.toString(QStringLiteral("MM/dd/yyyy")).toLatin1() + "-!-Christmas Eve\r\n");
         loadHolidays();
         putTask(1, QStringLiteral("/bin/true"), QDateTime(today, QTime(9, 0)));
         taskTable().at(1, Field::skipHolidays) = QStringLiteral("1");
@@ -160,12 +160,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argsCheck");
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("angle segment dropped") << "1" << "-a <x>b -c" << "/bin/prog -a b -c";
-        QTest::newRow("no closing bracket") << "1" << "a<b" << "/bin/prog aa<b";
-        QTest::newRow("arguments off") << "0" << "-a" << "/bin/prog";
-        QTest::newRow("arguments empty") << "1" << "" << "/bin/prog";
-        QTest::newRow("blanks around") << "1" << "  x  " << "/bin/prog x";
-        QTest::newRow("flag read as a number") << " 1.0" << "y" << "/bin/prog y";
+        QTest::newRow("angle segment dropped") << "1"
+                                               << "-a <x>b -c"
+                                               << "/bin/prog -a b -c";
+        QTest::newRow("no closing bracket") << "1"
+                                            << "a<b"
+                                            << "/bin/prog aa<b";
+        QTest::newRow("arguments off") << "0"
+                                       << "-a"
+                                       << "/bin/prog";
+        QTest::newRow("arguments empty") << "1"
+                                         << ""
+                                         << "/bin/prog";
+        QTest::newRow("blanks around") << "1"
+                                       << "  x  "
+                                       << "/bin/prog x";
+        QTest::newRow("flag read as a number") << " 1.0"
+                                               << "y"
+                                               << "/bin/prog y";
     }
     void commandLine()
     {
@@ -229,7 +241,7 @@ private Q_SLOTS:
         folder.write(QStringLiteral("a.txt"), "x");
         schedulerTick();
         QCOMPARE(taskTable().at(1, Field::status), statustext::waiting); // b*.dat still missing
-        QDir().mkpath(folder.file(QStringLiteral("b-folder.dat"))); // a folder is no file
+        QDir().mkpath(folder.file(QStringLiteral("b-folder.dat")));      // a folder is no file
         schedulerTick();
         QCOMPARE(taskTable().at(1, Field::status), statustext::waiting);
         folder.write(QStringLiteral("b17.dat"), "x");

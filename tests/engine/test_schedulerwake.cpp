@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -172,8 +172,8 @@ private Q_SLOTS:
         PlayedTimerKernel kernel;
         WallClockDeadline::setKernel(&kernel.calls);
         // Mid-morning, so that the next midnight is not the nearer instant.
-        clock.offsetMs = QDateTime(QDate::currentDate(), QTime(10, 0, 30)).toMSecsSinceEpoch() -
-                         QDateTime::currentMSecsSinceEpoch();
+        clock.offsetMs =
+            QDateTime(QDate::currentDate(), QTime(10, 0, 30)).toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
         const QDateTime minute = wholeMinute(clock.now()).addSecs(3600);
         // The armed deadline in the program's clock.
         const auto armedAt = [&] { return kernel.deadlineNs / 1000000 + clock.offsetMs; };

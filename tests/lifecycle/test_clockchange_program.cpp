@@ -148,9 +148,9 @@ private Q_SLOTS:
             QCOMPARE(c.began(1), minute.size());
             for (int task = 2; task <= 4; ++task) {
                 const Minutes dues = duesOf(*c.run, c.shift, task);
-                QVERIFY2(dues == c.expected.value(task), qPrintable(name + ": task " + QByteArray::number(task) +
-                                                                   " ran at " + listed(dues).toUtf8() + ", not " +
-                                                                   listed(c.expected.value(task)).toUtf8()));
+                QVERIFY2(dues == c.expected.value(task),
+                         qPrintable(name + ": task " + QByteArray::number(task) + " ran at " + listed(dues).toUtf8() +
+                                    ", not " + listed(c.expected.value(task)).toUtf8()));
                 QCOMPARE(c.began(task), dues.size());
                 // Each began at its instant, not at the other occurrence of its time.
                 for (const RunRecord& r : recordsOf(*c.run, task))

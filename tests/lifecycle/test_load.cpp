@@ -73,7 +73,8 @@ private Q_SLOTS:
         const int fewest = *std::min_element(launches.begin(), launches.end());
         qInfo("launches per task over about %d fast minutes: fewest %d, most %d", kRealSeconds, fewest, most);
         QVERIFY2(most >= kRealSeconds / 2, "the fast clock did not run");
-        const auto dropped = std::count_if(launches.begin(), launches.end(), [most](int n) { return n < most * 3 / 4; });
+        const auto dropped =
+            std::count_if(launches.begin(), launches.end(), [most](int n) { return n < most * 3 / 4; });
         QVERIFY2(dropped == 0, qPrintable(QStringLiteral("%1 of %2 tasks dropped out of their schedule (fewest "
                                                          "launches %3, most %4)")
                                               .arg(dropped)
@@ -81,7 +82,8 @@ private Q_SLOTS:
                                               .arg(fewest)
                                               .arg(most)));
         // Each run ends and is reported; only those still running at the stop are not.
-        QVERIFY(run.logCount(QStringLiteral("- Completed task ")) >= run.logCount(QStringLiteral("- Began task ")) - kTasks);
+        QVERIFY(run.logCount(QStringLiteral("- Completed task ")) >=
+                run.logCount(QStringLiteral("- Began task ")) - kTasks);
     }
 
     // Rules whose next start cannot move, ahead of ordinary minute tasks: each runs at most once and
@@ -111,8 +113,7 @@ private Q_SLOTS:
         qInfo("rows behind the stuck rules: fewest %d launches in about %d fast minutes", fewest, kRealSeconds);
         QVERIFY2(fewest >= kRealSeconds / 2, "a row behind a rule that cannot move was held up");
         for (int n = 1; n <= stuck.size(); ++n) {
-            QVERIFY2(run.logCount(QStringLiteral("- Began task %1 /bin/true.").arg(n)) <= 1,
-                     qPrintable(stuck[n - 1]));
+            QVERIFY2(run.logCount(QStringLiteral("- Began task %1 /bin/true.").arg(n)) <= 1, qPrintable(stuck[n - 1]));
             QCOMPARE(run.logCount(QStringLiteral("- Task %1 /bin/true was made inactive: its frequency \"%2\"")
                                       .arg(n)
                                       .arg(stuck[n - 1])),
@@ -120,8 +121,7 @@ private Q_SLOTS:
         }
         const QList<QByteArray> saved = run.read(QStringLiteral("sktab.dat")).split('\n');
         for (int n = 1; n <= stuck.size(); ++n)
-            QVERIFY2(saved.value(n).contains("-!-Inactive-!-"),
-                     saved.value(n).constData());
+            QVERIFY2(saved.value(n).contains("-!-Inactive-!-"), saved.value(n).constData());
     }
 
     // Five tasks whose stop-after limits pass in the same tick, in shapes that leave children,
@@ -145,7 +145,8 @@ private Q_SLOTS:
                 {
                     for (qsizetype n = 1; n <= count; ++n) {
                         const QString name = QStringLiteral("shape%1/").arg(n);
-                        if (const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt(); escaped > 0)
+                        if (const pid_t escaped = run.read(name + QStringLiteral("escaped")).trimmed().toInt();
+                            escaped > 0)
                             ::kill(escaped, SIGKILL);
                         if (const pid_t group = run.read(name + QStringLiteral("group")).trimmed().toInt(); group > 0)
                             ::kill(-group, SIGKILL);
@@ -157,9 +158,9 @@ private Q_SLOTS:
                 const QString name = QStringLiteral("shape%1").arg(n);
                 QDir(run.folder()).mkdir(name);
                 writeScript(run, name + QStringLiteral("/job.sh"), "echo $$ > group\n" + shapes[n - 1]);
-                QStringList fields = programTaskFields(n, run.file(name + QStringLiteral("/job.sh")),
-                                                       QDateTime(monday, QTime(10, 0)),
-                                                       QStringLiteral("Daily mon tue wed thu fri sat sun"));
+                QStringList fields =
+                    programTaskFields(n, run.file(name + QStringLiteral("/job.sh")), QDateTime(monday, QTime(10, 0)),
+                                      QStringLiteral("Daily mon tue wed thu fri sat sun"));
                 fields[Field::stopAfter] = QStringLiteral("Minutes 1");
                 rows.append(fields);
             }
@@ -167,9 +168,8 @@ private Q_SLOTS:
             QVERIFY(run.startAhead(QDateTime(monday, QTime(10, 0)), 10));
             QElapsedTimer elapsed;
             elapsed.start();
-            QTRY_VERIFY_WITH_TIMEOUT(run.logCount(QStringLiteral("- Completed task ")) >= shapes.size() ||
-                                         !run.running(),
-                                     40000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                run.logCount(QStringLiteral("- Completed task ")) >= shapes.size() || !run.running(), 40000);
             const int completed = run.logCount(QStringLiteral("- Completed task "));
             qInfo("round %d: %d of %d tasks completed after %lld ms", round, completed, int(shapes.size()),
                   elapsed.elapsed());

@@ -6,11 +6,11 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <csignal>
 #include <memory>
@@ -154,8 +154,8 @@ private Q_SLOTS:
             QVERIFY2(QTest::qWaitFor([&c] { return c.tookMs >= 0; }, 60000), qPrintable(c.c.name));
         // A command that waits for nothing, started beside the others: how long a start and an end
         // take on this machine right now.
-        const auto plain = std::find_if(cases.begin(), cases.end(),
-                                        [](const Run& r) { return r.c.command == QLatin1String("xx"); });
+        const auto plain =
+            std::find_if(cases.begin(), cases.end(), [](const Run& r) { return r.c.command == QLatin1String("xx"); });
         QVERIFY(plain != cases.end());
         const qint64 baselineMs = plain->tookMs;
         for (Run& run : cases) {
@@ -166,8 +166,9 @@ private Q_SLOTS:
             // The load's cost of a start comes on top of each bound; a command that must not wait out
             // the 3 s delay ends well before the plain one plus that delay.
             const qint64 bound = c.atMostMs < 3000 ? baselineMs + 2000 : baselineMs + c.atMostMs;
-            QVERIFY2(r.tookMs <= bound,
-                     qPrintable(c.name + QStringLiteral(": %1 ms, the plain command %2 ms").arg(r.tookMs).arg(baselineMs)));
+            QVERIFY2(
+                r.tookMs <= bound,
+                qPrintable(c.name + QStringLiteral(": %1 ms, the plain command %2 ms").arg(r.tookMs).arg(baselineMs)));
             if (c.command.trimmed().toLower() != QLatin1String("ss") || !c.requests.isEmpty())
                 QVERIFY2(c.atMostMs < 3000 || r.tookMs >= 3000,
                          qPrintable(c.name + QStringLiteral(": the 3 s delay, %1 ms").arg(r.tookMs)));

@@ -36,7 +36,8 @@ qint64 armedDeadlineSeconds(qint64 pid)
     for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
         char target[64] = {};
         const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
-        if (::readlink(link.constData(), target, sizeof target - 1) <= 0 || qstrcmp(target, "anon_inode:[timerfd]") != 0)
+        if (::readlink(link.constData(), target, sizeof target - 1) <= 0 ||
+            qstrcmp(target, "anon_inode:[timerfd]") != 0)
             continue;
         QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
         if (!info.open(QIODevice::ReadOnly))
@@ -182,11 +183,11 @@ private Q_SLOTS:
         QVERIFY2(!QFile::exists(started), "the task started before anything told the program of the jump");
 
         QDBusConnection test = QDBusConnection::connectToBus(address, QStringLiteral("test"));
-        QDBusMessage emitSignal = QDBusMessage::createMethodCall(kLogind, kLogindPath,
-                                                                 QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                                 QStringLiteral("EmitSignal"));
+        QDBusMessage emitSignal = QDBusMessage::createMethodCall(
+            kLogind, kLogindPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
         emitSignal << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
-                   << QStringLiteral("b") << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(false))});
+                   << QStringLiteral("b")
+                   << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(false))});
         QElapsedTimer sinceResume;
         const QDBusMessage reply = test.call(emitSignal);
         sinceResume.start();

@@ -27,8 +27,16 @@ QByteArray taskFile(const QList<QStringList>& tasks)
 
 QStringList taskFields(int number, const QString& start, const QString& time, const QString& frequency)
 {
-    return {QString::number(number), QStringLiteral("/bin/true"), start, time, QString(), QStringLiteral("Active"),
-            frequency, QStringLiteral("0"), QString(), QStringLiteral("0")};
+    return {QString::number(number),
+            QStringLiteral("/bin/true"),
+            start,
+            time,
+            QString(),
+            QStringLiteral("Active"),
+            frequency,
+            QStringLiteral("0"),
+            QString(),
+            QStringLiteral("0")};
 }
 
 } // namespace
@@ -49,10 +57,7 @@ private Q_SLOTS:
         datetext::setLocale(QLocale(QStringLiteral("en_US")));
     }
 
-    void init()
-    {
-        setClock(&clock);
-    }
+    void init() { setClock(&clock); }
 
     void catchUp_data()
     {
@@ -63,15 +68,24 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("expectedDate");
         QTest::addColumn<QString>("expectedTime");
         const QDate d = today;
-        QTest::newRow("once missed yesterday, before its time") << QTime(8, 0) << d.addDays(-1) << "09:00 AM" << "Once" << d << "09:00 AM";
-        QTest::newRow("once missed yesterday, after its time") << QTime(10, 0) << d.addDays(-1) << "09:00 AM" << "Once" << d.addDays(1) << "09:00 AM";
-        QTest::newRow("hourly passed today: tomorrow, same time") << QTime(10, 0) << d << "07:00 AM" << "Hourly 1" << d.addDays(1) << "07:00 AM";
-        QTest::newRow("minute task 30 days behind") << QTime(10, 0) << d.addDays(-30) << "11:15 AM" << "Minute 5" << d << "11:15 AM";
-        QTest::newRow("weekly three weeks back") << QTime(10, 0) << d.addDays(-21) << "09:00 AM" << "Weekly thu" << d.addDays(7) << "09:00 AM";
-        QTest::newRow("weekly three weeks back, still ahead today") << QTime(8, 0) << d.addDays(-21) << "09:00 AM" << "Weekly thu" << d << "09:00 AM";
-        QTest::newRow("daily ahead today is left alone") << QTime(10, 0) << d << "11:00 AM" << "Daily mon tue wed thu fri" << d << "11:00 AM";
-        QTest::newRow("monthly months behind") << QTime(10, 0) << QDate(2026, 9, 24) << "09:00 AM" << "Monthly 24" << QDate(2027, 1, 24) << "09:00 AM";
-        QTest::newRow("future is left alone") << QTime(10, 0) << d.addDays(5) << "09:00 AM" << "Minute 1" << d.addDays(5) << "09:00 AM";
+        QTest::newRow("once missed yesterday, before its time") << QTime(8, 0) << d.addDays(-1) << "09:00 AM"
+                                                                << "Once" << d << "09:00 AM";
+        QTest::newRow("once missed yesterday, after its time") << QTime(10, 0) << d.addDays(-1) << "09:00 AM"
+                                                               << "Once" << d.addDays(1) << "09:00 AM";
+        QTest::newRow("hourly passed today: tomorrow, same time") << QTime(10, 0) << d << "07:00 AM"
+                                                                  << "Hourly 1" << d.addDays(1) << "07:00 AM";
+        QTest::newRow("minute task 30 days behind") << QTime(10, 0) << d.addDays(-30) << "11:15 AM"
+                                                    << "Minute 5" << d << "11:15 AM";
+        QTest::newRow("weekly three weeks back") << QTime(10, 0) << d.addDays(-21) << "09:00 AM"
+                                                 << "Weekly thu" << d.addDays(7) << "09:00 AM";
+        QTest::newRow("weekly three weeks back, still ahead today") << QTime(8, 0) << d.addDays(-21) << "09:00 AM"
+                                                                    << "Weekly thu" << d << "09:00 AM";
+        QTest::newRow("daily ahead today is left alone") << QTime(10, 0) << d << "11:00 AM"
+                                                         << "Daily mon tue wed thu fri" << d << "11:00 AM";
+        QTest::newRow("monthly months behind") << QTime(10, 0) << QDate(2026, 9, 24) << "09:00 AM"
+                                               << "Monthly 24" << QDate(2027, 1, 24) << "09:00 AM";
+        QTest::newRow("future is left alone") << QTime(10, 0) << d.addDays(5) << "09:00 AM"
+                                              << "Minute 1" << d.addDays(5) << "09:00 AM";
     }
     void catchUp()
     {
@@ -83,7 +97,8 @@ private Q_SLOTS:
         QFETCH(QString, expectedTime);
         clock.set(QDateTime(today, now));
         TestFolder folder;
-        folder.write(QStringLiteral("sktab.dat"), taskFile({taskFields(1, datetext::shortDate(start), time, frequency)}));
+        folder.write(QStringLiteral("sktab.dat"),
+                     taskFile({taskFields(1, datetext::shortDate(start), time, frequency)}));
         folder.write(QStringLiteral("holiday.inf"), QByteArray());
         QList<bool> readyDuringAdvances;
         QObject::connect(&hooks(), &WindowHooks::reloadEditor, [&](int, const QString&, const QString&) {
@@ -118,7 +133,8 @@ private Q_SLOTS:
         QFETCH(bool, logged);
         QFETCH(bool, minimised);
         TestFolder folder;
-        folder.write(QStringLiteral("sktab.dat"), taskFile({taskFields(1, datetext::shortDate(today.addDays(1)), "09:00 AM", "Once")}));
+        folder.write(QStringLiteral("sktab.dat"),
+                     taskFile({taskFields(1, datetext::shortDate(today.addDays(1)), "09:00 AM", "Once")}));
         QStringList calls;
         bool shownMinimised = false;
         QObject::connect(&hooks(), &WindowHooks::addTrayIcon, [&] { calls << QStringLiteral("tray"); });

@@ -162,8 +162,9 @@ private slots:
         QVERIFY(!readCredentials());
         const QByteArray what = pipe ? "a named pipe" : "a symbolic link";
         QVERIFY(folder.read(QStringLiteral("sktab.log"))
-                    .contains("- email.dat is " + what + ", not a regular file; the e-mail user and password are not "
-                                                         "read from it."));
+                    .contains("- email.dat is " + what +
+                              ", not a regular file; the e-mail user and password are not "
+                              "read from it."));
     }
 
     // Credentials an older single-byte program wrote keep their letters; the file becomes UTF-8.
@@ -181,7 +182,8 @@ private slots:
         QCOMPARE(folder.read(kept.first()), original);
         QCOMPARE(unscrambleBytes(folder.read(QStringLiteral("email.dat")).chopped(2)),
                  QString::fromUtf8("josé-!-señor").toUtf8());
-        QVERIFY(folder.read(QStringLiteral("sktab.log")).contains("- email.dat is not UTF-8 text; it was read as Windows-1252, kept as "));
+        QVERIFY(folder.read(QStringLiteral("sktab.log"))
+                    .contains("- email.dat is not UTF-8 text; it was read as Windows-1252, kept as "));
     }
 };
 

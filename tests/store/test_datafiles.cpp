@@ -65,7 +65,8 @@ mode_t kindAt(const QString& path)
 // The names beside sktab.dat that a recovery kept, with the kind of each.
 QStringList keptNames(const TestFolder& folder, const QString& file)
 {
-    return QDir(folder.path()).entryList({file + QStringLiteral(".*-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    return QDir(folder.path())
+        .entryList({file + QStringLiteral(".*-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
 }
 
 } // namespace
@@ -148,8 +149,8 @@ private Q_SLOTS:
         TestFolder folder;
         setClock(&clock);
         const QString dat = taskFilePath();
-        const QByteArray target = defaultSettingsLine() + taskLine({"1", "/bin/true", "1/5/2027", "10:00 AM", "",
-                                                                    "Active", "Once"});
+        const QByteArray target =
+            defaultSettingsLine() + taskLine({"1", "/bin/true", "1/5/2027", "10:00 AM", "", "Active", "Once"});
         folder.write(QStringLiteral("elsewhere.dat"), target);
         std::unique_ptr<PipeWatch> watch;
         const QByteArray name = QFile::encodeName(dat);
@@ -171,8 +172,9 @@ private Q_SLOTS:
         if (watch)
             QVERIFY2(!watch->readersSeen(), "the load opened the pipe for reading");
         QCOMPARE(prompt.shown.size(), 1);
-        QVERIFY2(prompt.last().text.contains(QStringLiteral("sktab.dat is not a regular file; it was moved aside unread")),
-                 qPrintable(prompt.last().text));
+        QVERIFY2(
+            prompt.last().text.contains(QStringLiteral("sktab.dat is not a regular file; it was moved aside unread")),
+            qPrintable(prompt.last().text));
         QCOMPARE(taskTable().taskCount, 0);
         // The name holds a regular default file; the thing that was there is kept as it was.
         QCOMPARE(kindAt(dat), mode_t(S_IFREG));
@@ -181,8 +183,10 @@ private Q_SLOTS:
         QCOMPARE(kindAt(folder.file(kept.first())), before);
         QCOMPARE(folder.read(QStringLiteral("elsewhere.dat")), target);
         const QByteArray log = folder.read(QStringLiteral("sktab.log"));
-        QVERIFY2(log.contains("- sktab.dat is " + QByteArray(kind == QLatin1String("fifo") ? "a named pipe" : "a symbolic link") +
-                              ", not a regular file; it was moved aside unread as " + QFile::encodeName(folder.file(kept.first()))),
+        QVERIFY2(log.contains("- sktab.dat is " +
+                              QByteArray(kind == QLatin1String("fifo") ? "a named pipe" : "a symbolic link") +
+                              ", not a regular file; it was moved aside unread as " +
+                              QFile::encodeName(folder.file(kept.first()))),
                  log.constData());
     }
 
@@ -214,7 +218,8 @@ private Q_SLOTS:
         QVERIFY(loadTaskFile());
         const QStringList kept = keptNames(folder, QStringLiteral("sktab.dat"));
         QCOMPARE(kept.size(), 1);
-        struct stat original {}, copy {};
+        struct stat original {
+        }, copy{};
         QCOMPARE(::stat(QFile::encodeName(taskFilePath()).constData(), &original), 0);
         QCOMPARE(::stat(QFile::encodeName(folder.file(kept.first())).constData(), &copy), 0);
         QVERIFY(original.st_ino != copy.st_ino);
@@ -246,7 +251,8 @@ private Q_SLOTS:
         QCOMPARE(folder.read(kept.first()), original);
         const QByteArray saved = folder.read(QStringLiteral("sktab.dat"));
         QVERIFY(saved.contains(QString::fromUtf8("café € “quoted”").toUtf8()));
-        QVERIFY(folder.read(QStringLiteral("sktab.log")).contains("- sktab.dat is not UTF-8 text; it was read as Windows-1252, kept as "));
+        QVERIFY(folder.read(QStringLiteral("sktab.log"))
+                    .contains("- sktab.dat is not UTF-8 text; it was read as Windows-1252, kept as "));
         // Read again, it is UTF-8 and nothing more is kept.
         QVERIFY(loadTaskFile());
         QCOMPARE(taskTable().at(1, Field::description), QString::fromUtf8("café € “quoted”"));

@@ -81,8 +81,8 @@ const QString kNotFoundRestore =
 QString notFoundExit()
 {
     return QStringLiteral("Unable to locate the sktab.dat file. This file contains the details of your ") +
-           "scheduled tasks and it is therefore required by Skedo. This file needs to reside in the " +
-           "data folder " + dataFolder() + ". Would you like to continue loading Skedo? " +
+           "scheduled tasks and it is therefore required by Skedo. This file needs to reside in the " + "data folder " +
+           dataFolder() + ". Would you like to continue loading Skedo? " +
            "If you select the YES button below, you will need to re-enter all your tasks on the " +
            "scheduler. If you select the NO button, Skedo will end. ";
 }
@@ -592,9 +592,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("firstLocale");
         QTest::addColumn<QString>("secondLocale");
-        QTest::newRow("us then gb") << "en_US" << "en_GB";
-        QTest::newRow("gb then de") << "en_GB" << "de_DE";
-        QTest::newRow("de then us") << "de_DE" << "en_US";
+        QTest::newRow("us then gb") << "en_US"
+                                    << "en_GB";
+        QTest::newRow("gb then de") << "en_GB"
+                                    << "de_DE";
+        QTest::newRow("de then us") << "de_DE"
+                                    << "en_US";
     }
     void refreshMatchesAFullReading()
     {

@@ -342,8 +342,10 @@ private Q_SLOTS:
         QVERIFY(!folder.exists(QStringLiteral("sktab.dat")));
         QCOMPARE(prompt.shown.size(), 2);
         QCOMPARE(prompt.last().icon, PromptIcon::Exclamation);
-        QCOMPARE(prompt.last().text, "The task cannot be saved: the \"" + name + "\" field cannot contain \"-!-\". "
-                                     "Please change the \"" + name + "\" field and then try again.");
+        QCOMPARE(prompt.last().text, "The task cannot be saved: the \"" + name +
+                                         "\" field cannot contain \"-!-\". "
+                                         "Please change the \"" +
+                                         name + "\" field and then try again.");
         record.description = record.arguments = record.launchAddresses = QStringLiteral("backup - ! - nightly");
         QVERIFY(!refuseSeparatorInNewTask());
         appendTask();

@@ -40,7 +40,12 @@ inline const QList<ClockShift>& clockShifts()
         {"New York forward", "America/New_York", {2027, 3, 14}, {{2027, 3, 14}, {7, 0}, Qt::UTC}, {2, 0}, {3, 0}},
         {"New York back", "America/New_York", {2027, 11, 7}, {{2027, 11, 7}, {6, 0}, Qt::UTC}, {2, 0}, {1, 0}},
         // Half an hour each way.
-        {"Lord Howe forward", "Australia/Lord_Howe", {2027, 10, 3}, {{2027, 10, 2}, {15, 30}, Qt::UTC}, {2, 0}, {2, 30}},
+        {"Lord Howe forward",
+         "Australia/Lord_Howe",
+         {2027, 10, 3},
+         {{2027, 10, 2}, {15, 30}, Qt::UTC},
+         {2, 0},
+         {2, 30}},
         {"Lord Howe back", "Australia/Lord_Howe", {2027, 4, 4}, {{2027, 4, 3}, {15, 0}, Qt::UTC}, {2, 0}, {1, 30}},
         // Irish Standard Time is the summer's; the winter's GMT is tzdata's negative daylight saving.
         {"Dublin forward", "Europe/Dublin", {2027, 3, 28}, {{2027, 3, 28}, {1, 0}, Qt::UTC}, {1, 0}, {2, 0}},

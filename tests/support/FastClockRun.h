@@ -20,8 +20,7 @@ namespace skedo::test {
 // The preloadable libfaketime of this system, or empty when the package is not installed.
 inline QString fakeTimeLibrary()
 {
-    const QStringList found =
-        QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
+    const QStringList found = QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs);
     for (const QString& arch : found) {
         const QString path = QStringLiteral("/usr/lib/") + arch + QStringLiteral("/faketime/libfaketime.so.1");
         if (QFile::exists(path))
@@ -42,8 +41,7 @@ inline QString skedoProgram()
 }
 
 // A task row of the task file: start at the given moment, every option off, normal priority.
-inline QStringList programTaskFields(int number, const QString& task, const QDateTime& start,
-                                     const QString& frequency)
+inline QStringList programTaskFields(int number, const QString& task, const QDateTime& start, const QString& frequency)
 {
     QStringList fields(kFieldCount);
     fields[Field::number] = QString::number(number);
@@ -52,7 +50,8 @@ inline QStringList programTaskFields(int number, const QString& task, const QDat
     fields[Field::startTime] = datetext::longTime(start.time());
     fields[Field::status] = QStringLiteral("Active");
     fields[Field::frequency] = frequency;
-    for (int f : {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
+    for (int f :
+         {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
         fields[f] = QStringLiteral("0");
     fields[Field::priority] = QStringLiteral("n");
     return fields;

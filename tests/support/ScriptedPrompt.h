@@ -19,7 +19,7 @@ struct ShownBox {
 
 class ScriptedPrompt final : public Prompt {
 public:
-    ScriptedPrompt();  // installs itself
+    ScriptedPrompt();           // installs itself
     ~ScriptedPrompt() override; // restores the headless prompt
 
     // Answers for ask(), taken in order; when none is left an Ok box gets Ok and anything else

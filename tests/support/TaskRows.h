@@ -22,7 +22,8 @@ inline void putTask(int row, const QString& task, const QDateTime& start,
     t.at(row, Field::startTime) = datetext::hhmmAmPm(start.time());
     t.at(row, Field::status) = statustext::active;
     t.at(row, Field::frequency) = frequency;
-    for (int f : {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
+    for (int f :
+         {Field::fileCheck, Field::argsCheck, Field::emailOnLaunch, Field::skipHolidays, Field::emailOnComplete})
         t.at(row, f) = QStringLiteral("0");
     t.at(row, Field::priority) = QStringLiteral("n");
     t.taskCount = std::max(t.taskCount, row);

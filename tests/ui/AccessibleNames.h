@@ -38,7 +38,8 @@ inline QStringList unnamedInputs(const QWidget* root)
                    qobject_cast<const QAbstractItemView*>(up);
         if (part || w->inherits("QComboBoxListView"))
             continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().remove(QLatin1Char('&')).trimmed().isEmpty())
+        if (auto* button = qobject_cast<QAbstractButton*>(w);
+            button && !button->text().remove(QLatin1Char('&')).trimmed().isEmpty())
             continue;
         unnamed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
     }

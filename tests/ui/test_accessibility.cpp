@@ -7,8 +7,8 @@
 #include "store/TaskOperations.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
-#include "ui/frmShowDetails.h"
 #include "ui/frmNetworkMachines.h"
+#include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
 #include "ui/wizard/dlgTaskWizConditions.h"
 #include "ui/wizard/dlgTaskWizEmailOptions.h"
@@ -110,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(number))->text(QAccessible::Name),
                  QStringLiteral("1"));
         QLabel* starts = details.findChild<QLabel*>(QStringLiteral("lblNextStarts"));
-        QVERIFY(QAccessible::queryAccessibleInterface(starts)->text(QAccessible::Name).contains(QStringLiteral("2026")));
+        QVERIFY(
+            QAccessible::queryAccessibleInterface(starts)->text(QAccessible::Name).contains(QStringLiteral("2026")));
     }
 
     void tabLeavesTheGrid()

@@ -86,8 +86,8 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QStringList, starts);
         const ScopedTimeZone tz(zone);
-        UiFixture f(row(1, QStringLiteral("/usr/bin/backup"), date, time, QString(), QStringLiteral("Active"),
-                        frequency));
+        UiFixture f(
+            row(1, QStringLiteral("/usr/bin/backup"), date, time, QString(), QStringLiteral("Active"), frequency));
         frmShowDetails d(1);
         const QLabel* label = d.findChild<QLabel*>(QStringLiteral("lblNextStarts"));
         QVERIFY(label);

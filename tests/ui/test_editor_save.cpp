@@ -546,9 +546,12 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("description") << "taskDescTXT" << "Task Description or Comments";
-        QTest::newRow("arguments") << "taskcmdlineTXT" << "Command Line Arguments";
-        QTest::newRow("completion message") << "txtTaskCompleteEmailMsg" << "Completion email message";
+        QTest::newRow("description") << "taskDescTXT"
+                                     << "Task Description or Comments";
+        QTest::newRow("arguments") << "taskcmdlineTXT"
+                                   << "Command Line Arguments";
+        QTest::newRow("completion message") << "txtTaskCompleteEmailMsg"
+                                            << "Completion email message";
     }
     void separatorInAFieldIsRefused()
     {
@@ -570,8 +573,10 @@ private slots:
         }
         const QByteArray before = f.folder.read("sktab.dat");
         f.window->action("saveSettMNU")->trigger();
-        QCOMPARE(f.boxes->last().text, "The task cannot be saved: the \"" + name + "\" field cannot contain \"-!-\". "
-                                       "Please change the \"" + name + "\" field and then try again.");
+        QCOMPARE(f.boxes->last().text, "The task cannot be saved: the \"" + name +
+                                           "\" field cannot contain \"-!-\". "
+                                           "Please change the \"" +
+                                           name + "\" field and then try again.");
         QCOMPARE(f.folder.read("sktab.dat"), before);
         QVERIFY(!taskTable().at(1, Field::description).contains(QStringLiteral("-!-")));
         QVERIFY(!taskTable().at(1, Field::arguments).contains(QStringLiteral("-!-")));

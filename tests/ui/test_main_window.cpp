@@ -284,8 +284,9 @@ private slots:
         int resets = 0;
         QList<QPair<int, int>> changed;
         connect(model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [&](const QModelIndex& from, const QModelIndex& to) { changed.append({from.row(), to.row()}); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex& from, const QModelIndex& to) {
+            changed.append({from.row(), to.row()});
+        });
 
         for (int i = 0; i < 50; ++i) {
             taskTable().at(2, Field::status) = i % 2 ? QStringLiteral("Active") : QStringLiteral("Starting");

@@ -180,8 +180,9 @@ private slots:
         lines += encodeRunRecord(run(1, kProgram, first, 1000, RunOutcome::Exited)) + '\n';
         lines += encodeRunRecord(run(1, kProgram, first.addSecs(60), 1000, RunOutcome::Exited, 3)) + '\n';
         lines += encodeRunRecord(run(2, QStringLiteral("/bin/other"), first, 1000, RunOutcome::Exited)) + '\n';
-        lines += encodeRunRecord(run(2, QStringLiteral("/bin/was-here"), first.addSecs(60), 1000, RunOutcome::Signalled)) +
-                 '\n';
+        lines +=
+            encodeRunRecord(run(2, QStringLiteral("/bin/was-here"), first.addSecs(60), 1000, RunOutcome::Signalled)) +
+            '\n';
         f.folder.write(QStringLiteral("runs.log"), lines);
         resetRunHistory();
         startRunHistory();

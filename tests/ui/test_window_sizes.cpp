@@ -3,11 +3,11 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
-#include "ui/frmShowDetails.h"
-#include "ui/WindowPlacement.h"
 #include "ui/frmNetworkMachines.h"
+#include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
 #include "ui/wizard/dlgTaskWizConditions.h"
 #include "ui/wizard/dlgTaskWizEmailOptions.h"
@@ -27,7 +27,8 @@ class TestWindowSizes : public QObject {
     // Physical pixels a window may take: the screen less a frame and a panel.
     static QSize allowed()
     {
-        const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        const double scale =
+            qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
         const QSize screen = scale >= 2.0 ? QSize(1920, 1080) : QSize(1280, 720);
         return QSize(int((screen.width() - 16) / scale), int((screen.height() - 64) / scale));
     }
@@ -135,8 +136,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
         again.setProcessEnvironment(env);
         again.setProcessChannelMode(QProcess::MergedChannels);
-        again.start(QCoreApplication::applicationFilePath(), {QStringLiteral("mainWindowFits"), QStringLiteral("dialogsFit"),
-                                                                 QStringLiteral("wizardPagesFit")});
+        again.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("mainWindowFits"), QStringLiteral("dialogsFit"), QStringLiteral("wizardPagesFit")});
         QVERIFY(again.waitForFinished(120000));
         QVERIFY2(again.exitCode() == 0, again.readAll().constData());
     }

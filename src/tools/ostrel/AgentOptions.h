@@ -19,7 +19,7 @@ struct AgentOptions {
     QList<QHostAddress> listen; // empty: chosen from the allow-list (listenAddresses)
     bool allowRoot = false;
     bool numberedKeys = false; // keys 1, 2, ... rather than random ones
-    int graceMs = 3000; // between SIGTERM and SIGKILL when a run is stopped
+    int graceMs = 3000;        // between SIGTERM and SIGKILL when a run is stopped
     int maxRuns = kDefaultMaxRuns;
     QStringList programPatterns; // the programs and folders it may run; empty: none
     QString configFile;          // the file the options were read from; empty for none
