@@ -52,20 +52,6 @@ bool readAt(int fd, qint64 offset, char* data, qint64 size)
     return true;
 }
 
-bool writeAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // The cause last reported for an output folder that could not be used; empty while it works.
 std::mutex reportedMutex;
 QString reportedFolderFault;

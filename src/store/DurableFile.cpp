@@ -15,21 +15,6 @@
 namespace skedo {
 namespace {
 
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 void setFailure(QString* failure, const QString& path, int error)
 {
     if (failure)
@@ -37,6 +22,20 @@ void setFailure(QString* failure, const QString& path, int error)
 }
 
 } // namespace
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
 
 QString systemFailure(const QString& path, int error)
 {

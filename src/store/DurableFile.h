@@ -22,6 +22,10 @@ bool copyFileDurably(const QString& from, const QString& to, QString* failure = 
 bool readWholeFile(const QString& path, QByteArray& content, QString* failure = nullptr,
                    qint64 limit = 64 * 1024 * 1024);
 
+// Writes all size bytes to fd, going on after an interrupted call; false when a write fails or
+// makes no progress (a full disk).
+bool writeAll(int fd, const char* data, qint64 size);
+
 // Syncs the folder that holds path, so that a rename into it reaches the disk.
 void syncFolderOf(const QString& path);
 

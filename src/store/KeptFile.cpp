@@ -14,20 +14,6 @@
 namespace skedo {
 namespace {
 
-bool writeAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // Copies the regular file open at source into a new file of that name; errno of the failure, or 0,
 // or EEXIST when the name is taken.
 int copyInto(int source, off_t size, const QByteArray& kept)
