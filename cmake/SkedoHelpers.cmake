@@ -58,7 +58,8 @@ function(skedo_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_US.UTF-8;SKEDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SKEDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       TIMEOUT 600)
     # A test that preloads libfaketime into the program is labelled, so the sanitized run can leave it
-    # out: the sanitizer runtime and libfaketime both interpose the clock, and together it stands still.
+    # out: a sanitized start-up is several times slower, and a fast clock gives start-up only seconds of
+    # real time before the first start, which a late start-up moves on unrun.
     file(STRINGS ${source} preloads REGEX "FastClockRun|libfaketime|fakeTimeLibrary")
     if(preloads)
       set_tests_properties(${group}.${name} PROPERTIES LABELS fastclock)
