@@ -1,6 +1,7 @@
 // Reading the task file, the holidays and the run history the way the program does, read-only.
 #include "cli/CliData.h"
 
+#include "cli/CliCommands.h"
 #include "core/DataFolder.h"
 #include "core/DateText.h"
 #include "engine/HolidayParse.h"
@@ -22,6 +23,14 @@ struct CliDataText {
 QString dataFolderFile(const QString& name)
 {
     return dataFolderWithoutCreating() + QLatin1Char('/') + name;
+}
+
+TaskRead readTasksOrRefuse()
+{
+    TaskRead read = readTasks();
+    if (!read.rows)
+        refuse(read.reason);
+    return read;
 }
 
 TaskRead readTasks()

@@ -20,6 +20,8 @@ struct TaskRead {
     int taskCount() const { return rows ? static_cast<int>(rows->size()) - 1 : 0; }
 };
 TaskRead readTasks();
+// readTasks, with the reason refused on standard error when the file does not read.
+TaskRead readTasksOrRefuse();
 
 // holiday.inf as a holiday test; no holidays when it is missing. Nothing when it does not read.
 std::optional<HolidayTest> readHolidays(QString& reason);

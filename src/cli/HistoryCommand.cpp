@@ -26,11 +26,9 @@ int runHistory(const Request& request)
 {
     std::optional<int> only;
     if (!request.words.isEmpty()) {
-        const TaskRead read = readTasks();
-        if (!read.rows) {
-            refuse(read.reason);
+        const TaskRead read = readTasksOrRefuse();
+        if (!read.rows)
             return kRefused;
-        }
         only = taskNumber(request.words.value(0), read.taskCount());
         if (!only)
             return kRefused;

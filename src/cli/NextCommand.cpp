@@ -25,11 +25,9 @@ QString startText(const StartMoment& start)
 
 int nextStarts(const Request& request)
 {
-    const TaskRead read = readTasks();
-    if (!read.rows) {
-        refuse(read.reason);
+    const TaskRead read = readTasksOrRefuse();
+    if (!read.rows)
         return kRefused;
-    }
     const std::optional<int> n = taskNumber(request.words.value(0), read.taskCount());
     if (!n)
         return kRefused;

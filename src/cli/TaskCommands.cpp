@@ -52,11 +52,9 @@ std::optional<int> taskNumber(const QString& word, int taskCount)
 
 int listTasks(const Request& request)
 {
-    const TaskRead read = readTasks();
-    if (!read.rows) {
-        refuse(read.reason);
+    const TaskRead read = readTasksOrRefuse();
+    if (!read.rows)
         return kRefused;
-    }
     if (request.json) {
         writeOut(QString::fromUtf8(QJsonDocument(allTasks(*read.rows)).toJson(QJsonDocument::Indented)));
         return kDone;
@@ -68,11 +66,9 @@ int listTasks(const Request& request)
 
 int showTask(const Request& request)
 {
-    const TaskRead read = readTasks();
-    if (!read.rows) {
-        refuse(read.reason);
+    const TaskRead read = readTasksOrRefuse();
+    if (!read.rows)
         return kRefused;
-    }
     const std::optional<int> n = taskNumber(request.words.value(0), read.taskCount());
     if (!n)
         return kRefused;
@@ -86,11 +82,9 @@ int showTask(const Request& request)
 
 int exportTasks(const Request& request)
 {
-    const TaskRead read = readTasks();
-    if (!read.rows) {
-        refuse(read.reason);
+    const TaskRead read = readTasksOrRefuse();
+    if (!read.rows)
         return kRefused;
-    }
     if (request.json) {
         writeOut(QString::fromUtf8(QJsonDocument(allTasks(*read.rows)).toJson(QJsonDocument::Indented)));
         return kDone;
