@@ -1,8 +1,10 @@
 // Locale forms of dates and times, and their parsing.
 #include "core/DateText.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace skedo::datetext {
@@ -306,6 +308,56 @@ std::optional<QDateTime> parseSplit(const QString& text)
     return std::nullopt;
 }
 
+// What texts read as and what values are written as, remembered per thread for the forms in use:
+// the scheduler reads and writes the same few start texts many times per launch, and each fresh
+// reading formats its candidates again to check them.
+template <typename Key, typename Value> class Memo {
+public:
+    template <typename Make> Value get(const Key& key, Make make)
+    {
+        if (generation_ != generation) {
+            values_.clear();
+            generation_ = generation;
+        }
+        if (const auto found = values_.constFind(key); found != values_.cend())
+            return *found;
+        Value value = make();
+        // Texts the user typed are never re-read: a bound keeps the memory of odd ones small.
+        if (values_.size() >= kMemoLimit)
+            values_.clear();
+        values_.insert(key, value);
+        return value;
+    }
+
+private:
+    static constexpr qsizetype kMemoLimit = 4096;
+    QHash<Key, Value> values_;
+    quint64 generation_ = 0;
+};
+
+template <typename Key, typename Value> Memo<Key, Value>& memo()
+{
+    thread_local Memo<Key, Value> m;
+    return m;
+}
+
+// One memo per kind of text, so that equal keys of two kinds never meet.
+struct TimeText {
+    int msecsOfDay = 0;
+    int form = 0;
+    friend bool operator==(const TimeText&, const TimeText&) = default;
+    friend size_t qHash(const TimeText& k, size_t seed = 0) { return qHashMulti(seed, k.msecsOfDay, k.form); }
+};
+enum TimeForm { kLongTime, kHhmm, kHhmmAmPm };
+
+QString memoTime(const QTime& time, TimeForm form, const QString& pattern)
+{
+    if (!time.isValid())
+        return forms().locale.toString(time, pattern);
+    return memo<TimeText, QString>().get({time.msecsSinceStartOfDay(), form},
+                                         [&] { return forms().locale.toString(time, pattern); });
+}
+
 } // namespace
 
 void setLocale(const QLocale& l)
@@ -363,12 +415,15 @@ bool clock24()
 
 QString shortDate(const QDate& date)
 {
-    return forms().locale.toString(date, forms().shortDate);
+    if (!date.isValid())
+        return forms().locale.toString(date, forms().shortDate);
+    return memo<qint64, QString>().get(date.toJulianDay(),
+                                       [&] { return forms().locale.toString(date, forms().shortDate); });
 }
 
 QString longTime(const QTime& time)
 {
-    return forms().locale.toString(time, forms().longTime);
+    return memoTime(time, kLongTime, forms().longTime);
 }
 
 QString defaultText(const QDateTime& moment)
@@ -392,12 +447,12 @@ QString defaultText(const QTime& time)
 
 QString hhmm(const QTime& time)
 {
-    return forms().locale.toString(time, QStringLiteral("HH:mm"));
+    return memoTime(time, kHhmm, QStringLiteral("HH:mm"));
 }
 
 QString hhmmAmPm(const QTime& time)
 {
-    return forms().locale.toString(time, QStringLiteral("hh:mm AP"));
+    return memoTime(time, kHhmmAmPm, QStringLiteral("hh:mm AP"));
 }
 
 QString canonicalTime(const QTime& time, bool use24HourClock)
@@ -405,7 +460,8 @@ QString canonicalTime(const QTime& time, bool use24HourClock)
     return use24HourClock ? hhmm(time) : hhmmAmPm(time);
 }
 
-std::optional<QDate> parseDate(const QString& text)
+namespace {
+std::optional<QDate> readDate(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -421,7 +477,7 @@ std::optional<QDate> parseDate(const QString& text)
     return std::nullopt;
 }
 
-std::optional<QTime> parseTime(const QString& text)
+std::optional<QTime> readTime(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -437,6 +493,30 @@ std::optional<QTime> parseTime(const QString& text)
     if (parseDateOnly(trimmed))
         return QTime(0, 0); // a date alone is that date at midnight
     return std::nullopt;
+}
+
+} // namespace
+
+// Date and time texts are read through the memo, so that a start text read again costs a look-up.
+struct DateRead {
+    QString text;
+    friend bool operator==(const DateRead&, const DateRead&) = default;
+    friend size_t qHash(const DateRead& k, size_t seed = 0) { return qHash(k.text, seed); }
+};
+struct TimeRead {
+    QString text;
+    friend bool operator==(const TimeRead&, const TimeRead&) = default;
+    friend size_t qHash(const TimeRead& k, size_t seed = 0) { return qHash(k.text, seed); }
+};
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    return memo<DateRead, std::optional<QDate>>().get({text}, [&] { return readDate(text); });
+}
+
+std::optional<QTime> parseTime(const QString& text)
+{
+    return memo<TimeRead, std::optional<QTime>>().get({text}, [&] { return readTime(text); });
 }
 
 std::optional<QDateTime> parseDateTime(const QString& text)

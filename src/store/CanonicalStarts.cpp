@@ -41,6 +41,16 @@ QString canonicalTime(const QString& text, bool clock24)
     return text;
 }
 
+// Whether the row's text is the one the mark holds. The mark keeps a share of the text's buffer, so
+// any write to the row gave it a buffer of its own: the same buffer is the same text, known without
+// comparing (the grid's every refresh looks at each row).
+bool sameAsMark(const QString& text, const QString& mark)
+{
+    if (mark.isNull())
+        return false;
+    return (text.constData() == mark.constData() && text.size() == mark.size()) || text == mark;
+}
+
 } // namespace
 
 void canonicaliseStarts(TaskTable& table)
@@ -55,7 +65,7 @@ void canonicaliseStarts(TaskTable& table)
             mark.clock24 = table.clock24;
         }
         QString& date = table.at(r, Field::startDate);
-        if (date != mark.date || mark.date.isNull()) {
+        if (!sameAsMark(date, mark.date)) {
             date = canonicalDate(date);
             // Only a text seen to come back unchanged is taken as canonical from now on.
             if (canonicalDate(date) == date)
@@ -64,7 +74,7 @@ void canonicaliseStarts(TaskTable& table)
                 mark.date = QString();
         }
         QString& time = table.at(r, Field::startTime);
-        if (time != mark.time || mark.time.isNull()) {
+        if (!sameAsMark(time, mark.time)) {
             time = canonicalTime(time, table.clock24);
             if (canonicalTime(time, table.clock24) == time)
                 mark.time = time;

@@ -181,7 +181,7 @@ void frmMain::bringForwardFromMarker(bool quietly)
     if (quietly) {
         tray_->addTrayIcon();
         hide();
-        tray_->tmrSystemTrayIcon.stop();
+        tray_->stopTimer();
         return;
     }
     clsUtils::SetOnTop(this, true);

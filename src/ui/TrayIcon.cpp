@@ -6,6 +6,7 @@
 #include "ui/UiCommands.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QWidget>
 
@@ -18,6 +19,26 @@ TrayIcon::TrayIcon(QWidget* mainWindow) : QObject(mainWindow), window_(mainWindo
     tmrSystemTrayIcon.setInterval(kInterval);
     connect(&tmrSystemTrayIcon, &QTimer::timeout, this, &TrayIcon::tick);
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    window_->installEventFilter(this);
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::WindowStateChange)
+        follow();
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayIcon::follow()
+{
+    // While the window is shown the tick would only set the same icon again (the tray keeps it,
+    // and takes it back by itself after a restart of the notification area).
+    if (armed_ && trayIcon_.isVisible() && window_->isMinimized()) {
+        if (!tmrSystemTrayIcon.isActive())
+            tmrSystemTrayIcon.start();
+    } else {
+        tmrSystemTrayIcon.stop();
+    }
 }
 
 QString TrayIcon::tipText()
@@ -42,6 +63,7 @@ bool TrayIcon::addTrayIcon()
 void TrayIcon::removeTrayIcon()
 {
     trayIcon_.hide();
+    follow();
 }
 
 void TrayIcon::tick()
@@ -51,8 +73,10 @@ void TrayIcon::tick()
     // Without an icon to bring it back, a hidden window would be out of the user's reach.
     if (window_->isMinimized() && trayIcon_.isVisible()) {
         window_->hide();
-        tmrSystemTrayIcon.stop();
+        stopTimer();
+        return;
     }
+    follow();
 }
 
 bool TrayIcon::showNotice(const QString& title, const QString& text)
@@ -81,10 +105,14 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 
 void TrayIcon::startTimer()
 {
-    if (trayIcon_.isVisible())
-        tmrSystemTrayIcon.start();
-    else
-        tmrSystemTrayIcon.stop();
+    armed_ = trayIcon_.isVisible();
+    follow();
+}
+
+void TrayIcon::stopTimer()
+{
+    armed_ = false;
+    follow();
 }
 
 } // namespace skedo

@@ -113,13 +113,13 @@ private Q_SLOTS:
         QVERIFY(!f.folder.exists(QStringLiteral("rm.dat")));
         if (withRm) {
             QVERIFY(!f.window->isVisible());
-            QVERIFY(!f.window->tray()->tmrSystemTrayIcon.isActive());
+            QVERIFY(!f.window->tray()->armed());
         } else {
             QVERIFY(f.window->isVisible());
             QVERIFY(!f.window->isMinimized());
             QVERIFY(!f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             // Without a notification area the tray timer has nothing to do and stays off.
-            QCOMPARE(f.window->tray()->tmrSystemTrayIcon.isActive(), f.window->tray()->icon().isVisible());
+            QCOMPARE(f.window->tray()->armed(), f.window->tray()->icon().isVisible());
         }
         QVERIFY(f.boxes->shown.isEmpty());
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
                  QStringLiteral("The Skedo service has been successfully installed and is currently running."));
         QCOMPARE(taskTable().at(0, SettingsField::runAtLogon), QStringLiteral("y"));
         QVERIFY(QFile::exists(autostartFilePath()));
-        QCOMPARE(f.window->tray()->tmrSystemTrayIcon.isActive(), f.window->tray()->icon().isVisible());
+        QCOMPARE(f.window->tray()->armed(), f.window->tray()->icon().isVisible());
         QVERIFY(!f.folder.exists(QStringLiteral("ss.ini")));
         QFile::remove(autostartFilePath());
     }
@@ -152,11 +152,11 @@ private Q_SLOTS:
     {
         UiFixture f(oneTask());
         TrayIcon& tray = *f.window->tray();
-        tray.tmrSystemTrayIcon.stop();
+        tray.stopTimer();
         for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick,
                                   QSystemTrayIcon::Unknown})
             tray.activated(reason);
-        QVERIFY(!tray.tmrSystemTrayIcon.isActive());
+        QVERIFY(!tray.armed());
         // A right click on a shown window only re-arms the timer (not without a notification area)
         // and fronts a visible holiday editor.
         openHolidayEditor(f.window.get());
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(holidays && holidays->isVisible());
         holidays->showMinimized();
         tray.activated(QSystemTrayIcon::Context);
-        QCOMPARE(tray.tmrSystemTrayIcon.isActive(), tray.icon().isVisible());
+        QCOMPARE(tray.armed(), tray.icon().isVisible());
         QVERIFY(f.window->isVisible());
         QVERIFY(!holidays->isMinimized());
         holidays->close();

@@ -113,6 +113,7 @@ private Q_SLOTS:
         UiFixture f(oneTask());
         QVERIFY(!f.window->tray()->addTrayIcon());
         QVERIFY(!f.window->tray()->lastAddSucceeded());
+        QVERIFY(!f.window->tray()->armed());
         QVERIFY(!f.window->tray()->tmrSystemTrayIcon.isActive());
         QVERIFY(!skipsTaskbar(f.window.get()));
         f.window->showMinimized();
@@ -143,8 +144,10 @@ private Q_SLOTS:
         QVERIFY(tray.lastAddSucceeded());
         QVERIFY(tray.icon().isVisible());
         QCOMPARE(tray.icon().toolTip(), QStringLiteral("Skedo! (right mouse click to maximize)"));
-        QVERIFY(tray.tmrSystemTrayIcon.isActive());
+        QVERIFY(tray.armed());
         QCOMPARE(tray.tmrSystemTrayIcon.interval(), 500);
+        // Armed, but not ticking while the window is shown: it has nothing to do until a minimise.
+        QVERIFY(!tray.tmrSystemTrayIcon.isActive());
         // Placed once the notification area has embedded it (at the screen's top right).
         QTRY_VERIFY_WITH_TIMEOUT(tray.icon().geometry().left() > 512, 10000);
         const QPoint iconCentre = tray.icon().geometry().center();
@@ -158,6 +161,7 @@ private Q_SLOTS:
         f.window->showMinimized();
         QTRY_VERIFY_WITH_TIMEOUT(!f.window->isVisible(), 30000);
         qInfo("hidden %lld ms after the minimise", hiding.elapsed());
+        QVERIFY(!tray.armed());
         QVERIFY(!tray.tmrSystemTrayIcon.isActive());
         QVERIFY(tray.icon().isVisible());
         screenshot(QStringLiteral("tray-window-hidden.png"));
@@ -174,7 +178,8 @@ private Q_SLOTS:
         QVERIFY(clickAt(iconCentre, QStringLiteral("3")));
         QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 30000);
         QVERIFY(!f.window->isMinimized());
-        QVERIFY(tray.tmrSystemTrayIcon.isActive());
+        QVERIFY(tray.armed());
+        QVERIFY(!tray.tmrSystemTrayIcon.isActive());
         QTRY_VERIFY_WITH_TIMEOUT(netWmState(f.window.get()).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
                                  30000);
         screenshot(QStringLiteral("tray-window-restored.png"));
