@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 # Lowest first; a layer may include its own headers and those of the layers before it.
-LAYERS="core store notify engine remote lifecycle cli ui app"
+LAYERS="core store notify engine remote lifecycle bus cli ui app"
 rank() {
   i=0
   for l in $LAYERS; do
@@ -29,7 +29,7 @@ for layer in $LAYERS; do
   done
 done
 # Nothing below the windows may pull in QtWidgets.
-for layer in core store notify engine remote lifecycle cli; do
+for layer in core store notify engine remote lifecycle bus cli; do
   if grep -rln '#include <Qt\?Widgets\|#include <Q\(Widget\|Dialog\|MessageBox\|Application\|MainWindow\)>' "src/$layer" 2>/dev/null; then
     echo "the files above, below src/ui, include QtWidgets headers" >&2
     status=1

@@ -1,8 +1,9 @@
-// The terminal's read-only commands, each given its words and switches already checked.
+// The terminal's commands, each given its words and switches already checked.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -17,6 +18,8 @@ struct Request {
     QStringList words; // after the command's own name
     bool json = false;
     std::optional<int> count; // --count, already read as a whole number of at least 1
+    QVariantMap fields;       // the task settings given (add, edit), under bus/TaskFields' names
+    bool dryRun = false;
 };
 
 int listTasks(const Request& request);
@@ -24,6 +27,15 @@ int showTask(const Request& request);
 int exportTasks(const Request& request);
 int nextStarts(const Request& request);
 int runHistory(const Request& request);
+int addTask(const Request& request);
+int editTask(const Request& request);
+int removeTask(const Request& request);
+int enableTask(const Request& request);
+int disableTask(const Request& request);
+int runTask(const Request& request);
+int stopTask(const Request& request);
+int runOutput(const Request& request);
+int importCrontab(const Request& request);
 
 // Text for standard output and standard error, in the terminal's encoding.
 void writeOut(const QString& text);

@@ -1,24 +1,11 @@
 // A task row written for a terminal and for scripts, fields under the names the editor gives them.
 #include "cli/TaskForms.h"
 
+#include "bus/TaskMap.h"
 #include "store/TextNumber.h"
-
-#include <QJsonArray>
-#include <QRegularExpression>
 
 namespace skedo::cli {
 namespace {
-
-QJsonArray addressList(const QString& text)
-{
-    QJsonArray list;
-    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
-        const QString address = part.trimmed();
-        if (!address.isEmpty())
-            list.append(address);
-    }
-    return list;
-}
 
 QString field(const TaskRow& row, int f)
 {
@@ -65,28 +52,8 @@ QString detailLines(const TaskRow& row)
 
 QJsonObject taskObject(const TaskRow& row)
 {
-    QJsonObject o;
-    o[QStringLiteral("number")] = field(row, Field::number).toInt();
-    o[QStringLiteral("task")] = field(row, Field::task);
-    o[QStringLiteral("reminder")] = isReminder(row);
-    o[QStringLiteral("arguments")] =
-        readsAsOne(field(row, Field::argsCheck)) ? field(row, Field::arguments) : QString();
-    o[QStringLiteral("description")] = field(row, Field::description);
-    o[QStringLiteral("startDate")] = field(row, Field::startDate);
-    o[QStringLiteral("startTime")] = field(row, Field::startTime);
-    o[QStringLiteral("frequency")] = field(row, Field::frequency);
-    o[QStringLiteral("status")] = field(row, Field::status);
-    o[QStringLiteral("runTaskOn")] = field(row, Field::runTaskOn);
-    o[QStringLiteral("waitForFiles")] = readsAsOne(field(row, Field::fileCheck));
-    o[QStringLiteral("requiredFiles")] = field(row, Field::requiredFiles);
-    o[QStringLiteral("skipHolidays")] = readsAsOne(field(row, Field::skipHolidays));
-    o[QStringLiteral("stopAfter")] = field(row, Field::stopAfter);
-    o[QStringLiteral("priority")] = field(row, Field::priority);
-    o[QStringLiteral("mailOnLaunch")] = readsAsOne(field(row, Field::emailOnLaunch));
-    o[QStringLiteral("launchAddresses")] = addressList(field(row, Field::launchAddresses));
-    o[QStringLiteral("mailOnComplete")] = readsAsOne(field(row, Field::emailOnComplete));
-    o[QStringLiteral("completeAddresses")] = addressList(field(row, Field::completeAddresses));
-    return o;
+    // The bus service's own form, so that a script reads the same names from either.
+    return QJsonObject::fromVariantMap(taskMap(row));
 }
 
 } // namespace skedo::cli

@@ -6,6 +6,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QVariantMap>
 
 #include <cstdio>
 
@@ -18,25 +21,63 @@ struct TerminalCommandText {
 
 using cli::kUsage;
 
+// The options a command takes beside its words.
+enum Takes : unsigned {
+    kJson = 1,
+    kCount = 2,
+    kTaskSettings = 4, // add and edit: every setting of a task
+    kDryRun = 8,
+};
+
 struct Command {
     const char* name;
     int (*run)(const cli::Request&);
     int minWords;
     int maxWords;
-    bool json;
-    bool count;
+    unsigned takes;
 };
 
 const Command kCommands[] = {
-    {"list", cli::listTasks, 0, 0, true, false},     {"show", cli::showTask, 1, 1, true, false},
-    {"next", cli::nextStarts, 1, 1, false, true},    {"history", cli::runHistory, 0, 1, true, false},
-    {"export", cli::exportTasks, 0, 0, true, false},
+    {"list", cli::listTasks, 0, 0, kJson},
+    {"show", cli::showTask, 1, 1, kJson},
+    {"next", cli::nextStarts, 1, 1, kCount},
+    {"history", cli::runHistory, 0, 1, kJson},
+    {"export", cli::exportTasks, 0, 0, kJson},
+    {"add", cli::addTask, 0, 0, kTaskSettings},
+    {"edit", cli::editTask, 1, 1, kTaskSettings},
+    {"remove", cli::removeTask, 1, 1, 0},
+    {"enable", cli::enableTask, 1, 1, 0},
+    {"disable", cli::disableTask, 1, 1, 0},
+    {"run", cli::runTask, 1, 1, 0},
+    {"stop", cli::stopTask, 1, 1, 0},
+    {"output", cli::runOutput, 1, 2, 0},
+};
+
+// The task settings as options: the option's name is the setting's (bus/TaskFields).
+struct SettingOption {
+    const char* name;
+    const char* valueName; // nullptr: a switch
+    bool repeats;          // given once per file or address
+};
+
+const SettingOption kSettingOptions[] = {
+    {"program", "PATH", false},        {"reminder", "TEXT", false},          {"args", "TEXT", false},
+    {"rule", "TEXT", false},           {"start", "YYYY-MM-DD HH:MM", false}, {"stop-after", "2h|30m|none", false},
+    {"skip-holidays", nullptr, false}, {"wait-for", "FILE", true},           {"priority", "high|normal|low", false},
+    {"on", "MACHINE", false},          {"description", "TEXT", false},       {"mail-on-launch", "ADDR", true},
+    {"launch-message", "TEXT", false}, {"mail-on-complete", "ADDR", true},   {"complete-message", "TEXT", false},
 };
 
 QString usageLine()
 {
-    return TerminalCommandText::tr("Usage: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | "
-                                   "next N [--count K] | history [N] [--json] | export [--json]");
+    return TerminalCommandText::tr(
+        "Usage: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | "
+        "history [N] [--json] | export [--json] | add SETTINGS | edit N SETTINGS | remove N | enable N | "
+        "disable N | run N | stop N | output N [RUN]\n"
+        "SETTINGS: --program PATH | --reminder TEXT, --rule TEXT, --start \"YYYY-MM-DD HH:MM\", [--args TEXT] "
+        "[--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for FILE...] "
+        "[--priority high|normal|low] [--on MACHINE] [--description TEXT] [--mail-on-launch ADDR...] "
+        "[--launch-message TEXT] [--mail-on-complete ADDR...] [--complete-message TEXT]");
 }
 
 int usageError(const QString& reason)
@@ -58,14 +99,56 @@ bool schedulerStart(int argc, char* argv[])
            normalised == QLatin1String("-stop") || normalised == QLatin1String("-restart");
 }
 
+// A program named without a folder is looked up on PATH; a relative path is taken from here,
+// since the scheduler runs it from elsewhere.
+QString programPath(const QString& given)
+{
+    if (given.isEmpty() || given.startsWith(QLatin1Char('/')))
+        return given;
+    if (!given.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(given);
+        return found.isEmpty() ? given : found;
+    }
+    return QFileInfo(given).absoluteFilePath();
+}
+
+QVariantMap settingsOf(const QCommandLineParser& parser, bool remote)
+{
+    QVariantMap fields;
+    for (const SettingOption& option : kSettingOptions) {
+        const QString name = QLatin1String(option.name);
+        if (!parser.isSet(name))
+            continue;
+        if (!option.valueName)
+            fields[name] = true;
+        else if (option.repeats)
+            fields[name] = parser.values(name);
+        else
+            fields[name] = parser.value(name);
+    }
+    if (parser.isSet(QStringLiteral("no-skip-holidays")))
+        fields[QStringLiteral("skip-holidays")] = false;
+    if (fields.contains(QStringLiteral("program")) && !remote)
+        fields[QStringLiteral("program")] = programPath(parser.value(QStringLiteral("program")));
+    return fields;
+}
+
 int runParsed(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("K"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+    const QCommandLineOption noSkipHolidays(QStringLiteral("no-skip-holidays"));
     parser.addOption(json);
     parser.addOption(count);
+    parser.addOption(dryRun);
+    parser.addOption(noSkipHolidays);
+    for (const SettingOption& option : kSettingOptions)
+        parser.addOption(option.valueName ? QCommandLineOption(QLatin1String(option.name), QString(),
+                                                               QLatin1String(option.valueName))
+                                          : QCommandLineOption(QLatin1String(option.name)));
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     QStringList words = parser.positionalArguments();
@@ -78,13 +161,25 @@ int runParsed(const QStringList& arguments)
             continue;
         if (words.size() < command.minWords || words.size() > command.maxWords)
             return usageError(TerminalCommandText::tr("wrong number of words for %1").arg(name));
-        if (parser.isSet(json) && !command.json)
+        if (parser.isSet(json) && !(command.takes & kJson))
             return usageError(TerminalCommandText::tr("%1 takes no --json").arg(name));
-        if (parser.isSet(count) && !command.count)
+        if (parser.isSet(count) && !(command.takes & kCount))
             return usageError(TerminalCommandText::tr("%1 takes no --count").arg(name));
+        if (parser.isSet(dryRun) && !(command.takes & kDryRun))
+            return usageError(TerminalCommandText::tr("%1 takes no --dry-run").arg(name));
         cli::Request request;
         request.words = words;
         request.json = parser.isSet(json);
+        request.dryRun = parser.isSet(dryRun);
+        const bool remote =
+            parser.isSet(QStringLiteral("on")) && !parser.value(QStringLiteral("on")).trimmed().isEmpty();
+        request.fields = settingsOf(parser, remote);
+        if (parser.isSet(noSkipHolidays) && parser.isSet(QStringLiteral("skip-holidays")))
+            return usageError(TerminalCommandText::tr("--skip-holidays and --no-skip-holidays exclude each other"));
+        if (!(command.takes & kTaskSettings) && (!request.fields.isEmpty() || parser.isSet(noSkipHolidays)))
+            return usageError(TerminalCommandText::tr("%1 takes no task settings").arg(name));
+        if (name == QLatin1String("edit") && request.fields.isEmpty())
+            return usageError(TerminalCommandText::tr("edit needs at least one setting to change"));
         if (parser.isSet(count)) {
             bool ok = false;
             const int k = parser.value(count).toInt(&ok);
