@@ -71,10 +71,12 @@ private Q_SLOTS:
             QVERIFY(shownViewer()->text()->toPlainText().contains(QStringLiteral("Skedo Help")));
             QVERIFY(shownViewer()->text()->isReadOnly());
         } else {
-            QTRY_VERIFY(QFile::exists(bin.filePath(QStringLiteral("opened"))));
-            QFile opened(bin.filePath(QStringLiteral("opened")));
-            QVERIFY(opened.open(QIODevice::ReadOnly));
-            QCOMPARE(opened.readAll().trimmed(), QFile::encodeName(page));
+            // The opener's file exists before its line is written: wait for the line itself.
+            const auto openedText = [&bin] {
+                QFile opened(bin.filePath(QStringLiteral("opened")));
+                return opened.open(QIODevice::ReadOnly) ? opened.readAll().trimmed() : QByteArray();
+            };
+            QTRY_COMPARE(openedText(), QFile::encodeName(page));
             QTest::qWait(100);
             QVERIFY(!shownViewer());
         }
