@@ -39,6 +39,7 @@ bool measure(const char* name, skedo::test::SmtpTestServer::Options options)
         timer.start();
         sendEmail(QStringLiteral("someone@example.org"), kAutoEmailSubject, QStringLiteral("Backup done."),
                   server.server());
+        skedo::test::sendsDone();
         ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     const qsizetype delivered = server.received().size();

@@ -23,7 +23,7 @@ void sendEmail(const QString& recipient, const QString& subject, const QString& 
 QStringList recipientList(const QString& addresses);
 
 // One sendEmail per recipient of the address field. afterEach, when given, runs after every
-// message (the completion e-mails let pending events run between recipients).
+// message.
 void sendEmailToList(const QString& addresses, const QString& subject, const QString& body, const QString& server,
                      const std::function<void()>& afterEach = {});
 

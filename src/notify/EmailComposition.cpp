@@ -4,8 +4,6 @@
 #include "notify/Email.h"
 #include "store/TextNumber.h"
 
-#include <QCoreApplication>
-
 namespace skedo {
 
 bool emailWanted(const TaskRow& row, EmailOccasion occasion)
@@ -45,12 +43,8 @@ void sendTaskEmails(const TaskRow& row, EmailOccasion occasion)
     if (!emailWanted(copy, occasion))
         return;
     const EmailContent content = composeEmail(copy, occasion);
-    const QString server = taskTable().smtpServer;
-    const bool completion = occasion == EmailOccasion::Completion || occasion == EmailOccasion::RemoteCompletion;
-    sendEmailToList(content.addresses, content.subject, content.body, server, [completion] {
-        if (completion && QCoreApplication::instance())
-            QCoreApplication::processEvents();
-    });
+    // The messages go out on the mail worker, so nothing waits for them here.
+    sendEmailToList(content.addresses, content.subject, content.body, taskTable().smtpServer);
 }
 
 } // namespace skedo

@@ -29,9 +29,8 @@ bool emailWanted(const TaskRow& row, EmailOccasion occasion);
 // the subject and its description as the body; everything else sends the auto subject.
 EmailContent composeEmail(const TaskRow& row, EmailOccasion occasion);
 
-// When wanted, one sendEmail per recipient with smtpServer. Completion occasions let pending
-// events run after each message. The row is copied first, so a table changed meanwhile does not
-// change what is sent.
+// When wanted, one sendEmail per recipient with smtpServer. The row is copied first, so a table
+// changed meanwhile does not change what is sent.
 void sendTaskEmails(const TaskRow& row, EmailOccasion occasion);
 
 } // namespace skedo

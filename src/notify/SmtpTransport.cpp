@@ -8,11 +8,12 @@
 #include "notify/ActivityLog.h"
 #include "notify/Credentials.h"
 #include "notify/Email.h"
+#include "notify/SmtpOutbox.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <sys/socket.h>
@@ -160,24 +160,6 @@ QString runJob(const SmtpJob& job)
     return detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(result)) : detail;
 }
 
-// Runs the transfer on a thread of its own while the caller's thread keeps handling paint and
-// timer events in a local loop; user input waits until the send is over, as with a blocking call.
-QString runJobWaiting(const SmtpJob& job)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return runJob(job);
-    QEventLoop loop;
-    QString sent;
-    std::thread worker([&] {
-        sent = runJob(job);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    return sent;
-}
-
 // The text without CR and LF, so that no field can start a header of its own.
 QString withoutLineBreaks(const QString& text)
 {
@@ -194,6 +176,37 @@ void reportFailure(const QString& recipient, const QString& reason)
                             "email server is properly configured.") +
              QStringLiteral(" Reason: ") + withoutLineBreaks(reason) + QLatin1Char('.'));
     showMessage(QStringLiteral("*** EMAIL FAILURE *** Please see log file for details."));
+}
+
+void reportOutcome(const QString& recipient, const QString& failure)
+{
+    if (!failure.isEmpty())
+        reportFailure(recipient, failure);
+}
+
+// Hands a transfer to the outbox, whose worker sends one message after the other while the
+// caller goes on; the outcome is reported on this thread when it comes back. Off the
+// application's thread (or without an application) the transfer runs here and now.
+void dispatch(const QString& recipient, SmtpOutbox::Transfer transfer)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    SmtpOutbox* outbox = app && QThread::currentThread() == app->thread() ? SmtpOutbox::instance() : nullptr;
+    if (!outbox) {
+        reportOutcome(recipient, transfer());
+        return;
+    }
+    static QPointer<SmtpOutbox> connected;
+    if (connected != outbox) {
+        QObject::connect(outbox, &SmtpOutbox::finished, outbox, &reportOutcome);
+        connected = outbox;
+    }
+    outbox->post(recipient, std::move(transfer));
+}
+
+// A failure known before any connection, reported in its turn behind the messages before it.
+void sendFailed(const QString& recipient, const QString& reason)
+{
+    dispatch(recipient, [reason] { return reason; });
 }
 
 bool isAscii(const QByteArray& bytes)
@@ -323,13 +336,13 @@ std::optional<SmtpServer> parseSmtpServer(const QString& server)
 
 void sendEmailBySmtp(const QString& recipientText, const QString& subject, const QString& body, const QString& server)
 {
-    // Events run while the message goes out; a caller's reference into the task table may change.
+    // The message goes out after the call returns; a caller's reference into the task table may change.
     const QString recipient = recipientText;
     SmtpJob job;
     if (credentialsFileExists()) {
         const std::optional<EmailCredentials> credentials = readCredentials();
         if (!credentials) {
-            reportFailure(recipient, QStringLiteral("email.dat cannot be read"));
+            sendFailed(recipient, QStringLiteral("email.dat cannot be read"));
             return;
         }
         job.authenticate = true;
@@ -339,13 +352,13 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
     const std::optional<SmtpServer> parsed = parseSmtpServer(server);
     const QString to = withoutLineBreaks(recipient);
     if (!parsed) {
-        reportFailure(recipient, server.trimmed().isEmpty() ? QStringLiteral("no e-mail server is set")
-                                                            : QStringLiteral("the e-mail server name is not valid"));
+        sendFailed(recipient, server.trimmed().isEmpty() ? QStringLiteral("no e-mail server is set")
+                                                         : QStringLiteral("the e-mail server name is not valid"));
         return;
     }
     // A message to nobody cannot be delivered; some servers would still accept "RCPT TO:<>".
     if (to.trimmed().isEmpty()) {
-        reportFailure(recipient, QStringLiteral("no recipient"));
+        sendFailed(recipient, QStringLiteral("no recipient"));
         return;
     }
     const QString from = QStringLiteral("Skedo@") + parsed->host;
@@ -361,8 +374,7 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
         job.caFile = config().caFile;
     }
     initCurlOnce();
-    if (const QString failure = runJobWaiting(job); !failure.isEmpty())
-        reportFailure(recipient, failure);
+    dispatch(recipient, [job] { return runJob(job); });
 }
 
 void installSmtpTransport()

@@ -1,4 +1,4 @@
-// The SMTP client behind the e-mail seam: libcurl, off the user-interface thread.
+// The SMTP client behind the e-mail seam: libcurl, on a worker thread of its own.
 #pragma once
 
 #include <QString>
@@ -21,9 +21,11 @@ void setSmtpCaFile(const QString& path);
 // Makes the SMTP client the transport of sendEmail. The program calls this once at start.
 void installSmtpTransport();
 
-// The transport itself: credentials from email.dat, the message, the send. The password goes
-// only over TLS (STARTTLS or implicit) unless the e-mail settings allow it without. Every failure
-// writes the failure line, with its reason, to the log, then the failure notice to the pane.
+// The transport itself: credentials from email.dat and the message now, the send on the outbox's
+// worker after the call returns (SmtpOutbox::finished tells when it is done), one message after
+// the other. The password goes only over TLS (STARTTLS or implicit) unless the e-mail settings
+// allow it without. Every failure writes the failure line, with its reason, to the log, then the
+// failure notice to the pane, in the order the messages were sent.
 void sendEmailBySmtp(const QString& recipient, const QString& subject, const QString& body, const QString& server);
 
 struct SmtpServer {

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include "notify/SmtpOutbox.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -167,6 +170,18 @@ private:
     int port_ = 0;
     QString error_;
 };
+
+// Waits until every message handed to the SMTP transport has gone out or failed, its failure
+// reported; false when that takes longer than ms.
+inline bool sendsDone(int ms = 60'000)
+{
+    return QTest::qWaitFor(
+        [] {
+            const SmtpOutbox* outbox = SmtpOutbox::instance();
+            return !outbox || outbox->idle();
+        },
+        ms);
+}
 
 // A loopback port on which nothing listens: bound, read back, closed.
 inline int refusedPort()

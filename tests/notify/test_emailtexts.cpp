@@ -127,20 +127,20 @@ private slots:
 
     // A table row is sent as it stood when the sending began, although the completion e-mails let
     // pending events (which may edit or delete the row) run after each message.
-    void eventsBetweenRecipients_data()
+    void noEventRunsBetweenRecipients_data()
     {
         QTest::addColumn<EmailOccasion>("occasion");
-        QTest::addColumn<bool>("eventsRun");
-        QTest::newRow("launch") << EmailOccasion::Launch << false;
-        QTest::newRow("completion") << EmailOccasion::Completion << true;
-        QTest::newRow("remote start") << EmailOccasion::RemoteStart << false;
-        QTest::newRow("remote completion") << EmailOccasion::RemoteCompletion << true;
+        QTest::newRow("launch") << EmailOccasion::Launch;
+        QTest::newRow("completion") << EmailOccasion::Completion;
+        QTest::newRow("remote start") << EmailOccasion::RemoteStart;
+        QTest::newRow("remote completion") << EmailOccasion::RemoteCompletion;
     }
 
-    void eventsBetweenRecipients()
+    // The messages go out on the mail worker, so no occasion runs an event pass between them;
+    // every recipient gets the same message.
+    void noEventRunsBetweenRecipients()
     {
         QFETCH(EmailOccasion, occasion);
-        QFETCH(bool, eventsRun);
         TestFolder folder;
         TaskTable& t = taskTable();
         t.taskCount = 1;
@@ -162,7 +162,7 @@ private slots:
         });
         sendTaskEmails(t.rows[1], occasion);
         setEmailTransport({});
-        QCOMPARE(editedBefore, (QList<bool>{false, eventsRun}));
+        QCOMPARE(editedBefore, (QList<bool>{false, false}));
         QCOMPARE(bodies.size(), 2);
         QCOMPARE(bodies[1], bodies[0]);
         QVERIFY(!bodies[0].isEmpty());
@@ -180,6 +180,7 @@ private slots:
         const TaskRow r = row(QStringLiteral("/usr/bin/backup"), QStringLiteral("1"), QStringLiteral("1"));
         sendTaskEmails(r, EmailOccasion::Launch);
         sendTaskEmails(r, EmailOccasion::Completion);
+        QVERIFY(sendsDone());
         setEmailTransport({});
         const QList<ReceivedMail> mails = server.received();
         QCOMPARE(mails.size(), 3);
@@ -260,6 +261,8 @@ private slots:
         p.inputs.push_back(QStringLiteral("me@example.org"));
         installSmtpTransport();
         sendTestEmail();
+        // The box does not wait for the send; the failure comes to the log once it is known.
+        QVERIFY(sendsDone());
         setEmailTransport({});
         QVERIFY(folder.read(QStringLiteral("sktab.log")).contains("- Your email message to me@example.org was not"));
         QCOMPARE(p.shown.size(), 2);

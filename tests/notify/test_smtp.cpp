@@ -8,6 +8,7 @@
 #include "notify/Credentials.h"
 #include "notify/Email.h"
 #include "notify/Scramble.h"
+#include "notify/SmtpOutbox.h"
 #include "notify/SmtpTransport.h"
 
 #include <QDateTime>
@@ -109,6 +110,7 @@ private slots:
         sendEmail(QStringLiteral("someone@example.org"), kAutoEmailSubject,
                   QStringLiteral("Backup done.\nSecond line\n.a line with a leading dot"),
                   implicitTls ? QStringLiteral("smtps://") + server.server() : server.server());
+        QVERIFY(sendsDone());
 
         QCOMPARE(paneText(), QString());
         QVERIFY(!folder.exists(QStringLiteral("sktab.log")));
@@ -142,6 +144,7 @@ private slots:
         const QString subject = QStringLiteral("Erinnerung: Gr\u00fc\u00dfe \u2713 ") + QString(60, QChar(0x00e9));
         sendEmail(QStringLiteral("b@example.org"), subject, QStringLiteral("Z\u00fcrich \U0001F600\n"),
                   server.server());
+        QVERIFY(sendsDone());
         const QList<ReceivedMail> mails = server.received();
         QCOMPARE(mails.size(), 1);
         QCOMPARE(mails.first().subject, subject);
@@ -157,6 +160,7 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.error()));
         sendEmail(QStringLiteral("a@example.org\r\n"), QStringLiteral("Hi\r\nBcc: evil@example.org"),
                   QStringLiteral("body"), server.server());
+        QVERIFY(sendsDone());
         const QList<ReceivedMail> mails = server.received();
         QCOMPARE(mails.size(), 1);
         QVERIFY(!mails.first().headerNames.contains(QStringLiteral("Bcc")));
@@ -252,6 +256,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         sendEmail(recipient, kAutoEmailSubject, QStringLiteral("body"), serverText);
+        QVERIFY(sendsDone());
 
         QVERIFY(logWrittenFirst);
         const QStringList log = logLines(folder);
@@ -270,20 +275,46 @@ private slots:
         QVERIFY2(timer.elapsed() < 25'000, "the shortened time-outs were not applied");
     }
 
-    // While a send waits, the caller's thread keeps handling its events (the window keeps painting).
-    void eventsRunWhileSendWaits()
+    // A send holds nobody up: the call returns at once, the caller's thread runs no event pass
+    // for it, and the outcomes come back queued, in the order the messages were sent.
+    void sendReturnsAtOnceAndReportsInOrder()
     {
         TestFolder folder;
         setSmtpTimeouts({2s, 2s});
-        SmtpTestServer server({QString(), false, true});
-        QVERIFY2(server.start(), qPrintable(server.error()));
+        SmtpTestServer silent({QString(), false, true});
+        QVERIFY2(silent.start(), qPrintable(silent.error()));
+        SmtpTestServer working({});
+        QVERIFY2(working.start(), qPrintable(working.error()));
+        QStringList outcomes;
+        QObject listening; // the connection ends with the test
+        QObject::connect(SmtpOutbox::instance(), &SmtpOutbox::finished, &listening,
+                         [&](const QString& recipient, const QString& failure) {
+                             outcomes << recipient +
+                                             (failure.isEmpty() ? QStringLiteral(" sent") : QStringLiteral(" failed"));
+                         });
         int ticks = 0;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(50);
-        sendEmail(QStringLiteral("x@example.org"), kAutoEmailSubject, QStringLiteral("body"), server.server());
+        QElapsedTimer call;
+        call.start();
+        sendEmail(QStringLiteral("first@example.org"), kAutoEmailSubject, QStringLiteral("body"), silent.server());
+        sendEmail(QStringLiteral("second@example.org"), kAutoEmailSubject, QStringLiteral("body"), QString());
+        sendEmail(QStringLiteral("third@example.org"), kAutoEmailSubject, QStringLiteral("body"), working.server());
+        const qint64 returnedAfter = call.elapsed();
+        QCOMPARE(ticks, 0); // no event ran inside the calls
+        QVERIFY(!SmtpOutbox::instance()->idle());
+        QVERIFY2(returnedAfter < 1000, qPrintable(QString::number(returnedAfter)));
+        QVERIFY(paneText().isEmpty());
+        QVERIFY(sendsDone());
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
-        QVERIFY(paneText().contains(kFailurePane));
+        QCOMPARE(outcomes,
+                 (QStringList{"first@example.org failed", "second@example.org failed", "third@example.org sent"}));
+        const QStringList log = logLines(folder);
+        QCOMPARE(log.size(), 2);
+        QVERIFY(!reasonOf(log.at(0), QStringLiteral("first@example.org")).isEmpty());
+        QCOMPARE(reasonOf(log.at(1), QStringLiteral("second@example.org")), QStringLiteral("no e-mail server is set"));
+        QCOMPARE(working.received().size(), 1);
     }
 
     // A server that takes the message and never confirms it holds the send for the whole bound
@@ -299,6 +330,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         sendEmail(QStringLiteral("x@example.org"), kAutoEmailSubject, QStringLiteral("body"), server.server());
+        QVERIFY(sendsDone());
         const qint64 elapsed = timer.elapsed();
         QVERIFY(paneText().contains(kFailurePane));
         QVERIFY(!reasonOf(logLines(folder).value(0), QStringLiteral("x@example.org")).isEmpty());
@@ -315,6 +347,7 @@ private slots:
         int between = 0;
         sendEmailToList(QStringLiteral(" a@example.org  b@example.org "), kAutoEmailSubject, QStringLiteral("done"),
                         server.server(), [&] { ++between; });
+        QVERIFY(sendsDone());
         QCOMPARE(between, 3);
         const QList<ReceivedMail> mails = server.received();
         QCOMPARE(mails.size(), 2);

@@ -52,6 +52,7 @@ private slots:
             monitorTick();
             QTest::qWait(20);
         }
+        QVERIFY(sendsDone());
         setEmailTransport({});
         QCOMPARE(t.at(1, Field::status), statustext::active);
 
