@@ -5,6 +5,7 @@
 #include "core/LocalZone.h"
 #include "engine/RunHistory.h"
 #include "engine/Scheduler.h"
+#include "lifecycle/ProgramEnd.h"
 #include "lifecycle/Startup.h"
 #include "lifecycle/SystemdService.h"
 #include "lifecycle/TerminationSignals.h"
@@ -61,6 +62,8 @@ int main(int argc, char* argv[])
     skedo::Scheduler scheduler;
     // A set clock may come with a new zone (a move, a changed /etc/localtime on a system without a watch).
     QObject::connect(&scheduler, &skedo::Scheduler::clockChanged, [] { skedo::localzone::refresh(); });
+    // While the mail on its way gets its last seconds, nothing new starts.
+    QObject::connect(&skedo::programEnd(), &skedo::ProgramEnd::ending, &scheduler, &skedo::Scheduler::disableTimers);
     skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
     skedo::uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
 

@@ -4,9 +4,11 @@
 #include "core/AppState.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
+#include "lifecycle/ProgramEnd.h"
 #include "lifecycle/ServiceControl.h"
 #include "lifecycle/SingleInstance.h"
 #include "notify/ActivityLog.h"
+#include "notify/SmtpTransport.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
@@ -32,12 +34,9 @@ template <typename Action, typename... Args> void run(const Action& action, Args
         action(std::forward<Args>(args)...);
 }
 
-// Queued, so that it also ends a copy whose event loop has not started yet; exit() rather than
-// quit(), which would close the main window a second time.
 void endProcess()
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    endProgramAfterMail();
 }
 
 } // namespace
@@ -108,6 +107,7 @@ bool unloadMainWindow(const ShutdownWindow& window)
 
 void endProcessNow()
 {
+    giveUpEmails();
     QCoreApplication::exit(0);
 }
 

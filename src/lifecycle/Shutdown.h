@@ -23,10 +23,11 @@ QString exitQuestionText();
 void exitCommand(const ShutdownWindow& window);
 
 // The unload of the main window, for every close. True when the window closes; the process
-// then ends (the application's event loop is asked to quit). False when the close is refused.
+// then ends (endProgramAfterMail). False when the close is refused.
 bool unloadMainWindow(const ShutdownWindow& window);
 
-// Leaves the event loop now, without the shutdown steps (the service install hands over).
+// Leaves the event loop now, without the shutdown steps (the service install hands over); the
+// e-mails still on their way are given up, each with its failure line.
 void endProcessNow();
 
 // mnuWarnOnExit: toggles warnOnExit between "y" and the empty text and saves the task file.

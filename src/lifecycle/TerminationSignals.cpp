@@ -1,6 +1,8 @@
 // A self-pipe turns SIGTERM and SIGINT into a quit of the application's event loop.
 #include "lifecycle/TerminationSignals.h"
 
+#include "lifecycle/ProgramEnd.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -37,9 +39,9 @@ void quitOnTerminationSignals()
         char buffer[16];
         while (::read(quitPipe[0], buffer, sizeof buffer) > 0) {
         }
-        // exit(), not quit(): quit() would close the windows first, and the main window's close
-        // asks the exit question, which nobody answers at a log-out or a systemctl stop.
-        QCoreApplication::exit(0);
+        // Not quit(): quit() would close the windows first, and the main window's close asks
+        // the exit question, which nobody answers at a log-out or a systemctl stop.
+        endProgramAfterMail();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

@@ -4,16 +4,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <chrono>
-#include <optional>
-
 namespace skedo {
-namespace {
-
-// Once the application ends, what is still queued may go out for this long before it is dropped.
-constexpr auto kDrainAtExit = std::chrono::seconds(30);
-
-} // namespace
 
 SmtpOutbox* SmtpOutbox::instance()
 {
@@ -29,6 +20,8 @@ SmtpOutbox* SmtpOutbox::instance()
 SmtpOutbox::SmtpOutbox(QObject* parent) : QObject(parent)
 {
     connect(this, &SmtpOutbox::transferDone, this, &SmtpOutbox::handleDone, Qt::QueuedConnection);
+    drainBound_.setSingleShot(true);
+    connect(&drainBound_, &QTimer::timeout, this, &SmtpOutbox::abandon);
     worker_ = std::thread([this] { work(); });
 }
 
@@ -37,46 +30,116 @@ SmtpOutbox::~SmtpOutbox()
     {
         std::lock_guard guard(lock_);
         stopping_ = true;
+        cancelled_ = true;
     }
     wake_.notify_all();
     worker_.join();
 }
 
+QString SmtpOutbox::abandonedReason()
+{
+    return QStringLiteral("the program ended before the message could be sent");
+}
+
 void SmtpOutbox::post(const QString& recipient, Transfer transfer)
 {
-    ++pending_;
+    waiting_.push_back(recipient);
+    ++posted_;
     {
         std::lock_guard guard(lock_);
-        queue_.push_back({recipient, std::move(transfer)});
+        queue_.push_back({generation_, recipient, std::move(transfer)});
     }
     wake_.notify_one();
 }
 
+void SmtpOutbox::whenHandled(std::function<void()> then)
+{
+    if (waiting_.empty())
+        then();
+    else
+        handledWaits_.push_back({posted_, std::move(then)});
+}
+
+void SmtpOutbox::drain(std::chrono::milliseconds bound, std::function<void()> then)
+{
+    if (waiting_.empty() && !afterDrain_) {
+        then();
+        return;
+    }
+    if (afterDrain_) {
+        afterDrain_ = [first = std::move(afterDrain_), then = std::move(then)] {
+            first();
+            then();
+        };
+        return;
+    }
+    afterDrain_ = std::move(then);
+    drainBound_.start(bound);
+}
+
 void SmtpOutbox::work()
 {
-    std::optional<std::chrono::steady_clock::time_point> stopSeen;
     std::unique_lock guard(lock_);
     for (;;) {
         wake_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_ && !stopSeen)
-            stopSeen = std::chrono::steady_clock::now();
-        if (queue_.empty() || (stopSeen && std::chrono::steady_clock::now() - *stopSeen > kDrainAtExit))
+        if (stopping_)
             return;
         Job job = std::move(queue_.front());
         queue_.pop_front();
+        cancelled_ = false;
         guard.unlock();
-        const QString failure = job.transfer();
+        const QString failure = job.transfer(cancelled_);
         guard.lock();
         // Once the application is going, nobody is left to handle the result.
         if (!stopping_)
-            Q_EMIT transferDone(job.recipient, failure);
+            Q_EMIT transferDone(job.generation, job.recipient, failure);
     }
 }
 
-void SmtpOutbox::handleDone(const QString& recipient, const QString& failure)
+void SmtpOutbox::handleDone(quint64 generation, const QString& recipient, const QString& failure)
 {
-    --pending_;
+    // A result of a message already given up at the drain's bound; its line has been written.
+    if (generation != generation_ || waiting_.empty())
+        return;
+    waiting_.pop_front();
+    ++handled_;
     Q_EMIT finished(recipient, failure);
+    runHandledWaits();
+}
+
+void SmtpOutbox::runHandledWaits()
+{
+    std::vector<HandledWait> due;
+    std::erase_if(handledWaits_, [&](HandledWait& wait) {
+        if (wait.upTo > handled_)
+            return false;
+        due.push_back(std::move(wait));
+        return true;
+    });
+    // Queued: a wait may show a box, whose own event loop must not run inside this handler.
+    for (HandledWait& wait : due)
+        QMetaObject::invokeMethod(this, std::move(wait.then), Qt::QueuedConnection);
+    if (afterDrain_ && waiting_.empty()) {
+        drainBound_.stop();
+        QMetaObject::invokeMethod(this, std::exchange(afterDrain_, {}), Qt::QueuedConnection);
+    }
+}
+
+void SmtpOutbox::abandon()
+{
+    {
+        std::lock_guard guard(lock_);
+        queue_.clear();
+        ++generation_;
+        cancelled_ = true;
+    }
+    const std::deque<QString> givenUp = std::exchange(waiting_, {});
+    handled_ = posted_;
+    handledWaits_.clear();
+    for (const QString& recipient : givenUp)
+        Q_EMIT finished(recipient, abandonedReason());
+    if (afterDrain_)
+        QMetaObject::invokeMethod(this, std::exchange(afterDrain_, {}), Qt::QueuedConnection);
 }
 
 } // namespace skedo

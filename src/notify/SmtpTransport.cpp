@@ -21,6 +21,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -110,8 +111,14 @@ void boundClosingQuit(CURL* curl, const OpenSockets& sockets, bool sent, std::ch
         ::shutdown(fd, SHUT_RDWR);
 }
 
+// Asked by libcurl while the transfer runs: a nonzero answer ends it (the program is ending).
+int stopWhenCancelled(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(userdata)->load() ? 1 : 0;
+}
+
 // What came of one transfer: empty when the message went out, else why not (never the password).
-QString runJob(const SmtpJob& job)
+QString runJob(const SmtpJob& job, const std::atomic<bool>& cancelled)
 {
     CURL* curl = curl_easy_init();
     if (!curl)
@@ -127,6 +134,9 @@ QString runJob(const SmtpJob& job)
     curl_easy_setopt(curl, CURLOPT_URL, job.url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancelled));
     // With a password to send, a server that offers no STARTTLS (or a man in the middle who
     // removed it from its answer) ends the session before AUTH.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(job.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
@@ -192,7 +202,8 @@ void dispatch(const QString& recipient, SmtpOutbox::Transfer transfer)
     QCoreApplication* app = QCoreApplication::instance();
     SmtpOutbox* outbox = app && QThread::currentThread() == app->thread() ? SmtpOutbox::instance() : nullptr;
     if (!outbox) {
-        reportOutcome(recipient, transfer());
+        const std::atomic<bool> notCancelled{false};
+        reportOutcome(recipient, transfer(notCancelled));
         return;
     }
     static QPointer<SmtpOutbox> connected;
@@ -206,7 +217,7 @@ void dispatch(const QString& recipient, SmtpOutbox::Transfer transfer)
 // A failure known before any connection, reported in its turn behind the messages before it.
 void sendFailed(const QString& recipient, const QString& reason)
 {
-    dispatch(recipient, [reason] { return reason; });
+    dispatch(recipient, [reason](const std::atomic<bool>&) { return reason; });
 }
 
 bool isAscii(const QByteArray& bytes)
@@ -374,7 +385,37 @@ void sendEmailBySmtp(const QString& recipientText, const QString& subject, const
         job.caFile = config().caFile;
     }
     initCurlOnce();
-    dispatch(recipient, [job] { return runJob(job); });
+    dispatch(recipient, [job](const std::atomic<bool>& cancelled) { return runJob(job, cancelled); });
+}
+
+void whenEmailsHandled(std::function<void()> then)
+{
+    SmtpOutbox* outbox = SmtpOutbox::instance();
+    if (outbox)
+        outbox->whenHandled(std::move(then));
+    else
+        then();
+}
+
+void finishEmailsBeforeExit(std::function<void()> then)
+{
+    SmtpOutbox* outbox = SmtpOutbox::instance();
+    if (!outbox) {
+        then();
+        return;
+    }
+    std::chrono::milliseconds bound;
+    {
+        std::lock_guard guard(config().lock);
+        bound = config().timeouts.total;
+    }
+    outbox->drain(bound, std::move(then));
+}
+
+void giveUpEmails()
+{
+    if (SmtpOutbox* outbox = SmtpOutbox::instance())
+        outbox->abandon();
 }
 
 void installSmtpTransport()

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace skedo {
@@ -27,6 +28,18 @@ void installSmtpTransport();
 // allow it without. Every failure writes the failure line, with its reason, to the log, then the
 // failure notice to the pane, in the order the messages were sent.
 void sendEmailBySmtp(const QString& recipient, const QString& subject, const QString& body, const QString& server);
+
+// Runs then once every message handed to the transport so far has its outcome reported (a
+// failure's line is in the log by then): at once when none is on its way, else from a later pass
+// of the event loop. Nothing waits meanwhile.
+void whenEmailsHandled(std::function<void()> then);
+
+// For the end of the program: then runs once the messages on their way have their outcomes, or
+// once one send's time limit has passed. At that bound the send under way is cut short, and every
+// message not sent gets its failure line (the program ended before it could be sent) first.
+void finishEmailsBeforeExit(std::function<void()> then);
+// The same bound reached at once: the failure lines of the messages not done are written now.
+void giveUpEmails();
 
 struct SmtpServer {
     QString host; // as written, IPv6 literals with their brackets

@@ -3,6 +3,7 @@
 
 #include "core/Prompt.h"
 #include "notify/Email.h"
+#include "notify/SmtpTransport.h"
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,13 @@ void sendTestEmail()
               TestEmailText::tr("This is a test email from Skedo! Please do not reply to this email message. If you "
                                 "have received this email, you will be able to receive auto-emails from Skedo!"),
               server.trimmed());
-    tell(PromptIcon::Information, TestEmailText::tr("Message Sent"),
-         TestEmailText::tr("A test message has been sent. Please open your default email viewer to see if you have "
-                           "received the test email message."));
+    // The box tells of the attempt once its outcome is known, so a failure is in the log first;
+    // nothing waits for the send meanwhile.
+    whenEmailsHandled([] {
+        tell(PromptIcon::Information, TestEmailText::tr("Message Sent"),
+             TestEmailText::tr("A test message has been sent. Please open your default email viewer to see if you "
+                               "have received the test email message."));
+    });
 }
 
 } // namespace skedo

@@ -8,7 +8,8 @@ namespace skedo {
 inline const QString kTestEmailSubject = QStringLiteral("Test Email for Skedo");
 
 // Asks for one address and sends the test message to the configured server (row 0 field 7);
-// tells the user when no server is configured, and that the message went out after every try.
+// tells the user when no server is configured, and that the message went out after every try,
+// once the try's outcome is known (the call returns before).
 void sendTestEmail();
 
 } // namespace skedo

@@ -5,6 +5,7 @@
 
 #include "notify/Email.h"
 #include "notify/EmailComposition.h"
+#include "notify/SmtpOutbox.h"
 #include "notify/SmtpTransport.h"
 #include "notify/TestEmail.h"
 #include "store/TaskTable.h"
@@ -13,6 +14,7 @@
 
 using namespace skedo;
 using namespace skedo::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -252,21 +254,33 @@ private slots:
                                                "to see if you have received the test email message."));
     }
 
-    // A failed test send is logged and still followed by the "Message Sent" box.
-    void failedTestEmailStillTellsSent()
+    // A failed test send is logged and still followed by the "Message Sent" box, which comes only
+    // once the outcome is known (a server that never answers holds it for the time-out), while
+    // nothing waits for the send meanwhile.
+    void failedTestEmailTellsSentOnceTheOutcomeIsKnown()
     {
         TestFolder folder;
-        taskTable().at(0, SettingsField::mailServer) = QStringLiteral("127.0.0.1:") + QString::number(refusedPort());
+        setSmtpTimeouts({2s, 2s});
+        SmtpTestServer silent({QString(), false, true});
+        QVERIFY2(silent.start(), qPrintable(silent.error()));
+        taskTable().at(0, SettingsField::mailServer) = silent.server();
         ScriptedPrompt p;
         p.inputs.push_back(QStringLiteral("me@example.org"));
         installSmtpTransport();
+        qsizetype boxesAtOutcome = -1;
+        QObject listening; // the connection ends with the test
+        QObject::connect(SmtpOutbox::instance(), &SmtpOutbox::finished, &listening,
+                         [&] { boxesAtOutcome = p.shown.size(); });
         sendTestEmail();
-        // The box does not wait for the send; the failure comes to the log once it is known.
-        QVERIFY(sendsDone());
+        QCOMPARE(p.shown.size(), 1); // the address only: the outcome is not known yet
+        QVERIFY(!folder.exists(QStringLiteral("sktab.log")));
+        QVERIFY(QTest::qWaitFor([&] { return p.shown.size() == 2; }, 60'000));
         setEmailTransport({});
+        setSmtpTimeouts({});
+        QCOMPARE(boxesAtOutcome, 1);
         QVERIFY(folder.read(QStringLiteral("sktab.log")).contains("- Your email message to me@example.org was not"));
-        QCOMPARE(p.shown.size(), 2);
         QCOMPARE(p.last().caption, QStringLiteral("Message Sent"));
+        QCOMPARE(p.unexpected, 0);
     }
 };
 

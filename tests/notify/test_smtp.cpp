@@ -317,6 +317,49 @@ private slots:
         QCOMPARE(working.received().size(), 1);
     }
 
+    // At the end of the program the outbox waits no longer than its bound: the message under way
+    // (to a server that takes it and never confirms it) is cut short, the one behind it is given up, each gets its
+    // failure line in the order sent, and the worker is free at once for what comes after.
+    void drainGivesUpAtItsBound()
+    {
+        TestFolder folder;
+        SmtpTestServer stalling({QString(), false, false, true});
+        QVERIFY2(stalling.start(), qPrintable(stalling.error()));
+        SmtpTestServer working({});
+        QVERIFY2(working.start(), qPrintable(working.error()));
+        SmtpOutbox* outbox = SmtpOutbox::instance();
+        bool drained = false;
+        outbox->drain(0ms, [&] { drained = true; });
+        QVERIFY(drained); // nothing on its way: at once
+
+        // The transfers keep their own 30 s limit: only the drain's bound can end them sooner.
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        const QStringList cut{QStringLiteral("first@example.org"), QStringLiteral("second@example.org")};
+        for (const QString& recipient : cut)
+            sendEmail(recipient, kAutoEmailSubject, QStringLiteral("body"), stalling.server());
+        QElapsedTimer timer;
+        timer.start();
+        drained = false;
+        outbox->drain(300ms, [&] { drained = true; });
+        QVERIFY(!drained);
+        QVERIFY(QTest::qWaitFor([&] { return drained; }, 60'000));
+        QVERIFY2(timer.elapsed() >= 300 * 95 / 100, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(outbox->idle());
+        QStringList log = logLines(folder);
+        QCOMPARE(log.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(reasonOf(log.at(i), cut.at(i)), SmtpOutbox::abandonedReason());
+
+        sendEmail(QStringLiteral("third@example.org"), kAutoEmailSubject, QStringLiteral("body"), working.server());
+        QVERIFY(sendsDone());
+        QCOMPARE(working.received().size(), 1);
+        // Had the cut transfer kept the worker, the third message would wait out its 30 s.
+        QVERIFY2(sinceFirst.elapsed() < SmtpTimeouts{}.total.count(),
+                 qPrintable(QString::number(sinceFirst.elapsed())));
+        QCOMPARE(logLines(folder), log); // the cut transfer's late result wrote nothing
+    }
+
     // A server that takes the message and never confirms it holds the send for the whole bound
     // only: the closing QUIT gets no second wait of its own.
     void unconfirmedMessageHeldOnlyForTheBound()
