@@ -2,6 +2,7 @@
 #include "remote/RemoteTransport.h"
 
 #include "remote/AgentTransport.h"
+#include "remote/SlurmTransport.h"
 #include "remote/SshTransport.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<RemoteTransport>> registeredTransports()
 {
     std::vector<std::unique_ptr<RemoteTransport>> list;
     list.push_back(std::make_unique<SshTransport>());
+    list.push_back(std::make_unique<SlurmTransport>());
     list.push_back(std::make_unique<AgentTransport>()); // every machine: last
     return list;
 }
