@@ -6,7 +6,6 @@
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
-#include "engine/EventWait.h"
 #include "engine/Launcher.h"
 #include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
@@ -22,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -329,8 +329,13 @@ void stopTaskByUser(int row)
         } else {
             callHook(remoteSeam().stopRemoteTask, row, machine);
         }
-        processPendingEvents();
-        reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.'));
+        // The line follows the events already pending (the grid's redraw, an answer that has
+        // arrived), from the next pass rather than from a pass run inside this command.
+        const QString line = QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.');
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QTimer::singleShot(0, app, [line] { reportEvent(line); });
+        else
+            reportEvent(line);
         return;
     }
     if (KillProcess(rt.processId, 0)) {

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -453,10 +454,14 @@ private Q_SLOTS:
         QCOMPARE(prompt.last().text, question);
         QCOMPARE(taskTable().at(1, Field::status), status); // No changes nothing
         prompt.answers = {PromptAnswer::Yes};
+        bool pendingRan = false;
+        QTimer::singleShot(0, [&] { pendingRan = true; });
         skedo::stopTaskByUser(1);
+        QVERIFY(!pendingRan); // the command runs no event pass of its own
         remoteSeam().stopRemoteTask = nullptr;
         QCOMPARE(taskTable().at(1, Field::status), statusAfter);
-        QVERIFY(logText(folder).contains(line));
+        // A remote stop writes its line from the next pass, once the events pending have run.
+        QTRY_VERIFY(logText(folder).contains(line));
         QVERIFY(paneText().contains(line));
         QCOMPARE(stopped.size(), (!waiting && status == QLatin1String("Running")) ? 1 : 0);
     }

@@ -147,7 +147,7 @@ void TestEndToEnd::userStopsIt()
     QCOMPARE(fx.prompt.last().text,
              QStringLiteral("Task number 1 (/bin/sleep) is currently running on 127.0.0.1! Do you wish to run stop "
                             "this process?"));
-    QVERIFY(logText().contains(QStringLiteral("- User terminated task 1 /bin/sleep on 127.0.0.1.")));
+    QTRY_VERIFY(logText().contains(QStringLiteral("- User terminated task 1 /bin/sleep on 127.0.0.1.")));
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("- Completed task 1 /bin/sleep on 127.0.0.1.")), 15000);
     QCOMPARE(agent.stop(), 0);

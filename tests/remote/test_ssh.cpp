@@ -390,8 +390,8 @@ void TestSsh::stopLeavesNothingThere()
     } else {
         fx.prompt.answers.push_back(PromptAnswer::Yes);
         stopTaskByUser(1);
-        QVERIFY(reported(QStringLiteral("- User terminated task ") + label + QStringLiteral(" on ") +
-                         SshdRunner::kMachine + QLatin1Char('.')));
+        QTRY_VERIFY(reported(QStringLiteral("- User terminated task ") + label + QStringLiteral(" on ") +
+                             SshdRunner::kMachine + QLatin1Char('.')));
     }
     QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task ") + label + QStringLiteral(" on ") +
                                       SshdRunner::kMachine + QLatin1Char('.')),

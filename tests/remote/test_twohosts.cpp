@@ -444,7 +444,7 @@ void SchedulerSide::forgedAnswerDroppedAndUserStops()
     QCOMPARE(fx.prompt.last().text,
              QStringLiteral("Task number 1 (/bin/sleep) is currently running on 192.0.2.2! Do you wish to run stop "
                             "this process?"));
-    QVERIFY(reported(QStringLiteral("- User terminated task 1 /bin/sleep on 192.0.2.2.")));
+    QTRY_VERIFY(reported(QStringLiteral("- User terminated task 1 /bin/sleep on 192.0.2.2.")));
     QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::active, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("- Completed task 1 /bin/sleep on 192.0.2.2.")), 30000);
     QVERIFY(fx.reply(1).isEmpty());
