@@ -307,7 +307,7 @@ void launchTask(const QString& numberText, QString& commandLine)
         if (movesNextStart(row, manual))
             advanceTask(row);
         recordRemoteSent(row, due);
-        callHook(remoteSeam().executeRemoteTask, row, t.at(row, Field::runTaskOn), commandLine);
+        emit remoteSeam().executeRemoteTask(row, t.at(row, Field::runTaskOn), commandLine);
         refreshTaskList();
         emit hooks().setBusyCursor(false);
         return;

@@ -72,7 +72,7 @@ void enforceLimit(int row)
         refreshTaskList();
     } else {
         const QString machine = t.at(row, Field::runTaskOn);
-        callHook(remoteSeam().stopRemoteTask, row, machine);
+        emit remoteSeam().stopRemoteTask(row, machine);
         rt.startedAt.clear();
         rt.waitLogged = false;
         t.at(row, Field::status) = statustext::active;
@@ -327,7 +327,7 @@ void stopTaskByUser(int row)
             t.at(row, Field::status) = statustext::active;
             refreshTaskList();
         } else {
-            callHook(remoteSeam().stopRemoteTask, row, machine);
+            emit remoteSeam().stopRemoteTask(row, machine);
         }
         // The line follows the events already pending (the grid's redraw, an answer that has
         // arrived), from the next pass rather than from a pass run inside this command.

@@ -1,28 +1,25 @@
-// The launcher's, the tick's and the monitor's hand-off of remote tasks to the remote protocol.
+// The launcher's, the tick's and the monitor's hand-off of remote tasks to the remote layer.
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <functional>
 
 namespace skedo {
 
-struct RemoteSeam {
+// The engine emits; installRemoteProtocol (remote) connects each signal once to the transport of
+// the machine. A signal nobody connects does nothing; tests connect their own listeners.
+class RemoteSeam final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
     // executeRemoteTask (row, machine, command line)
-    std::function<void(int row, const QString& machine, const QString& commandLine)> executeRemoteTask;
+    void executeRemoteTask(int row, const QString& machine, const QString& commandLine);
     // stopRemoteTask (row, machine)
-    std::function<void(int row, const QString& machine)> stopRemoteTask;
+    void stopRemoteTask(int row, const QString& machine);
     // The task's next start has come while its remote run is still in progress (row, machine).
-    std::function<void(int row, const QString& machine)> askWhetherAlive;
+    void askWhetherAlive(int row, const QString& machine);
 };
 
-// Filled by the remote layer when the program starts; empty hooks do nothing.
+// The one seam of the process.
 RemoteSeam& remoteSeam();
-
-// Calls the hook when it is filled; an empty hook is a no-op.
-template <typename Hook, typename... Args> void callHook(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 } // namespace skedo

@@ -179,7 +179,7 @@ RowOutcome handleDueRow(int row, const DueRow& due)
             advanceTask(row); // an occurrence that falls while the task still runs is skipped
         // A remote run's end is only known from its machine's word, which may have been lost.
         if (due.dueByStart && !t.at(row, Field::runTaskOn).isEmpty())
-            callHook(remoteSeam().askWhetherAlive, row, t.at(row, Field::runTaskOn));
+            emit remoteSeam().askWhetherAlive(row, t.at(row, Field::runTaskOn));
         return RowOutcome::Continue;
     }
     const FrequencyRule rule = FrequencyRule::parse(t.at(row, Field::frequency));

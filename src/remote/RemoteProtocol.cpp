@@ -386,14 +386,20 @@ quint16 remoteAgentPort()
 
 void installRemoteProtocol()
 {
-    // Each machine's transport: the agent, or one that claims the machine (SSH).
-    remoteSeam().executeRemoteTask = [](int row, const QString& machine, const QString& commandLine) {
-        transportFor(machine).run(row, machine, commandLine);
-    };
-    remoteSeam().stopRemoteTask = [](int row, const QString& machine) { transportFor(machine).stop(row, machine); };
-    remoteSeam().askWhetherAlive = [](int row, const QString& machine) {
-        transportFor(machine).askWhetherAlive(row, machine);
-    };
+    // Each machine's transport: the agent, or one that claims the machine (SSH). Connected once,
+    // however often this runs, so that no hand-off reaches a transport twice.
+    static bool connected = false;
+    if (!std::exchange(connected, true)) {
+        RemoteSeam* seam = &remoteSeam();
+        QObject::connect(seam, &RemoteSeam::executeRemoteTask, seam,
+                         [](int row, const QString& machine, const QString& commandLine) {
+                             transportFor(machine).run(row, machine, commandLine);
+                         });
+        QObject::connect(seam, &RemoteSeam::stopRemoteTask, seam,
+                         [](int row, const QString& machine) { transportFor(machine).stop(row, machine); });
+        QObject::connect(seam, &RemoteSeam::askWhetherAlive, seam,
+                         [](int row, const QString& machine) { transportFor(machine).askWhetherAlive(row, machine); });
+    }
     installRemoteCheck();
 }
 

@@ -507,12 +507,14 @@ private Q_SLOTS:
         putArguments(1, QStringLiteral("-x"));
         taskTable().at(1, Field::runTaskOn) = QStringLiteral("build-host");
         QList<std::tuple<int, QString, QString>> handed;
-        remoteSeam().executeRemoteTask = [&](int row, const QString& machine, const QString& line) {
-            handed.append({row, machine, line});
-        };
+        QObject listening;
+        connect(&remoteSeam(), &RemoteSeam::executeRemoteTask, &listening,
+                [&](int row, const QString& machine, const QString& line) {
+                    handed.append({row, machine, line});
+                });
         QString commandLine = QStringLiteral(" /opt/job -x ");
         launchTask(QStringLiteral("1"), commandLine);
-        remoteSeam().executeRemoteTask = nullptr;
+        disconnect(&remoteSeam(), nullptr, &listening, nullptr);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed[0], std::make_tuple(1, QStringLiteral("build-host"), QStringLiteral("/opt/job -x")));
         QCOMPARE(taskTable().at(1, Field::status), statustext::starting);

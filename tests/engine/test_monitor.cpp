@@ -340,11 +340,11 @@ private Q_SLOTS:
         taskTable().at(1, Field::stopAfter) = QStringLiteral("Minutes 10");
         taskTable().state(1).startedAt = datetext::defaultText(QDateTime(today, QTime(9, 0)));
         QStringList stopped;
-        remoteSeam().stopRemoteTask = [&](int row, const QString& machine) {
-            stopped << QString::number(row) + QLatin1Char('@') + machine;
-        };
+        QObject listening;
+        connect(&remoteSeam(), &RemoteSeam::stopRemoteTask, &listening,
+                [&](int row, const QString& machine) { stopped << QString::number(row) + QLatin1Char('@') + machine; });
         monitorTick();
-        remoteSeam().stopRemoteTask = nullptr;
+        disconnect(&remoteSeam(), nullptr, &listening, nullptr);
         QCOMPARE(stopped, QStringList{QStringLiteral("1@far")});
         QVERIFY(paneText().contains(QStringLiteral("- Terminated task 1 /opt/job on far.")));
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
@@ -447,7 +447,8 @@ private Q_SLOTS:
         taskTable().at(1, Field::runTaskOn) = machine;
         taskTable().state(1).waitLogged = waiting;
         QStringList stopped;
-        remoteSeam().stopRemoteTask = [&](int, const QString& m) { stopped << m; };
+        QObject listening;
+        connect(&remoteSeam(), &RemoteSeam::stopRemoteTask, &listening, [&](int, const QString& m) { stopped << m; });
         ScriptedPrompt prompt;
         prompt.answers = {PromptAnswer::No};
         skedo::stopTaskByUser(1);
@@ -458,7 +459,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] { pendingRan = true; });
         skedo::stopTaskByUser(1);
         QVERIFY(!pendingRan); // the command runs no event pass of its own
-        remoteSeam().stopRemoteTask = nullptr;
+        disconnect(&remoteSeam(), nullptr, &listening, nullptr);
         QCOMPARE(taskTable().at(1, Field::status), statusAfter);
         // A remote stop writes its line from the next pass, once the events pending have run.
         QTRY_VERIFY(logText(folder).contains(line));
