@@ -697,6 +697,21 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>SlurmTransport</name>
+    <message>
+        <source>Unable to reach the Slurm cluster %1.</source>
+        <translation>Der Slurm-Cluster %1 ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Unable to reach the Slurm cluster %1: %2.</source>
+        <translation>Der Slurm-Cluster %1 ist nicht erreichbar: %2.</translation>
+    </message>
+    <message>
+        <source>Skedo hands tasks to the cluster with its own commands (sbatch, squeue, scancel, srun, sinfo): this computer must be a login node of the cluster, with munge running and the cluster&apos;s slurm.conf, and your account must be allowed to submit jobs.</source>
+        <translation>Skedo übergibt Aufgaben mit den Befehlen des Clusters (sbatch, squeue, scancel, srun, sinfo): Dieser Rechner muss ein Anmeldeknoten des Clusters sein, mit laufendem munge und der slurm.conf des Clusters, und Ihr Konto muss Jobs abschicken dürfen.</translation>
+    </message>
+</context>
+<context>
     <name>TaskFile</name>
     <message>
         <source>%1 could not be kept before its replacement (%2).</source>

@@ -145,7 +145,7 @@ QString defaultSlurmConfigFile()
     return fromEnvironment.isEmpty() ? QStringLiteral("/etc/slurm/slurm.conf") : fromEnvironment;
 }
 
-QStringList findSlurmClusters(int timeLimitMs)
+QStringList findSlurmClusters(int timeLimitMs, const std::atomic<bool>* cancelled)
 {
     struct Asked {
         QString name;
@@ -163,8 +163,14 @@ QStringList findSlurmClusters(int timeLimitMs)
     const QDeadlineTimer deadline(timeLimitMs);
     QStringList found;
     for (const Asked& a : asked) {
-        const bool ended = a.sinfo->waitForFinished(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
-        if (ended && a.sinfo->exitStatus() == QProcess::NormalExit && a.sinfo->exitCode() == 0)
+        // Short slices, so that a cancelled search ends within one of them.
+        bool ended = a.sinfo->state() == QProcess::NotRunning;
+        while (!ended && !deadline.hasExpired() && !(cancelled && cancelled->load()))
+            ended =
+                a.sinfo->waitForFinished(static_cast<int>(qBound(qint64(1), deadline.remainingTime(), qint64(100)))) ||
+                a.sinfo->state() == QProcess::NotRunning;
+        if (ended && a.sinfo->error() != QProcess::FailedToStart && a.sinfo->exitStatus() == QProcess::NormalExit &&
+            a.sinfo->exitCode() == 0)
             found.append(a.name);
         if (!ended) {
             a.sinfo->kill();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 
 namespace skedo {
@@ -43,7 +44,7 @@ QString defaultSlurmConfigFile();
 
 // The clusters the machine browser offers: every listed one whose sinfo answers within the time
 // limit, and the cluster of this computer's own slurm.conf when its sinfo answers. Blocks for up to
-// timeLimitMs: the browser runs it on its search thread.
-QStringList findSlurmClusters(int timeLimitMs);
+// timeLimitMs, less once cancelled is set: the browser runs it on its search thread.
+QStringList findSlurmClusters(int timeLimitMs, const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace skedo

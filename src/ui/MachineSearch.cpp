@@ -2,6 +2,7 @@
 #include "ui/MachineSearch.h"
 
 #include "remote/Network.h"
+#include "remote/SlurmClusters.h"
 
 #include <QThread>
 
@@ -30,6 +31,11 @@ void MachineSearch::start()
         network.browseTimeoutMs = limit;
         network.cancelled = cancelled.get();
         *result = network.listServers();
+        // The clusters that answer are offered beside the machines.
+        const QStringList machines = result->split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString& cluster : findSlurmClusters(limit, cancelled.get()))
+            if (!machines.contains(cluster, Qt::CaseInsensitive))
+                *result += cluster + QLatin1Char(';');
     });
     // Queued to this object's thread: the result is read there once the worker has ended.
     connect(thread_, &QThread::finished, this, [this] { emit finished(*result_); });

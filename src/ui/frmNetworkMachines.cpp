@@ -6,6 +6,7 @@
 #include "core/WindowHooks.h"
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteProtocol.h"
+#include "remote/SlurmClusters.h"
 #include "remote/SshMachines.h"
 #include "ui/MachineSearch.h"
 #include "ui/RemoteCheckWatch.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -281,6 +283,16 @@ void frmNetworkMachines::validateRemoteTask()
         return;
     // The check goes the way the machine's tasks will: its transport is chosen before it starts.
     takeSshChoice(choice.chosenHost);
+    // The cluster of this computer's own slurm.conf joins the cluster list once chosen.
+    if (!chkSsh->isChecked() && !isSlurmCluster(choice.chosenHost)) {
+        QFile conf(defaultSlurmConfigFile());
+        const QString own = conf.open(QIODevice::ReadOnly) ? parseSlurmClusterName(conf.read(1 << 20)) : QString();
+        if (!own.isEmpty() && own.compare(choice.chosenHost, Qt::CaseInsensitive) == 0) {
+            SlurmCluster cluster;
+            cluster.name = own;
+            markSlurmCluster(cluster);
+        }
+    }
     setCursor(Qt::WaitCursor);
     repaint();
     startWindowCheck(0, choice.chosenHost);
