@@ -12,6 +12,7 @@
 #include "notify/SmtpTransport.h"
 #include "notify/ViewLog.h"
 #include "remote/RemoteProtocol.h"
+#include "remote/RemoteTransport.h"
 #include "ui/AppIcon.h"
 #include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
@@ -75,6 +76,8 @@ int main(int argc, char* argv[])
     skedo::startRunHistory();
     if (!skedo::runStartup(skedo::commandLineText(QCoreApplication::arguments()), scheduler))
         return 0;
+    // Jobs a cluster ran on while the program was not running get their records now.
+    skedo::resumeRemoteTransports();
     // Only the copy that stays as the scheduler answers on the session bus; without a session bus
     // (a user service before the desktop, a bare terminal) it runs without the service.
     skedo::SkedoBus bus;

@@ -467,6 +467,22 @@ void recordRemoteExit(int row, int exitCode)
     }
 }
 
+std::optional<RunRecord> openRemoteRecord(int row)
+{
+    if (row < 1 || row > kMaxTasks)
+        return std::nullopt;
+    const OpenRun* run = remoteRunOf(row);
+    return run ? std::optional<RunRecord>(run->record) : std::nullopt;
+}
+
+void recordEarlierRemoteRun(const RunRecord& record)
+{
+    OpenRun run;
+    run.record = record;
+    run.outputPath = outputPathOf(record);
+    finish(std::move(run));
+}
+
 void boundRunningOutputs()
 {
     QStringList paths;

@@ -62,6 +62,12 @@ RunOutputFile recordRemoteOutput(int row);
 // A remote run whose program's exit status is known (an SSH run) has ended with it.
 void recordRemoteExit(int row, int exitCode);
 
+// The open record of row's remote run (one whose end is still to come), as it stands.
+std::optional<RunRecord> openRemoteRecord(int row);
+// Closes a remote run that outlived an earlier session of the program (a cluster's job), from
+// its record as that session left it, with its end filled in.
+void recordEarlierRemoteRun(const RunRecord& record);
+
 // The monitor's tick: frees the front of output files of runs still going that grew past the limit.
 void boundRunningOutputs();
 

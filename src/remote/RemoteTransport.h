@@ -31,6 +31,8 @@ public:
     virtual QString failureAdvice(const QString& machine) const = 0;
     // Whether the program's output comes back to this computer and is kept with the run.
     virtual bool outputComesBack() const = 0;
+    // Picks up the runs an earlier session of the program left going (once, at the start).
+    virtual void resume() {}
     // Ends every run and check still in flight and forgets them (tests, shutdown).
     virtual void reset() {}
 };
@@ -38,6 +40,8 @@ public:
 // The transport of machine: the first registered one that handles it; the agent takes every
 // machine no other transport claims.
 RemoteTransport& transportFor(const QString& machine);
+// resume() of every transport.
+void resumeRemoteTransports();
 // reset() of every transport.
 void resetRemoteTransports();
 

@@ -36,6 +36,12 @@ RemoteTransport& transportFor(const QString& machine)
     return *transports().back();
 }
 
+void resumeRemoteTransports()
+{
+    for (const std::unique_ptr<RemoteTransport>& t : transports())
+        t->resume();
+}
+
 void resetRemoteTransports()
 {
     for (const std::unique_ptr<RemoteTransport>& t : transports())

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
@@ -29,6 +30,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +56,9 @@ struct SlurmRun {
     bool killSent = false;
     QDeadlineTimer cancelConfirmBy;
     QString lastReason; // why the cluster holds it pending
+    // A job an earlier session of the program submitted: no row waits for it, only its record.
+    bool earlier = false;
+    RunRecord record; // the run's record as it stood when the job was submitted or began
 };
 
 struct Transport {
@@ -94,6 +99,67 @@ bool validRow(int row)
 QString key(const QString& cluster)
 {
     return cluster.trimmed().toLower();
+}
+
+// The jobs in flight, kept in the settings: the jobs run on while the program is not running, and
+// their records are written once the next session sees them end.
+const QString kSavedJobs = QStringLiteral("SlurmJobsInFlight");
+
+struct SavedJob {
+    QString cluster;
+    qint64 job = 0;
+    RunRecord record;
+};
+
+QList<SavedJob> savedJobs()
+{
+    const std::unique_ptr<QSettings> s = settings::open();
+    QList<SavedJob> jobs;
+    const int count = s->beginReadArray(kSavedJobs);
+    for (int i = 0; i < count; ++i) {
+        s->setArrayIndex(i);
+        SavedJob j;
+        j.cluster = s->value(QStringLiteral("cluster")).toString();
+        j.job = s->value(QStringLiteral("job")).toLongLong();
+        const std::optional<RunRecord> record = decodeRunRecord(s->value(QStringLiteral("record")).toByteArray());
+        if (!j.cluster.isEmpty() && j.job > 0 && record) {
+            j.record = *record;
+            jobs.append(j);
+        }
+    }
+    s->endArray();
+    return jobs;
+}
+
+void writeSavedJobs(const QList<SavedJob>& jobs)
+{
+    const std::unique_ptr<QSettings> s = settings::open();
+    s->remove(kSavedJobs);
+    s->beginWriteArray(kSavedJobs, static_cast<int>(jobs.size()));
+    for (int i = 0; i < jobs.size(); ++i) {
+        s->setArrayIndex(i);
+        s->setValue(QStringLiteral("cluster"), jobs.at(i).cluster);
+        s->setValue(QStringLiteral("job"), jobs.at(i).job);
+        s->setValue(QStringLiteral("record"), encodeRunRecord(jobs.at(i).record));
+    }
+    s->endArray();
+}
+
+void unsaveJob(const SlurmRun& run)
+{
+    if (run.job <= 0)
+        return;
+    QList<SavedJob> jobs = savedJobs();
+    if (jobs.removeIf([&](const SavedJob& j) { return j.job == run.job && key(j.cluster) == key(run.cluster); }) > 0)
+        writeSavedJobs(jobs);
+}
+
+void saveJob(const SlurmRun& run)
+{
+    QList<SavedJob> jobs = savedJobs();
+    jobs.removeIf([&](const SavedJob& j) { return j.job == run.job && key(j.cluster) == key(run.cluster); });
+    jobs.append({run.cluster, run.job, run.record});
+    writeSavedJobs(jobs);
 }
 
 // A client command of the cluster, started at once; finished is called once, with its outputs.
@@ -179,6 +245,7 @@ std::shared_ptr<SlurmRun> runOf(int row)
 void forget(const std::shared_ptr<SlurmRun>& run)
 {
     std::erase(transport().runs, run);
+    unsaveJob(*run);
 }
 
 void ensureWatch();
@@ -242,6 +309,10 @@ void onStarted(const std::shared_ptr<SlurmRun>& run)
     rt.startedAt = datetext::defaultText(skedo::now());
     rt.waitLogged = false;
     recordRemoteStart(row);
+    if (const std::optional<RunRecord> record = openRemoteRecord(row)) {
+        run->record = *record;
+        saveJob(*run);
+    }
     sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::RemoteStart);
     refreshTaskList();
 }
@@ -262,6 +333,55 @@ void noteOutputLeftOnCluster(const SlurmRun& run, const SlurmJobState& s)
                      .arg(run.job)
                      .arg(run.cluster, s.outputPath.isEmpty() ? QStringLiteral("its default file") : s.outputPath))
                     .toLocal8Bit());
+}
+
+// How an ended job's run is recorded; clusterEndedIt: nobody here ended it, and it was no end of the
+// program's own.
+struct JobEnd {
+    RunOutcome outcome = RunOutcome::Unknown;
+    bool programEnded = false;
+    bool clusterEndedIt = false;
+};
+JobEnd endOf(const SlurmJobState& s, bool stopRequested)
+{
+    JobEnd e;
+    e.programEnded = s.state == QLatin1String("COMPLETED") ||
+                     (s.state == QLatin1String("FAILED") && s.reason == QLatin1String("NonZeroExitCode"));
+    if (e.programEnded)
+        e.outcome = s.signal == 0 ? RunOutcome::Exited : RunOutcome::Signalled;
+    else if (s.state == QLatin1String("TIMEOUT"))
+        e.outcome = RunOutcome::StoppedByLimit;
+    else if (s.state == QLatin1String("CANCELLED") && stopRequested)
+        e.outcome = RunOutcome::StoppedByUser;
+    else {
+        e.outcome = RunOutcome::RemoteFailed;
+        e.clusterEndedIt = true;
+    }
+    return e;
+}
+
+// A job of an earlier session has ended, or is known no more: its record is written now.
+void onEarlierEnded(const std::shared_ptr<SlurmRun>& run, const std::optional<SlurmJobState>& s)
+{
+    run->finished = true;
+    forget(run);
+    RunRecord record = run->record;
+    record.end = skedo::now();
+    QString how = QStringLiteral("unknown");
+    if (s) {
+        const JobEnd e = endOf(*s, false);
+        record.outcome = e.outcome;
+        record.exitCode = e.outcome == RunOutcome::Exited ? s->exitCode : 0;
+        record.signal = e.outcome == RunOutcome::Signalled ? s->signal : 0;
+        how = stateText(*s);
+        noteOutputLeftOnCluster(*run, *s);
+    } else {
+        record.outcome = RunOutcome::Unknown;
+    }
+    recordEarlierRemoteRun(record);
+    writeLog(QStringLiteral("- Task ") + QString::number(record.task) + QLatin1Char(' ') + record.program +
+             QStringLiteral(" on ") + run->cluster + QStringLiteral(" ended while Skedo was not running: job ") +
+             QString::number(run->job) + QLatin1Char(' ') + how + QLatin1Char('.'));
 }
 
 // The job has ended: the agent's "c" for a job that ran, its failure for one that never did.
@@ -289,22 +409,14 @@ void onEnded(const std::shared_ptr<SlurmRun>& run, const SlurmJobState& s)
     rt.runNowRequested = false;
     rt.waitLogged = false;
     noteOutputLeftOnCluster(*run, s);
-    const bool programEnded = s.state == QLatin1String("COMPLETED") ||
-                              (s.state == QLatin1String("FAILED") && s.reason == QLatin1String("NonZeroExitCode"));
-    bool clusterEndedIt = false;
+    const JobEnd e = endOf(s, run->stopRequested);
+    const bool programEnded = e.programEnded;
+    const bool clusterEndedIt = e.clusterEndedIt;
     // A stop has already closed the run's record; these close it otherwise.
-    if (programEnded && s.signal == 0) {
+    if (e.outcome == RunOutcome::Exited)
         recordRemoteExit(row, s.exitCode);
-    } else if (programEnded) {
-        recordRemoteEnd(row, RunOutcome::Signalled);
-    } else if (s.state == QLatin1String("TIMEOUT")) {
-        recordRemoteEnd(row, RunOutcome::StoppedByLimit);
-    } else if (s.state == QLatin1String("CANCELLED") && run->stopRequested) {
-        recordRemoteEnd(row, RunOutcome::StoppedByUser);
-    } else {
-        clusterEndedIt = true;
-        recordRemoteEnd(row, RunOutcome::RemoteFailed);
-    }
+    else
+        recordRemoteEnd(row, e.outcome);
     reportEvent(QStringLiteral("- Completed task ") + taskLabel(row) + QStringLiteral(" on ") + run->cluster +
                 QStringLiteral("."));
     if (clusterEndedIt)
@@ -321,6 +433,10 @@ void onEnded(const std::shared_ptr<SlurmRun>& run, const SlurmJobState& s)
 // A job the cluster no longer knows, and of which no record says how it ended.
 void onLost(const std::shared_ptr<SlurmRun>& run, const QString& why)
 {
+    if (run->earlier) {
+        onEarlierEnded(run, std::nullopt);
+        return;
+    }
     run->finished = true;
     forget(run);
     const int row = run->started ? rowHolding(*run) : (rowWaitsFor(*run) ? run->row : 0);
@@ -335,6 +451,11 @@ void take(const std::shared_ptr<SlurmRun>& run, const SlurmJobState& s)
 {
     if (run->finished)
         return;
+    if (run->earlier) {
+        if (slurmStateHasEnded(s.state))
+            onEarlierEnded(run, s);
+        return;
+    }
     if (slurmStateHasEnded(s.state)) {
         onEnded(run, s);
         return;
@@ -471,6 +592,10 @@ void onSubmitted(const std::shared_ptr<SlurmRun>& run, int code, bool normal, co
     }
     run->job = *job;
     qCDebug(lcSlurm) << "task row" << run->row << "is job" << run->job << "on" << run->cluster;
+    if (const std::optional<RunRecord> record = openRemoteRecord(run->row)) {
+        run->record = *record;
+        saveJob(*run);
+    }
     if (run->stopRequested || !rowWaitsFor(*run)) {
         run->stopRequested = true;
         cancelJob(run);
@@ -516,6 +641,30 @@ void runTaskOnSlurm(int row, const QString& cluster, const QString& commandLine)
         },
         slurmJobScript(argv));
     ensureWatch();
+}
+
+void resumeSlurmJobs()
+{
+    Transport& t = transport();
+    for (const SavedJob& saved : savedJobs()) {
+        const bool watched = std::any_of(t.runs.cbegin(), t.runs.cend(), [&](const std::shared_ptr<SlurmRun>& r) {
+            return r->job == saved.job && key(r->cluster) == key(saved.cluster);
+        });
+        if (watched)
+            continue;
+        auto run = std::make_shared<SlurmRun>();
+        run->earlier = true;
+        run->started = true;
+        run->cluster = saved.cluster;
+        run->job = saved.job;
+        run->record = saved.record;
+        const std::optional<SlurmCluster> entry = slurmCluster(saved.cluster);
+        run->sharedFolder = !entry || entry->sharedFolder;
+        run->outputPath = outputPathOf(saved.record);
+        t.runs.push_back(run);
+    }
+    if (slurmJobsInFlight() > 0)
+        ensureWatch();
 }
 
 void stopTaskOnSlurm(int row, const QString& cluster)
@@ -709,6 +858,11 @@ QString SlurmTransport::failureAdvice(const QString& machine) const
 bool SlurmTransport::outputComesBack() const
 {
     return true;
+}
+
+void SlurmTransport::resume()
+{
+    resumeSlurmJobs();
 }
 
 void SlurmTransport::reset()

@@ -19,6 +19,9 @@ SlurmTimings& slurmTimings();
 
 // Submits commandLine (split as a local run's) as a batch job of the cluster for task row.
 void runTaskOnSlurm(int row, const QString& cluster, const QString& commandLine);
+// Watches again the jobs an earlier session left in flight, and writes each one's record once
+// the cluster reports its end (the start of the program calls it).
+void resumeSlurmJobs();
 // Cancels the job of row's run; the run ends once the cluster reports the job gone.
 void stopTaskOnSlurm(int row, const QString& cluster);
 // The check of a cluster: sinfo answers, and program may be run there (one srun of test -x). The
@@ -50,6 +53,7 @@ public:
     QString unreachableText(const QString& machine) const override;
     QString failureAdvice(const QString& machine) const override;
     bool outputComesBack() const override;
+    void resume() override;
     void reset() override;
 };
 

@@ -129,6 +129,8 @@ private slots:
     {
         QTRY_COMPARE_WITH_TIMEOUT(openSlurmProcesses(), 0, 20000);
         resetSlurmTransport();
+        // Jobs a failed test left saved are no earlier session's for the next test.
+        settings::open()->remove(QStringLiteral("SlurmJobsInFlight"));
         if (!up)
             return;
         const QStringList left = cluster.activeJobs();
@@ -154,6 +156,7 @@ private slots:
     void check_data();
     void check();
     void oneQueryPerPassAndNoneWhenIdle();
+    void jobOfAnEarlierSessionIsRecorded();
 };
 
 void TestSlurm::jobScriptExecsTheWordsAsTheyAre_data()
@@ -514,6 +517,42 @@ void TestSlurm::oneQueryPerPassAndNoneWhenIdle()
     QTest::qWait(slurmTimings().watchPeriodMs * 5);
     QCOMPARE(slurmQueueQueries(), idle);
     QVERIFY(slurmWatchPasses() <= idlePasses + 1); // the watch stops with its last job
+}
+
+// The program ends while its job runs on; at its next start the job's record is written.
+void TestSlurm::jobOfAnEarlierSessionIsRecorded()
+{
+    requireCluster();
+    RemoteFixture fx;
+    setClock(&clock);
+    const QString marker = cluster.path(QStringLiteral("go"));
+    const QString script = writeScript(QStringLiteral("later.sh"),
+                                       QStringLiteral("while [ ! -e \"$1\" ]; do sleep 0.1; done; echo done; exit 4"));
+    putTask(fx, script, kCluster);
+    launch(script + QLatin1Char(' ') + commandLineWord(marker));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.status(1), statustext::running, 20000);
+    // The program ends: nothing of the run is left in memory, the job runs on and ends meanwhile.
+    resetSlurmTransport();
+    resetRunHistory();
+    QFile(marker).open(QIODevice::WriteOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(cluster.activeJobs(), QStringList(), 20000);
+    QVERIFY(!logText().contains(QStringLiteral("- Completed task")));
+
+    resumeSlurmJobs();
+    QCOMPARE(slurmJobsInFlight(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral(" ended while Skedo was not running: job ")), 20000);
+    QVERIFY2(logText().contains(QStringLiteral("- Task 1 ") + script + QStringLiteral(" on ") + kCluster),
+             qPrintable(logText()));
+    const RunRecord run = lastRun(script);
+    QCOMPARE(run.machine, kCluster);
+    QCOMPARE(run.outcome, RunOutcome::Exited);
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(outputOf(run), QByteArray("done\n"));
+    QVERIFY(run.start <= run.end);
+    // Written once: a later start has nothing left to write.
+    QCOMPARE(slurmJobsInFlight(), 0);
+    resumeSlurmJobs();
+    QCOMPARE(slurmJobsInFlight(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSlurm)
