@@ -825,7 +825,7 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
-    <name>UiCommands</name>
+    <name>NewTaskWizard</name>
     <message>
         <source>You currently do not have any scheduled tasks. Do you wish to schedule a task now?</source>
         <translation>Sie haben derzeit keine geplanten Aufgaben. Möchten Sie jetzt eine Aufgabe planen?</translation>

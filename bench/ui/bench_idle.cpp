@@ -18,7 +18,6 @@
 #include "store/TaskFile.h"
 #include "ui/MainWindow.h"
 #include "ui/TrayIcon.h"
-#include "ui/UiCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,9 +99,8 @@ void runScheduler(Mode mode, int idleSeconds, int reportFd)
     saveTaskFile();
 
     Scheduler scheduler;
-    uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
-    uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
     frmMain window;
+    window.driveScheduler(&scheduler);
     // As main: a window drawn offscreen is on nobody's screen.
     window.setOnScreen(onScreen);
     // As start-up: the tray icon where there is a tray, then the window; a logon start ("-m")

@@ -18,7 +18,6 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPrompt.h"
 #include "ui/Translations.h"
-#include "ui/UiCommands.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -65,11 +64,10 @@ int main(int argc, char* argv[])
     QObject::connect(&scheduler, &skedo::Scheduler::clockChanged, [] { skedo::localzone::refresh(); });
     // While the mail on its way gets its last seconds, nothing new starts.
     QObject::connect(&skedo::programEnd(), &skedo::ProgramEnd::ending, &scheduler, &skedo::Scheduler::disableTimers);
-    skedo::uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
-    skedo::uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
 
-    // The window fills its hooks; start-up then fills and shows it.
+    // The window connects the hooks; start-up then fills and shows it.
     skedo::frmMain window;
+    window.driveScheduler(&scheduler);
     // Nobody sees a window drawn offscreen: there the markers come through the folder watch alone.
     const QString platform = QGuiApplication::platformName();
     window.setOnScreen(platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"));

@@ -8,8 +8,11 @@
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
-#include "ui/UiCommands.h"
+#include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
+#include "ui/frmNetworkMachines.h"
+#include "ui/holidayFRM.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -109,13 +112,13 @@ void TaskEditor::connectEvents()
 
     connect(browBTN, &QPushButton::clicked, this, &TaskEditor::changeProgram);
     connect(cmdBroweTab2, &QPushButton::clicked, this, &TaskEditor::changeProgram);
-    connect(holidayCMD, &QPushButton::clicked, this, [] { runCommand(uiCommands().showHolidayEditor); });
+    connect(holidayCMD, &QPushButton::clicked, this, [this] { openHolidayEditor(SSTab1->window()); });
     connect(cmdApplySettingsTab1, &QPushButton::clicked, this, &TaskEditor::onApplyTab1);
     connect(cmdApplySettingsTab2, &QPushButton::clicked, this, &TaskEditor::onApplyTab2);
 
     connect(chkRemoteTask, &QCheckBox::clicked, this, &TaskEditor::onRemoteTaskClicked);
     connect(cmdBroweNet, &QPushButton::clicked, this, &TaskEditor::browseNetwork);
-    connect(lblDownloadOstrel, &QLabel::linkActivated, this, [] { runCommand(uiCommands().showAddOnPrompt); });
+    connect(lblDownloadOstrel, &QLabel::linkActivated, this, [this] { showAddOnPrompt(SSTab1->window()); });
 }
 
 void TaskEditor::focusChangeButton(int tab)
@@ -269,10 +272,7 @@ bool TaskEditor::ensureMailServer()
                      tr("Unable to locate your email server. In order for Skedo to send an email, you must first "
                         "configure Skedo to your email server. Would you like to configure Skedo now?"));
     if (answer == PromptAnswer::Yes) {
-        if (uiCommands().showEmailServerSettings)
-            uiCommands().showEmailServerSettings();
-        else
-            showEmailSettings(SSTab1->window());
+        showEmailSettings(SSTab1->window());
     }
     return !taskTable().at(0, SettingsField::mailServer).isEmpty();
 }
@@ -366,7 +366,7 @@ void TaskEditor::openBrowser(bool changedBefore)
     changedBeforeBrowse_ = changedBefore;
     // An empty file name tells the remote check that the browser, not a Change button, started it.
     dlgTaskFileName_.clear();
-    runCommand(uiCommands().showMachineBrowser);
+    showMachineBrowser(this, SSTab1->window());
 }
 
 void TaskEditor::takeRemoteHost(const QString& host)

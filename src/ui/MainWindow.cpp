@@ -17,7 +17,6 @@
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
 #include "ui/TrayIcon.h"
-#include "ui/UiCommands.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmShowDetails.h"
 #include "ui/holidayFRM.h"
@@ -44,7 +43,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tray_ = new TrayIcon(this);
     notifier_ = new DesktopNotifier(tray_, this);
     fillHooks();
-    fillShutdownCommands();
+    connectLifecycleItems();
     placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
     msgTXT->setPlainText(paneText());
@@ -72,17 +71,6 @@ frmMain::~frmMain()
             &WindowHooks::reloadEditor, &WindowHooks::addTrayIcon, &WindowHooks::removeTrayIcon,
             &WindowHooks::notifyTaskFailed, &WindowHooks::shutdownProgram);
     removeNewTaskWizard();
-    UiCommands& commands = uiCommands();
-    commands.exitProgram = nullptr;
-    commands.toggleWarnOnExit = nullptr;
-    commands.toggleRunAtLogon = nullptr;
-    commands.installService = nullptr;
-    commands.uninstallService = nullptr;
-    UiCommands& c = uiCommands();
-    c.showHolidayEditor = nullptr;
-    c.showHolidayEditorFromWizard = nullptr;
-    c.frontHolidayEditor = nullptr;
-    c.showTaskDetails = nullptr;
 }
 
 void frmMain::buildTabs()
@@ -150,14 +138,6 @@ void frmMain::fillHooks()
     connect(h, &WindowHooks::removeTrayIcon, tray_, &TrayIcon::removeTrayIcon);
     connect(h, &WindowHooks::notifyTaskFailed, notifier_, &DesktopNotifier::notifyTaskFailed);
     connect(h, &WindowHooks::shutdownProgram, this, &QWidget::close);
-    // The windows this one opens belong to it.
-    UiCommands& c = uiCommands();
-    c.showHolidayEditor = [this] { openHolidayEditor(this); };
-    c.showHolidayEditorFromWizard = [this](std::function<void()> whenClosed) {
-        openHolidayEditor(this, std::move(whenClosed));
-    };
-    c.frontHolidayEditor = [] { return frontHolidayEditor(); };
-    c.showTaskDetails = [this](int row) { showTaskDetails(row, this); };
 }
 
 void frmMain::requestGridRedraw()

@@ -17,6 +17,7 @@ class QToolBar;
 
 namespace skedo {
 
+class Scheduler;
 struct ShutdownWindow;
 class TaskEditor;
 class DesktopNotifier;
@@ -76,6 +77,10 @@ public:
     // Whether a shown window reaches anybody's eyes: false on a platform without a screen (the
     // headless program draws offscreen), where a title clock would only cost wake-ups.
     void setOnScreen(bool onScreen);
+    // The check marks of runOnStartMNU and mnuWarnOnExit from the settings row.
+    void showOptionMarks();
+    // The scheduler whose timers the grid's sort holds while it moves rows; none in some tests.
+    void driveScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
     // What the shutdown code asks of this window.
     ShutdownWindow shutdownWindow();
 
@@ -112,7 +117,8 @@ private:
     void addSeparator(QMenu* menu, const char* name);
     void popUpEdit();
     void showNoTaskToEdit();
-    void fillShutdownCommands();
+    // The Exit, option and service items call the lifecycle's commands.
+    void connectLifecycleItems();
     void bringForwardFromMarker(bool quietly);
     void confirmServiceInstall();
     void showClockInTitle();
@@ -138,6 +144,7 @@ private:
     int popUpRow_ = 0; // the task the right-click menu was prepared for
     QString helpFile_;
     TrayIcon* tray_ = nullptr;
+    Scheduler* scheduler_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
     bool inDisplayTick_ = false;
     bool onScreen_ = true;

@@ -14,9 +14,9 @@
 #include "store/TaskTable.h"
 #include "ui/SkipTaskbar.h"
 #include "ui/TrayIcon.h"
-#include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -54,14 +54,29 @@ ServiceWindow serviceWindow()
 
 } // namespace
 
-void frmMain::fillShutdownCommands()
+void frmMain::connectLifecycleItems()
 {
-    UiCommands& commands = uiCommands();
-    commands.exitProgram = [this] { exitCommand(shutdownWindow()); };
-    commands.toggleWarnOnExit = [] { toggleWarnOnExit(); };
-    commands.toggleRunAtLogon = [] { toggleRunAtLogon(); };
-    commands.installService = [] { installServiceCommand(serviceWindow()); };
-    commands.uninstallService = [] { uninstallServiceCommand(serviceWindow()); };
+    connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, [this] { exitCommand(shutdownWindow()); });
+    // A toggle may refuse (a service holds the logon start): the marks show what the settings row
+    // holds afterwards, not what the click made of them.
+    connect(action(QStringLiteral("runOnStartMNU")), &QAction::triggered, this, [this] {
+        toggleRunAtLogon();
+        showOptionMarks();
+    });
+    connect(action(QStringLiteral("mnuWarnOnExit")), &QAction::triggered, this, [this] {
+        toggleWarnOnExit();
+        showOptionMarks();
+    });
+    connect(action(QStringLiteral("mnuNtSvc")), &QAction::triggered, this,
+            [] { installServiceCommand(serviceWindow()); });
+    connect(action(QStringLiteral("mnuUnNTSvc")), &QAction::triggered, this,
+            [] { uninstallServiceCommand(serviceWindow()); });
+}
+
+void frmMain::showOptionMarks()
+{
+    action(QStringLiteral("runOnStartMNU"))->setChecked(runAtLogonChecked());
+    action(QStringLiteral("mnuWarnOnExit"))->setChecked(warnOnExitChecked());
 }
 
 ShutdownWindow frmMain::shutdownWindow()

@@ -18,8 +18,9 @@
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"
-#include "ui/UiCommands.h"
 #include "ui/frmEmailSettings.h"
+#include "ui/frmShowDetails.h"
+#include "ui/holidayFRM.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -69,25 +70,19 @@ void frmMain::buildMenus()
             &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
     addSeparator(fileMNU, "mnuSep5");
     QAction* exitItem = addItem(fileMNU, "mnuExit", exitMenuCaption(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(exitItem, &QAction::triggered, this, [this] {
-        if (uiCommands().exitProgram)
-            uiCommands().exitProgram();
-        else
-            close();
-    });
     connect(fileMNU, &QMenu::aboutToShow, this, [exitItem] { exitItem->setText(exitMenuCaption()); });
 
     QMenu* viewMNU = menu("viewMNU", tr("&View"));
     connect(addItem(viewMNU, "viewLogMNU", tr("&Log File")), &QAction::triggered, this, [] { viewLogCommand(); });
     connect(addItem(viewMNU, "viewHolidayMNU", tr("&View Holiday File"), QKeySequence(Qt::CTRL | Qt::Key_H)),
-            &QAction::triggered, this, [] { runCommand(uiCommands().showHolidayEditor); });
+            &QAction::triggered, this, [this] { openHolidayEditor(this); });
 
     QMenu* editMNU = menu("editMNU", tr("&Edit"));
     connect(addItem(editMNU, "editTaskMNU", tr("&Edit Task")), &QAction::triggered, this, &frmMain::editTaskCommand);
     connect(addItem(editMNU, "deleteTaskMNU", tr("&Delete Task")), &QAction::triggered, this,
             &frmMain::deleteCurrentTask);
     connect(addItem(editMNU, "editHolidayMNU", tr("E&dit Holiday File")), &QAction::triggered, this,
-            [] { runCommand(uiCommands().showHolidayEditor); });
+            [this] { openHolidayEditor(this); });
 
     QMenu* optMNU = menu("optMNU", tr("&Options"));
     connect(addItem(optMNU, "emailServerMNU", tr("&Email Server Settings")), &QAction::triggered, this,
@@ -95,12 +90,8 @@ void frmMain::buildMenus()
     connect(addItem(optMNU, "sendTestEmailMNU", tr("&Send Test Email")), &QAction::triggered, this,
             [] { sendTestEmail(); });
     addSeparator(optMNU, "line1MNU");
-    QAction* runOnStart = addItem(optMNU, "runOnStartMNU", tr("Launch Skedo When Computer Starts"));
-    runOnStart->setCheckable(true);
-    connect(runOnStart, &QAction::triggered, this, [] { runCommand(uiCommands().toggleRunAtLogon); });
-    QAction* warnOnExit = addItem(optMNU, "mnuWarnOnExit", tr("Display Warning Message On Exit"));
-    warnOnExit->setCheckable(true);
-    connect(warnOnExit, &QAction::triggered, this, [] { runCommand(uiCommands().toggleWarnOnExit); });
+    addItem(optMNU, "runOnStartMNU", tr("Launch Skedo When Computer Starts"))->setCheckable(true);
+    addItem(optMNU, "mnuWarnOnExit", tr("Display Warning Message On Exit"))->setCheckable(true);
     QAction* notifyOnFailure = addItem(optMNU, "mnuNotifyOnFailure", tr("Notify On The Desktop When A Task Fails"));
     notifyOnFailure->setCheckable(true);
     // A toggle of the stored choice, whatever the mark showed when the item was triggered.
@@ -114,24 +105,14 @@ void frmMain::buildMenus()
     QMenu* advanced = optMNU->addMenu(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
     QAction* install = addItem(advanced, "mnuNtSvc", tr("Install Skedo as a user service"));
-    connect(install, &QAction::triggered, this, [] { runCommand(uiCommands().installService); });
     QAction* uninstall = addItem(advanced, "mnuUnNTSvc", tr("Uninstall Skedo user service"));
-    connect(uninstall, &QAction::triggered, this, [] { runCommand(uiCommands().uninstallService); });
     connect(optMNU, &QMenu::aboutToShow, this, [advanced, install, uninstall] {
         const ServiceSession& session = serviceSession();
         advanced->menuAction()->setVisible(session.advancedMenuVisible);
         install->setEnabled(session.installEnabled);
         uninstall->setEnabled(session.uninstallEnabled);
     });
-    connect(optMNU, &QMenu::aboutToShow, this, [runOnStart, warnOnExit] {
-        const TaskTable& table = taskTable();
-        runOnStart->setChecked(uiCommands().runAtLogonChecked
-                                   ? uiCommands().runAtLogonChecked()
-                                   : table.at(0, SettingsField::runAtLogon) == QLatin1String("y"));
-        warnOnExit->setChecked(uiCommands().warnOnExitChecked
-                                   ? uiCommands().warnOnExitChecked()
-                                   : table.at(0, SettingsField::warnOnExit) == QLatin1String("y"));
-    });
+    connect(optMNU, &QMenu::aboutToShow, this, &frmMain::showOptionMarks);
 
     QMenu* sortMNU = menu("sortMNU", tr("&Sort By"));
     connect(addItem(sortMNU, "sortByStartDateMNU", tr("Start Date")), &QAction::triggered, this,
@@ -196,7 +177,7 @@ void frmMain::buildPopUp()
     mnuPopUp = new QMenu(QStringLiteral("popUp"), this);
     mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
     connect(addItem(mnuPopUp, "mnuPopUpView", tr("View Details")), &QAction::triggered, this,
-            [this] { runCommand(uiCommands().showTaskDetails, popUpRow_); });
+            [this] { showTaskDetails(popUpRow_, this); });
     addSeparator(mnuPopUp, "mnuPopUpSep0");
     connect(addItem(mnuPopUp, "mnuPopUpRunTask", tr("Run Task")), &QAction::triggered, this,
             [this] { requestRunNow(popUpRow_); });

@@ -4,7 +4,6 @@
 #include "remote/RemoteCheck.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/TaskEditor.h"
-#include "ui/UiCommands.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmNetworkMachines.h"
 
@@ -63,11 +62,6 @@ void connectRemoteWindows(TaskEditor* editor, QWidget* window)
             prompt->exec();
     };
 
-    uiCommands().showMachineBrowser = [] { showMachineBrowser(windows().editor, windows().window); };
-    uiCommands().showAddOnPrompt = [] {
-        frmDownloadOT prompt(windows().window);
-        prompt.exec();
-    };
     installCheckWatch([] { withBrowser(&frmNetworkMachines::restorePointer); });
 }
 
@@ -80,8 +74,6 @@ void disconnectRemoteWindows()
     w.clearBrowserChosenHost = nullptr;
     w.fillUnreachablePrompt = nullptr;
     w.showUnreachablePrompt = nullptr;
-    uiCommands().showMachineBrowser = nullptr;
-    uiCommands().showAddOnPrompt = nullptr;
     windows().unreachablePrompt.reset();
     windows() = Windows{};
     removeCheckWatch();

@@ -3,10 +3,10 @@
 
 #include "core/DateText.h"
 #include "core/WindowHooks.h"
+#include "engine/Scheduler.h"
 #include "store/SortSearch.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
-#include "ui/UiCommands.h"
 
 #include <QCoreApplication>
 
@@ -48,7 +48,8 @@ void frmMain::sortTasks(const QString& key)
         pairs[static_cast<size_t>(i)] = {QString::number(i), sortKey(table.rows[static_cast<size_t>(i)], key)};
     clsSortSearch::mQuickSort(pairs, 1, count);
 
-    runCommand(uiCommands().stopSchedulerTimers);
+    if (scheduler_)
+        scheduler_->disableTimers();
     const auto oldRows = table.rows;
     const auto oldRuntime = table.runtime;
     for (int i = 1; i <= count; ++i) {
@@ -64,7 +65,8 @@ void frmMain::sortTasks(const QString& key)
         table.state(i).runNowRequested = false;
     }
     emit hooks().refillTaskChoosers();
-    runCommand(uiCommands().startSchedulerTimers);
+    if (scheduler_)
+        scheduler_->enableTimers();
     saveTaskFile();
 }
 

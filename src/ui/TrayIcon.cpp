@@ -1,9 +1,10 @@
 // The tray icon of the main window.
 #include "ui/TrayIcon.h"
 
+#include "ui/holidayFRM.h"
+
 #include "ui/AppIcon.h"
 #include "ui/SkipTaskbar.h"
-#include "ui/UiCommands.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -99,7 +100,7 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
             window_->activateWindow();
         }
     }
-    runCommand(uiCommands().frontHolidayEditor);
+    frontHolidayEditor();
     startTimer();
 }
 

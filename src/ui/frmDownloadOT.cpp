@@ -153,4 +153,10 @@ void frmDownloadOT::openDownloadPage()
     unsetCursor();
 }
 
+void showAddOnPrompt(QWidget* parent)
+{
+    frmDownloadOT prompt(parent);
+    prompt.exec();
+}
+
 } // namespace skedo

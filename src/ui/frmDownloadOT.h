@@ -42,4 +42,7 @@ private:
     bool compact_ = false;
 };
 
+// The agent prompt offered by the network options (the editor's and the wizard's link), modal over parent.
+void showAddOnPrompt(QWidget* parent);
+
 } // namespace skedo

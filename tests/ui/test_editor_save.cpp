@@ -4,10 +4,11 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
-#include "ui/UiCommands.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimeEdit>
+#include <QTimer>
 
 using namespace skedo;
 using namespace skedo::test;
@@ -609,11 +611,21 @@ private slots:
     {
         UiFixture f(oneTask(), settingsLine(QString()));
         f.openTask(1);
+        // The e-mail server window opens modally; it is cancelled, so no server is set.
         int dialogs = 0;
-        uiCommands().showEmailServerSettings = [&dialogs] { ++dialogs; };
+        QTimer cancelServerWindow;
+        cancelServerWindow.setInterval(5);
+        QObject::connect(&cancelServerWindow, &QTimer::timeout, [&dialogs] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && modal->objectName() == QLatin1String("frmEmailSettings") && modal->isVisible()) {
+                ++dialogs;
+                modal->reject();
+            }
+        });
+        cancelServerWindow.start();
         f.boxes->answers = {PromptAnswer::Yes};
         f.find<QCheckBox>("chkEmailWhenLaunched")->click();
-        uiCommands() = UiCommands{};
+        cancelServerWindow.stop();
         QVERIFY(f.boxes->last().text.startsWith("Unable to locate your email server."));
         QCOMPARE(dialogs, 1);
         QVERIFY(!f.find<QCheckBox>("chkEmailWhenLaunched")->isChecked());

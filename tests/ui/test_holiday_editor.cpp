@@ -2,7 +2,6 @@
 #include "UiFixture.h"
 
 #include "engine/Holidays.h"
-#include "ui/UiCommands.h"
 #include "ui/holidayFRM.h"
 
 #include <QAction>
@@ -150,13 +149,13 @@ private slots:
         QCOMPARE(f.ui.window->findChildren<holidayFRM*>().size(), 1);
         QCOMPARE(f.shown().first(), entry("12/25/2004", "Xmas"));
         f.editor->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
-        QVERIFY(uiCommands().frontHolidayEditor()); // the tray's right click
+        QVERIFY(frontHolidayEditor()); // the tray's right click
         QCOMPARE(f.editor->windowState(), Qt::WindowMaximized);
 
         f.ui.boxes->answers.push_back(PromptAnswer::No);
         QVERIFY(f.closeEditor());
         QVERIFY(!f.editor);
-        QVERIFY(!uiCommands().frontHolidayEditor());
+        QVERIFY(!frontHolidayEditor());
         // A new opening, here from the settings editor's button, shows the file again: the unsaved
         // edit is gone.
         holidayCMD->click();
@@ -417,7 +416,7 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == &page);
         page.hide();
         int shownAgain = 0;
-        uiCommands().showHolidayEditorFromWizard([&] {
+        openHolidayEditor(f.ui.window.get(), [&] {
             page.show();
             ++shownAgain;
         });
@@ -429,7 +428,7 @@ private slots:
         QVERIFY(page.isVisible());
 
         // Over a modal window that stays shown, the editor becomes modal itself so it can be used.
-        uiCommands().showHolidayEditorFromWizard([&] { ++shownAgain; });
+        openHolidayEditor(f.ui.window.get(), [&] { ++shownAgain; });
         f.editor = openedHolidayEditor();
         QCOMPARE(f.editor->windowModality(), Qt::ApplicationModal);
         QCOMPARE(QApplication::activeModalWidget(), f.editor.data());

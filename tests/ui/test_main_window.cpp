@@ -2,8 +2,8 @@
 // grid's commands and the hooks the window fills.
 #include "UiFixture.h"
 
+#include "engine/Scheduler.h"
 #include "notify/ActivityLog.h"
-#include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 
 using namespace skedo;
@@ -352,20 +353,25 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QStringList, tasks);
         UiFixture f(fourTasks());
-        int stops = 0;
-        int starts = 0;
-        uiCommands().stopSchedulerTimers = [&] { ++stops; };
-        uiCommands().startSchedulerTimers = [&] {
-            QCOMPARE(stops, 1); // started again only after the rows have moved
-            ++starts;
-        };
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        f.window->driveScheduler(&scheduler);
+        // The choosers are refilled once the rows have moved, and the timers are held until then.
+        int refills = 0;
+        bool heldWhileMoving = false;
+        const QMetaObject::Connection refilled = QObject::connect(&hooks(), &WindowHooks::refillTaskChoosers, [&] {
+            ++refills;
+            heldWhileMoving = !scheduler.timersEnabled();
+        });
         taskTable().state(3).processId = 4242;
         taskTable().state(3).startedAt = QStringLiteral("3/10/2026 8:00:00 AM");
         taskTable().state(1).runNowRequested = true;
         f.window->sortTasks(key);
-        uiCommands() = UiCommands{};
-        QCOMPARE(stops, 1);
-        QCOMPARE(starts, 1);
+        QObject::disconnect(refilled);
+        f.window->driveScheduler(nullptr);
+        QCOMPARE(refills, 1);
+        QVERIFY(heldWhileMoving);
+        QVERIFY(scheduler.timersEnabled());
         QStringList sorted;
         for (int r = 1; r <= 4; ++r) {
             sorted << f.field(r, Field::task);
@@ -514,6 +520,45 @@ private slots:
         QCOMPARE(item->shortcut().toString(), shortcut);
         if (name.startsWith("Toolbar1."))
             QVERIFY(!item->icon().isNull());
+    }
+
+    // The Options menu, opened as the user opens it, marks the two options the settings row holds,
+    // and a click on one shows the row's new state at once.
+    void optionMarksShowTheSettingsRow_data()
+    {
+        QTest::addColumn<QString>("logon");
+        QTest::addColumn<QString>("warn");
+        QTest::newRow("both") << "y"
+                              << "y";
+        QTest::newRow("logon only") << "y"
+                                    << "";
+        QTest::newRow("warn only") << ""
+                                   << "y";
+        QTest::newRow("neither") << ""
+                                 << "";
+    }
+    void optionMarksShowTheSettingsRow()
+    {
+        QFETCH(QString, logon);
+        QFETCH(QString, warn);
+        UiFixture f(fourTasks());
+        taskTable().at(0, SettingsField::runAtLogon) = logon;
+        taskTable().at(0, SettingsField::warnOnExit) = warn;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto* options = f.window->findChild<QMenu*>(QStringLiteral("optMNU"));
+        QMenuBar* bar = f.window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(options->menuAction()).center());
+        QTRY_VERIFY(options->isVisible());
+        QAction* logonItem = f.window->action(QStringLiteral("runOnStartMNU"));
+        QAction* warnItem = f.window->action(QStringLiteral("mnuWarnOnExit"));
+        QCOMPARE(logonItem->isChecked(), logon == QLatin1String("y"));
+        QCOMPARE(warnItem->isChecked(), warn == QLatin1String("y"));
+        warnItem->trigger();
+        QCOMPARE(warnItem->isChecked(), warn.isEmpty());
+        QCOMPARE(taskTable().at(0, SettingsField::warnOnExit), warn.isEmpty() ? QStringLiteral("y") : QString());
+        QCOMPARE(logonItem->isChecked(), logon == QLatin1String("y"));
+        options->hide();
     }
 
     void keyboardOrderAndWindows()

@@ -7,7 +7,6 @@
 #include "remote/RemoteCheck.h"
 #include "store/TaskOperations.h"
 #include "ui/DropDownList.h"
-#include "ui/UiCommands.h"
 #include "ui/holidayFRM.h"
 
 #include <QDateEdit>
@@ -458,27 +457,32 @@ private slots:
     {
         QFETCH(bool, configure);
         UiFixture f(oneTask(), settingsLine(QString()));
+        // The e-mail server window, opened modally over the page, stands for the user's entry: the
+        // server is set and the window closed.
         int dialogs = 0;
-        uiCommands().showEmailServerSettings = [&] {
+        const WizardStep serverWindow = onDialog("frmEmailSettings", [&](QDialog& window) {
             ++dialogs;
             taskTable().at(0, SettingsField::mailServer) = QStringLiteral("mail.example.com");
-        };
+            window.reject();
+        });
         bool ticksAfter = false, boxesOn = false;
-        const int steps = driveWizard(
-            [&] { startFromMenu(f); },
-            throughPageTwo() +
-                std::vector<WizardStep>{onPage("dlgTaskWizardFreq", [](WizardPage& page) { next(page); }),
-                                        onPage("dlgTaskWizConditions", [](WizardPage& page) { next(page); }),
-                                        onPage("dlgTaskWizEmailOptions", [&](WizardPage& page) {
-                                            f.boxes->answers = {configure ? PromptAnswer::Yes : PromptAnswer::No};
-                                            click(page, "wizChkEmailWhenComplete");
-                                            ticksAfter = ticked(page, "wizChkEmailWhenComplete");
-                                            boxesOn = control<QWidget>(page, "wizTxtTaskCompleteEmailMsg")->isEnabled();
-                                            f.boxes->answers = {PromptAnswer::Yes};
-                                            cancel(page);
-                                        })});
-        uiCommands().showEmailServerSettings = nullptr;
-        QCOMPARE(steps, 5);
+        const int steps =
+            driveWizard([&] { startFromMenu(f); },
+                        throughPageTwo() +
+                            std::vector<WizardStep>{
+                                onPage("dlgTaskWizardFreq", [](WizardPage& page) { next(page); }),
+                                onPage("dlgTaskWizConditions", [](WizardPage& page) { next(page); }),
+                                onPage("dlgTaskWizEmailOptions",
+                                       [&](WizardPage& page) {
+                                           f.boxes->answers = {configure ? PromptAnswer::Yes : PromptAnswer::No};
+                                           click(page, "wizChkEmailWhenComplete");
+                                           ticksAfter = ticked(page, "wizChkEmailWhenComplete");
+                                           boxesOn = control<QWidget>(page, "wizTxtTaskCompleteEmailMsg")->isEnabled();
+                                           f.boxes->answers = {PromptAnswer::Yes};
+                                           cancel(page);
+                                       })} +
+                            (configure ? std::vector<WizardStep>{serverWindow} : std::vector<WizardStep>{}));
+        QCOMPARE(steps, configure ? 6 : 5);
         const ShownBox* question = boxWithText(f, QStringLiteral("Unable to locate your email server."));
         QVERIFY(question);
         QCOMPARE(question->text, QStringLiteral("Unable to locate your email server. In order for Skedo to send an "

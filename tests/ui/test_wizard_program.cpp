@@ -11,7 +11,6 @@
 #include "lifecycle/Startup.h"
 #include "store/TaskOperations.h"
 #include "ui/MainWindow.h"
-#include "ui/UiCommands.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -71,9 +70,8 @@ private slots:
 
         // As main() wires the program.
         Scheduler scheduler;
-        uiCommands().stopSchedulerTimers = [&scheduler] { scheduler.disableTimers(); };
-        uiCommands().startSchedulerTimers = [&scheduler] { scheduler.enableTimers(); };
         auto window = std::make_unique<frmMain>();
+        window->driveScheduler(&scheduler);
         QVERIFY(runStartup(QString(), scheduler));
         QVERIFY(scheduler.timersEnabled());
         QCOMPARE(taskTable().taskCount, 0);

@@ -7,8 +7,8 @@
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteProtocol.h"
 #include "store/TaskOperations.h"
-#include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
+#include "ui/wizard/NewTaskWizard.h"
 #include "ui/wizard/WizardMachineBrowser.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "ui/wizard/NewTaskWizard.h"
 
 #include "core/AppState.h"
+#include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteProtocol.h"
@@ -15,6 +16,7 @@
 #include "ui/wizard/dlgTaskWizardMain.h"
 #include "ui/wizard/dlgTaskWizardTaskLocation.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -214,6 +216,24 @@ void holidayEditorClosed()
     w.wizardPageHidden = false;
     if (WizardPage* page = state().page)
         page->showAgain();
+}
+
+void startWizard()
+{
+    // A second start while a page is hidden (a remote check, the holiday editor) would empty the
+    // record of the wizard that is still open.
+    if (hooks().heard(&WindowHooks::showNewTaskWizard) && !newTaskWizardOpen())
+        startNewTaskWizard();
+}
+
+void askForFirstTask()
+{
+    const PromptAnswer answer = prompt().ask(
+        PromptIcon::Question, PromptButtons::YesNo, kProgramTitle,
+        QCoreApplication::translate(
+            "NewTaskWizard", "You currently do not have any scheduled tasks. Do you wish to schedule a task now?"));
+    if (answer == PromptAnswer::Yes)
+        startWizard();
 }
 
 } // namespace skedo

@@ -22,6 +22,12 @@ void cancelNewTaskWizard();
 // Ends an open wizard without its exit question, discarding the record (the program is closing).
 void closeNewTaskWizard();
 
+// The New Task command: startNewTaskWizard once a wizard window hears showNewTaskWizard. Without
+// one nothing happens, since the wizard's start holds the editor's flags until the wizard ends.
+void startWizard();
+// Asks whether to schedule a first task now (there is none yet); Yes starts the wizard.
+void askForFirstTask();
+
 // The holiday editor calls this when it closes: page 3, hidden while the editor was open, shows
 // again.
 void holidayEditorClosed();

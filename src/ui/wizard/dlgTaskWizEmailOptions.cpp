@@ -7,7 +7,6 @@
 #include "store/TaskTable.h"
 #include "ui/EditorText.h"
 #include "ui/TaskEditor.h"
-#include "ui/UiCommands.h"
 #include "ui/WrappingButton.h"
 #include "ui/frmEmailSettings.h"
 #include "ui/wizard/NewTaskWizard.h"
@@ -164,10 +163,7 @@ void dlgTaskWizEmailOptions::emailBoxClicked(QCheckBox* option, QLineEdit* messa
             tr("Unable to locate your email server. In order for Skedo to send an email, you must first configure "
                "Skedo to your email server. Would you like to configure Skedo now?"));
         if (answer == PromptAnswer::Yes) {
-            if (uiCommands().showEmailServerSettings)
-                uiCommands().showEmailServerSettings();
-            else
-                showEmailSettings(this);
+            showEmailSettings(this);
         }
         if (!mailServerSet())
             option->setChecked(false);

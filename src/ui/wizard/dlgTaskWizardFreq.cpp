@@ -8,7 +8,7 @@
 #include "remote/RemoteCheck.h"
 #include "store/TaskOperations.h"
 #include "ui/DropDownList.h"
-#include "ui/UiCommands.h"
+#include "ui/holidayFRM.h"
 #include "ui/wizard/NewTaskWizard.h"
 
 #include <QCheckBox>
@@ -176,12 +176,10 @@ void dlgTaskWizardFreq::startDateChanged()
 
 void dlgTaskWizardFreq::holidayButton()
 {
-    // Until a holiday editor exists the button shows nothing and does nothing.
-    if (!uiCommands().showHolidayEditorFromWizard)
-        return;
     remoteCheckWindows().wizardPageHidden = true;
     hideAway();
-    uiCommands().showHolidayEditorFromWizard(&holidayEditorClosed);
+    // The editor belongs to the main window, the page's parent; the page shows again when it closes.
+    openHolidayEditor(parentWidget(), &holidayEditorClosed);
 }
 
 bool dlgTaskWizardFreq::checkSchedulePage()

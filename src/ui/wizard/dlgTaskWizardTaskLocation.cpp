@@ -8,8 +8,8 @@
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "ui/RemoteCheckWatch.h"
-#include "ui/UiCommands.h"
 #include "ui/WaitWindow.h"
+#include "ui/frmDownloadOT.h"
 #include "ui/wizard/WizardMachineBrowser.h"
 
 #include <QCheckBox>
@@ -157,7 +157,7 @@ dlgTaskWizardTaskLocation::dlgTaskWizardTaskLocation(QWidget* parent)
             [this] { limitPlainText(wizardDescTXT, descriptionLimit_); });
     connect(browBTN, &QPushButton::clicked, this, &dlgTaskWizardTaskLocation::browBTN_Click);
     connect(chkRemoteTaskWiz, &QCheckBox::clicked, this, &dlgTaskWizardTaskLocation::remoteBoxClicked);
-    connect(lblDownloadOstrelWiz, &QLabel::linkActivated, this, [] { runCommand(uiCommands().showAddOnPrompt); });
+    connect(lblDownloadOstrelWiz, &QLabel::linkActivated, this, [this] { showAddOnPrompt(parentWidget()); });
 }
 
 bool dlgTaskWizardTaskLocation::reminder() const
