@@ -232,8 +232,9 @@ bool KillProcess(pid_t processId, int exitCode)
 
 void monitorTick()
 {
-    // The event passes inside a termination let timers fire; a second monitor pass nested in the
-    // first would stop and report the same task twice.
+    // Nothing below ui runs an event pass; but should a window run an event loop of its own while
+    // it hears a signal of this pass (a modal box), a second pass nested in it would stop and
+    // report the same task twice.
     if (monitorRunning)
         return;
     monitorRunning = true;

@@ -119,18 +119,16 @@ void Scheduler::mainTick()
 {
     if (!enabled_ && !tmrMain.isActive())
         return; // a single shot that outlived disableTimers
-    // A launch lets events run: a wake-up met inside the tick runs once the tick is over.
-    if (inTick_) {
-        tickAgain_ = true;
+    // Nothing below ui runs an event pass, so no tick begins inside another. Should a window run
+    // an event loop of its own while it hears a signal of the tick (a modal box), the tick its
+    // timers bring there is refused and tried again an interval later, never run nested.
+    if (ticking_) {
+        wakeTimer_.start(kMainInterval);
         return;
     }
-    inTick_ = true;
+    ticking_ = true;
     guarded(schedulerTick);
-    inTick_ = false;
-    if (tickAgain_) {
-        tickAgain_ = false;
-        wake();
-    }
+    ticking_ = false;
     armTick();
     armMonitor();
 }

@@ -7,16 +7,20 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/WindowHooks.h"
 #include "engine/Launcher.h"
 #include "engine/Monitor.h"
 #include "engine/Scheduler.h"
 #include "engine/SchedulerTick.h"
+#include "store/TableChanges.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -242,6 +246,45 @@ private Q_SLOTS:
         requestRunNow(1);
         QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 1")), 30000);
+        scheduler.disableTimers();
+    }
+
+    // A tick never begins inside another: a window that runs an event loop of its own while it
+    // hears the launcher (a modal box) sees no second tick in it, although the table changed and
+    // the tick's wake-up came due meanwhile; the run asked for there still starts.
+    void aTickIsNeverEnteredTwice()
+    {
+        TestFolder folder;
+        putTask(1, QStringLiteral("/bin/true"), clock.now().addDays(3));
+        putTask(2, QStringLiteral("/bin/true"), clock.now().addDays(3));
+        Scheduler scheduler;
+        scheduler.enableTimers();
+        QTest::qWait(100); // the first tick
+        int depth = 0;
+        int deepest = 0;
+        int boxes = 0;
+        QObject listening;
+        connect(&hooks(), &WindowHooks::setBusyCursor, &listening, [&](bool on) {
+            if (!on)
+                return;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            if (boxes++ == 0) {
+                taskTable().state(2).runNowRequested = true;
+                notifyTableChanged();
+                QEventLoop box;
+                QTimer::singleShot(3 * Scheduler::kMainInterval, &box, &QEventLoop::quit);
+                box.exec();
+            }
+            --depth;
+        });
+        taskTable().state(1).runNowRequested = true;
+        notifyTableChanged();
+        QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 2")), 30000);
+        QCOMPARE(deepest, 1);
+        QVERIFY(logText(folder).contains(QStringLiteral("- Began task 1")));
+        disconnect(&hooks(), nullptr, &listening, nullptr);
+        endChildren();
         scheduler.disableTimers();
     }
 
