@@ -6,14 +6,15 @@
 #include "core/Prompt.h"
 #include "lifecycle/MarkerFiles.h"
 #include "lifecycle/ServiceControl.h"
-#include "lifecycle/Systemctl.h"
 #include "lifecycle/SystemdService.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <QStandardPaths>
+
+#include <memory>
 
 namespace skedo {
 namespace {
@@ -77,6 +78,8 @@ RestartJob::RestartJob(const QString& command, RestartView view, QObject* parent
     tmrLoad.setSingleShot(true);
     tmrLoad.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     connect(&tmrLoad, &QTimer::timeout, this, &RestartJob::tick);
+    trayPause_.setSingleShot(true);
+    connect(&trayPause_, &QTimer::timeout, this, &RestartJob::startTrayCopy);
 }
 
 bool RestartJob::load()
@@ -101,47 +104,76 @@ void RestartJob::tellFailure(const QString& text)
     tell(PromptIcon::Exclamation, QStringLiteral("restart"), text);
 }
 
-void RestartJob::runAndWait(const QString& program, const QStringList& arguments)
+void RestartJob::runChild(const QString& program, const QStringList& arguments, bool normalExitOnly,
+                          std::function<void()> then)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(kWaitLimit))
-        return; // nothing to wait for: the state check decides
-    lastWait_ = process.waitForFinished(kWaitLimit) ? 0 : 1;
-    if (lastWait_ != 0) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
+    auto* process = new QProcess(this);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Plain output, no pager, no password agent: nobody reads a terminal here.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SYSTEMD_PAGER"), QString());
+    environment.insert(QStringLiteral("SYSTEMD_COLORS"), QStringLiteral("0"));
+    process->setProcessEnvironment(environment);
+    auto done = std::make_shared<std::function<void()>>(std::move(then));
+    const auto end = [this, process, done] {
+        childLimit_.disconnect(this);
+        childLimit_.stop();
+        process->disconnect(this);
+        process->deleteLater();
+        if (*done)
+            std::exchange(*done, {})();
+    };
+    connect(process, &QProcess::errorOccurred, this, [end](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end(); // nothing to wait for: the state check decides
+    });
+    connect(process, &QProcess::finished, this, [this, process, normalExitOnly, end] {
+        if (childLimit_.isActive())
+            lastWait_ = !normalExitOnly || process->exitStatus() == QProcess::NormalExit ? 0 : 1;
+        end();
+    });
+    // Out of time: the child is killed, and its end (which the kill brings at once) goes on.
+    childLimit_.setSingleShot(true);
+    connect(&childLimit_, &QTimer::timeout, this, [this, process] {
+        lastWait_ = 1;
+        process->kill();
+    });
+    childLimit_.start(kWaitLimit);
+    process->start();
 }
 
-void RestartJob::waitSystemctl(const QString& verb)
+void RestartJob::systemctl(const QString& verb, std::function<void()> then)
 {
     // The service manager keeps a start or stop job even when the client is given up on.
-    const SystemctlResult result = runSystemctl({verb, unitName(kServiceName)}, kWaitLimit);
-    if (result.started)
-        lastWait_ = result.ran ? 0 : 1;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
+    if (program.isEmpty()) {
+        then();
+        return;
+    }
+    runChild(program, {QStringLiteral("--user"), verb, unitName(kServiceName)}, true, std::move(then));
 }
 
-void RestartJob::startService()
+void RestartJob::startService(std::function<void()> then)
 {
-    waitSystemctl(QStringLiteral("start"));
+    systemctl(QStringLiteral("start"), std::move(then));
 }
 
-void RestartJob::stopService()
+void RestartJob::stopService(std::function<void()> then)
 {
-    waitSystemctl(QStringLiteral("stop"));
+    systemctl(QStringLiteral("stop"), std::move(then));
 }
 
 void RestartJob::restartTrayCopy()
 {
     // The stopping copy leaves stp.dat, which ends the running copy within 1.5 seconds.
-    runAndWait(scheduleProgram(), {QStringLiteral("-stop")});
-    QThread::msleep(kTrayCopyPause);
-    QCoreApplication::processEvents();
+    runChild(scheduleProgram(), {QStringLiteral("-stop")}, false, [this] { trayPause_.start(kTrayCopyPause); });
+}
+
+void RestartJob::startTrayCopy()
+{
     QProcess skedo;
     skedo.setProgram(scheduleProgram());
     skedo.setArguments({QStringLiteral("-start")});
@@ -149,6 +181,22 @@ void RestartJob::restartTrayCopy()
     skedo.setStandardInputFile(QProcess::nullDevice());
     if (!skedo.startDetached())
         qWarning("restart: cannot start %s: %s", qPrintable(scheduleProgram()), qPrintable(skedo.errorString()));
+    finish();
+}
+
+void RestartJob::startUnlessRunning()
+{
+    if (state() == servicestate::running) {
+        finish();
+        return;
+    }
+    startService([this] {
+        if (state() != servicestate::running || lastWait_ != 0) {
+            tellFailure(startFailureText());
+            run(view_.closeWindow);
+        }
+        finish();
+    });
 }
 
 void RestartJob::tick()
@@ -156,31 +204,38 @@ void RestartJob::tick()
     tmrLoad.stop();
     const bool starts = command_ == QLatin1String("ss") || command_ == QLatin1String("is");
     if (starts && state() != servicestate::running) {
-        startService();
-        if (state() != servicestate::running || lastWait_ != 0)
-            tellFailure(startFailureText());
-        else if (command_ == QLatin1String("is"))
-            writeMarker(marker::serviceInstalled, QStringLiteral("ss.ini"));
-    } else if (command_ == QLatin1String("rs")) {
-        if (!state().isEmpty()) {
-            if (state() == servicestate::running) {
-                stopService();
-                if (state() != servicestate::stopped || lastWait_ != 0) {
-                    tellFailure(stopFailureText());
-                    run(view_.closeWindow);
-                }
-            }
-            if (state() != servicestate::running) {
-                startService();
-                if (state() != servicestate::running || lastWait_ != 0) {
-                    tellFailure(startFailureText());
-                    run(view_.closeWindow);
-                }
-            }
-        } else {
-            restartTrayCopy();
-        }
+        startService([this] {
+            if (state() != servicestate::running || lastWait_ != 0)
+                tellFailure(startFailureText());
+            else if (command_ == QLatin1String("is"))
+                writeMarker(marker::serviceInstalled, QStringLiteral("ss.ini"));
+            finish();
+        });
+        return;
     }
+    if (command_ != QLatin1String("rs")) {
+        finish();
+        return;
+    }
+    if (state().isEmpty()) {
+        restartTrayCopy();
+        return;
+    }
+    if (state() != servicestate::running) {
+        startUnlessRunning();
+        return;
+    }
+    stopService([this] {
+        if (state() != servicestate::stopped || lastWait_ != 0) {
+            tellFailure(stopFailureText());
+            run(view_.closeWindow);
+        }
+        startUnlessRunning();
+    });
+}
+
+void RestartJob::finish()
+{
     run(view_.setBusyPointer, false);
     run(view_.setOnTop, false);
     run(view_.closeWindow);

@@ -1,5 +1,5 @@
 // The work of restart: the load checks and the one tick of tmrLoad that starts, stops or
-// restarts the service or the tray copy.
+// restarts the service or the tray copy, as steps driven by the children's ends and timers.
 #pragma once
 
 #include <QObject>
@@ -13,7 +13,7 @@ namespace skedo {
 struct RestartView {
     std::function<void(bool onTop)> setOnTop;
     std::function<void(bool busy)> setBusyPointer;
-    std::function<void(const QString& text)> showMessage; // into lblMsg, painted
+    std::function<void(const QString& text)> showMessage; // into lblMsg
     std::function<void()> closeWindow;
 };
 
@@ -29,7 +29,8 @@ public:
 
     // The load of the window; false when there is nothing to do and the program ends at once.
     bool load();
-    // The tick of tmrLoad; emits finished when done.
+    // The tick of tmrLoad: begins the steps and returns; emits finished once the last is done.
+    // Nothing waits on the event loop's thread except the short state questions to systemctl.
     void tick();
 
     QTimer tmrLoad;
@@ -39,17 +40,25 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void startService();
-    void stopService();
+    // Each step starts a child and goes on in then once it has ended or its time is up.
+    void startService(std::function<void()> then);
+    void stopService(std::function<void()> then);
+    void startUnlessRunning();
     void restartTrayCopy();
-    // Runs a program and waits up to kWaitLimit; remembers whether it ended in time.
-    void runAndWait(const QString& program, const QStringList& arguments);
-    void waitSystemctl(const QString& verb);
+    void startTrayCopy();
+    // Runs a program for up to kWaitLimit, then calls then; lastWait_ tells whether it ended in
+    // time (a normal exit too, where asked), and stays as it was when it could not start.
+    void runChild(const QString& program, const QStringList& arguments, bool normalExitOnly,
+                  std::function<void()> then);
+    void systemctl(const QString& verb, std::function<void()> then);
     void tellFailure(const QString& text);
+    void finish();
 
     QString command_;
     RestartView view_;
-    int lastWait_ = 0; // 0 when the last waited-for process ended in time
+    int lastWait_ = 0;  // 0 when the last waited-for process ended in time
+    QTimer childLimit_; // the time a child is given
+    QTimer trayPause_;  // between the tray copy's stop and its start
 };
 
 // restart's own command ("is", "ss", "rs"): the argument text trimmed of blanks, in lower case.

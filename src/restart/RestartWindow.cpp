@@ -3,7 +3,6 @@
 
 #include "restart/RestartJob.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,12 +40,9 @@ RestartView RestartWindow::view()
         else
             unsetCursor();
     };
-    v.showMessage = [this](const QString& text) {
-        lblMsg->setText(text);
-        for (int i = 0; i < 2; ++i)
-            QApplication::processEvents();
-        repaint();
-    };
+    // The event loop paints it: the work begins only after tmrLoad's delay, and none of it waits
+    // on this thread.
+    v.showMessage = [this](const QString& text) { lblMsg->setText(text); };
     v.closeWindow = [this] { hide(); };
     return v;
 }
