@@ -29,12 +29,6 @@ QString state()
     return ServiceStatus(QString(), kServiceName);
 }
 
-template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
-{
-    if (action)
-        action(std::forward<Args>(args)...);
-}
-
 QString startFailureText()
 {
     return RestartJobText::tr(
@@ -70,8 +64,7 @@ QString scheduleProgram()
     return QDir::cleanPath(programFolder() + QStringLiteral("/../../bin/skedo"));
 }
 
-RestartJob::RestartJob(const QString& command, RestartView view, QObject* parent)
-    : QObject(parent), command_(command), view_(std::move(view))
+RestartJob::RestartJob(const QString& command, QObject* parent) : QObject(parent), command_(command)
 {
     tmrLoad.setObjectName(QStringLiteral("tmrLoad"));
     tmrLoad.setInterval(kLoadDelay);
@@ -84,17 +77,17 @@ RestartJob::RestartJob(const QString& command, RestartView view, QObject* parent
 
 bool RestartJob::load()
 {
-    run(view_.setOnTop, true);
+    emit onTopWanted(true);
     const bool starts = command_ == QLatin1String("ss") || command_ == QLatin1String("is");
     if (starts && state() == servicestate::running) {
-        run(view_.closeWindow);
+        emit closeWanted();
         return false;
     }
-    run(view_.setBusyPointer, true);
+    emit busyPointerWanted(true);
     if (command_ == QLatin1String("is") || command_ == QLatin1String("rs"))
-        run(view_.showMessage, RestartJobText::tr("Please wait while Skedo restarts..."));
+        emit messageWanted(RestartJobText::tr("Please wait while Skedo restarts..."));
     else if (command_ == QLatin1String("ss"))
-        run(view_.showMessage, RestartJobText::tr("Please wait while Skedo starts..."));
+        emit messageWanted(RestartJobText::tr("Please wait while Skedo starts..."));
     tmrLoad.start();
     return true;
 }
@@ -193,7 +186,7 @@ void RestartJob::startUnlessRunning()
     startService([this] {
         if (state() != servicestate::running || lastWait_ != 0) {
             tellFailure(startFailureText());
-            run(view_.closeWindow);
+            emit closeWanted();
         }
         finish();
     });
@@ -228,7 +221,7 @@ void RestartJob::tick()
     stopService([this] {
         if (state() != servicestate::stopped || lastWait_ != 0) {
             tellFailure(stopFailureText());
-            run(view_.closeWindow);
+            emit closeWanted();
         }
         startUnlessRunning();
     });
@@ -236,9 +229,9 @@ void RestartJob::tick()
 
 void RestartJob::finish()
 {
-    run(view_.setBusyPointer, false);
-    run(view_.setOnTop, false);
-    run(view_.closeWindow);
+    emit busyPointerWanted(false);
+    emit onTopWanted(false);
+    emit closeWanted();
     emit finished();
 }
 

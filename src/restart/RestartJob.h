@@ -9,14 +9,6 @@
 
 namespace skedo {
 
-// What the work asks of restart's window.
-struct RestartView {
-    std::function<void(bool onTop)> setOnTop;
-    std::function<void(bool busy)> setBusyPointer;
-    std::function<void(const QString& text)> showMessage; // into lblMsg
-    std::function<void()> closeWindow;
-};
-
 class RestartJob final : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +17,7 @@ public:
     static constexpr int kTrayCopyPause = 5000;
 
     // command: restart's command line, trimmed and in lower case by the caller or not.
-    RestartJob(const QString& command, RestartView view, QObject* parent = nullptr);
+    explicit RestartJob(const QString& command, QObject* parent = nullptr);
 
     // The load of the window; false when there is nothing to do and the program ends at once.
     bool load();
@@ -38,6 +30,11 @@ public:
 
 Q_SIGNALS:
     void finished();
+    // What the work asks of restart's window (RestartWindow::follow connects them).
+    void onTopWanted(bool onTop);
+    void busyPointerWanted(bool busy);
+    void messageWanted(const QString& text); // into lblMsg
+    void closeWanted();
 
 private:
     // Each step starts a child and goes on in then once it has ended or its time is up.
@@ -55,7 +52,6 @@ private:
     void finish();
 
     QString command_;
-    RestartView view_;
     int lastWait_ = 0;  // 0 when the last waited-for process ended in time
     QTimer childLimit_; // the time a child is given
     QTimer trayPause_;  // between the tray copy's stop and its start

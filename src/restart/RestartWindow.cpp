@@ -25,26 +25,24 @@ RestartWindow::RestartWindow(QWidget* parent) : QWidget(parent)
     box->addWidget(Frame1);
 }
 
-RestartView RestartWindow::view()
+void RestartWindow::follow(const RestartJob& job)
 {
-    RestartView v;
-    v.setOnTop = [this](bool onTop) {
+    connect(&job, &RestartJob::onTopWanted, this, [this](bool onTop) {
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         if (visible)
             show();
-    };
-    v.setBusyPointer = [this](bool busy) {
+    });
+    connect(&job, &RestartJob::busyPointerWanted, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::WaitCursor);
         else
             unsetCursor();
-    };
+    });
     // The event loop paints it: the work begins only after tmrLoad's delay, and none of it waits
     // on this thread.
-    v.showMessage = [this](const QString& text) { lblMsg->setText(text); };
-    v.closeWindow = [this] { hide(); };
-    return v;
+    connect(&job, &RestartJob::messageWanted, lblMsg, &QLabel::setText);
+    connect(&job, &RestartJob::closeWanted, this, &QWidget::hide);
 }
 
 } // namespace skedo

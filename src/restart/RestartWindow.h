@@ -8,13 +8,14 @@ class QLabel;
 
 namespace skedo {
 
-struct RestartView;
+class RestartJob;
 
 class RestartWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit RestartWindow(QWidget* parent = nullptr);
-    RestartView view();
+    // Shows what the job asks for, for as long as both exist.
+    void follow(const RestartJob& job);
 
     QGroupBox* Frame1 = nullptr;
     QLabel* lblMsg = nullptr;

@@ -27,7 +27,8 @@ int main(int argc, char* argv[])
     skedo::installSystemdService();
 
     skedo::RestartWindow window;
-    skedo::RestartJob job(skedo::restartCommand(QCoreApplication::arguments()), window.view());
+    skedo::RestartJob job(skedo::restartCommand(QCoreApplication::arguments()));
+    window.follow(job);
     if (onScreen) {
         window.adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen())
