@@ -51,6 +51,7 @@ const Command kCommands[] = {
     {"run", cli::runTask, 1, 1, 0},
     {"stop", cli::stopTask, 1, 1, 0},
     {"output", cli::runOutput, 1, 2, 0},
+    {"import-crontab", cli::importCrontab, 0, 1, kDryRun},
 };
 
 // The task settings as options: the option's name is the setting's (bus/TaskFields).
@@ -73,7 +74,7 @@ QString usageLine()
     return TerminalCommandText::tr(
         "Usage: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | "
         "history [N] [--json] | export [--json] | add SETTINGS | edit N SETTINGS | remove N | enable N | "
-        "disable N | run N | stop N | output N [RUN]\n"
+        "disable N | run N | stop N | output N [RUN] | import-crontab [FILE|-] [--dry-run]\n"
         "SETTINGS: --program PATH | --reminder TEXT, --rule TEXT, --start \"YYYY-MM-DD HH:MM\", [--args TEXT] "
         "[--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for FILE...] "
         "[--priority high|normal|low] [--on MACHINE] [--description TEXT] [--mail-on-launch ADDR...] "
