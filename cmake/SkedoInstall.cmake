@@ -25,6 +25,7 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/applications/org.skedo.skedo.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/metainfo/skedo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
         RENAME org.skedo.skedo.metainfo.xml)
+install(FILES ${PROJECT_SOURCE_DIR}/data/completion/skedo DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/data/dbus/org.skedo.Skedo1.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/dbus-1/interfaces)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/skedo.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 foreach(size IN ITEMS 16 32 48 64 128)

@@ -80,6 +80,7 @@ private Q_SLOTS:
         QTest::newRow("e-mail-only reminder") << "libexec/skedo/null" << true;
         QTest::newRow("desktop entry") << "share/applications/org.skedo.skedo.desktop" << false;
         QTest::newRow("metainfo") << "share/metainfo/org.skedo.skedo.metainfo.xml" << false;
+        QTest::newRow("bash completion") << "share/bash-completion/completions/skedo" << false;
         QTest::newRow("bus interface") << "share/dbus-1/interfaces/org.skedo.Skedo1.xml" << false;
         QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/skedo.svg" << false;
         for (const char* size : {"16x16", "32x32", "48x48", "64x64"})
