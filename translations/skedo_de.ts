@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ChangeCommands</name>
+    <message>
+        <source>the run is counted from 1, the newest; not %1</source>
+        <translation>Die Läufe werden ab 1, dem neuesten, gezählt; nicht %1</translation>
+    </message>
+    <message>
+        <source>task %1 has no run %2</source>
+        <translation>Aufgabe %1 hat keinen Lauf %2</translation>
+    </message>
+    <message>
+        <source>run %1 of task %2 kept no output</source>
+        <translation>Lauf %1 der Aufgabe %2 hat keine Ausgabe behalten</translation>
+    </message>
+</context>
+<context>
+    <name>CliData</name>
+    <message>
+        <source>%1 is not a valid task file</source>
+        <translation>%1 ist keine gültige Aufgabendatei</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid holiday file</source>
+        <translation>%1 ist keine gültige Feiertagsdatei</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Error!</source>
@@ -14,6 +40,97 @@
     <message>
         <source>Error! Unable to locate %1. If you wish to use the -restart command line option, you will need to re-install Skedo to correct this error.</source>
         <translation>Fehler! %1 wurde nicht gefunden. Um die Befehlszeilenoption -restart zu verwenden, müssen Sie Skedo neu installieren, um diesen Fehler zu beheben.</translation>
+    </message>
+</context>
+<context>
+    <name>CrontabLine</name>
+    <message>
+        <source>&quot;%1&quot; is not a value from %2 to %3</source>
+        <translation>„%1“ ist kein Wert von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a step</source>
+        <translation>„%1“ ist keine Schrittweite</translation>
+    </message>
+    <message>
+        <source>it runs in chosen months only, and no Skedo rule does</source>
+        <translation>sie läuft nur in bestimmten Monaten, was keine Skedo-Regel kann</translation>
+    </message>
+    <message>
+        <source>it repeats by the minute within chosen hours or days</source>
+        <translation>sie wiederholt sich minütlich nur zu bestimmten Stunden oder Tagen</translation>
+    </message>
+    <message>
+        <source>a step of %1 minutes does not divide the hour, and cron starts again at each full hour</source>
+        <translation>eine Schrittweite von %1 Minuten teilt die Stunde nicht, und cron beginnt zu jeder vollen Stunde neu</translation>
+    </message>
+    <message>
+        <source>it runs at several minutes of the hour</source>
+        <translation>sie läuft zu mehreren Minuten der Stunde</translation>
+    </message>
+    <message>
+        <source>it repeats by the hour on chosen days</source>
+        <translation>sie wiederholt sich stündlich nur an bestimmten Tagen</translation>
+    </message>
+    <message>
+        <source>a step of %1 hours does not divide the day, and cron starts again at each midnight</source>
+        <translation>eine Schrittweite von %1 Stunden teilt den Tag nicht, und cron beginnt zu jeder Mitternacht neu</translation>
+    </message>
+    <message>
+        <source>it runs at several hours of the day</source>
+        <translation>sie läuft zu mehreren Stunden des Tages</translation>
+    </message>
+    <message>
+        <source>it names days of the month and weekdays, which cron runs on either</source>
+        <translation>sie nennt Monatstage und Wochentage, und cron läuft an beiden</translation>
+    </message>
+    <message>
+        <source>it runs on several days of the month</source>
+        <translation>sie läuft an mehreren Tagen des Monats</translation>
+    </message>
+    <message>
+        <source>cron skips the months without a day %1; Skedo would run on their last day</source>
+        <translation>cron überspringt die Monate ohne einen %1. Tag; Skedo liefe an ihrem letzten Tag</translation>
+    </message>
+    <message>
+        <source>a step inside a range of weekdays</source>
+        <translation>eine Schrittweite in einem Bereich von Wochentagen</translation>
+    </message>
+    <message>
+        <source>it does not run within two months</source>
+        <translation>sie läuft nicht innerhalb von zwei Monaten</translation>
+    </message>
+    <message>
+        <source>a &quot;%&quot; in the command is standard input for cron, which a task does not give</source>
+        <translation>ein „%“ im Befehl ist für cron die Standardeingabe, die eine Aufgabe nicht liefert</translation>
+    </message>
+    <message>
+        <source>the command holds quotes or redirections that a task&apos;s arguments cannot carry</source>
+        <translation>der Befehl enthält Anführungszeichen oder Umleitungen, die die Argumente einer Aufgabe nicht tragen können</translation>
+    </message>
+    <message>
+        <source>%1 is not in the crontab&apos;s PATH</source>
+        <translation>%1 ist nicht im PATH der crontab</translation>
+    </message>
+    <message>
+        <source>%1 is not a full path</source>
+        <translation>%1 ist kein vollständiger Pfad</translation>
+    </message>
+    <message>
+        <source>@reboot runs at start-up, not on a clock</source>
+        <translation>@reboot läuft beim Systemstart, nicht nach der Uhr</translation>
+    </message>
+    <message>
+        <source>%1 has no Skedo rule</source>
+        <translation>für %1 gibt es keine Skedo-Regel</translation>
+    </message>
+    <message>
+        <source>it has no command after its five times</source>
+        <translation>nach den fünf Zeitfeldern folgt kein Befehl</translation>
+    </message>
+    <message>
+        <source>it has no command</source>
+        <translation>sie hat keinen Befehl</translation>
     </message>
 </context>
 <context>
@@ -364,7 +481,78 @@
     </message>
 </context>
 <context>
+    <name>ImportCrontab</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a crontab</source>
+        <translation>%1 ist zu groß für eine crontab</translation>
+    </message>
+    <message>
+        <source>%1, first start %2: %3</source>
+        <translation>%1, erster Start %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1: PATH: programs of the lines after it are looked for there
+</source>
+        <translation>Zeile %1: PATH: die Programme der folgenden Zeilen werden dort gesucht
+</translation>
+    </message>
+    <message>
+        <source>line %1: MAILTO: the completion address of the tasks after it
+</source>
+        <translation>Zeile %1: MAILTO: die Abschlussadresse der folgenden Aufgaben
+</translation>
+    </message>
+    <message>
+        <source>line %1: MAILTO is not used: no e-mail server is set up in Skedo
+</source>
+        <translation>Zeile %1: MAILTO wird nicht verwendet: in Skedo ist kein E-Mail-Server eingerichtet
+</translation>
+    </message>
+    <message>
+        <source>line %1: %2 is not carried over: a task runs in Skedo&apos;s environment
+</source>
+        <translation>Zeile %1: %2 wird nicht übernommen: eine Aufgabe läuft in der Umgebung von Skedo
+</translation>
+    </message>
+    <message>
+        <source>line %1: not imported, %2: %3
+</source>
+        <translation>Zeile %1: nicht übernommen, %2: %3
+</translation>
+    </message>
+    <message>
+        <source>line %1: would add %2
+</source>
+        <translation>Zeile %1: würde hinzufügen: %2
+</translation>
+    </message>
+    <message>
+        <source>line %1: added as task %2, %3
+</source>
+        <translation>Zeile %1: als Aufgabe %2 hinzugefügt, %3
+</translation>
+    </message>
+    <message>
+        <source>line %1: not imported, %2
+</source>
+        <translation>Zeile %1: nicht übernommen, %2
+</translation>
+    </message>
+</context>
+<context>
     <name>InformationSwitches</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version anzeigen und beenden.</translation>
+    </message>
     <message>
         <source>Skedo, a desktop task scheduler.
 
@@ -374,12 +562,20 @@ Switches (compared as written, alone on the command line):
   -stop       stop the running copy or the user service
   -restart    restart the running copy or the user service
 
-Commands (they only read the data folder; exit code 0 done, 1 refused, 2 usage):
+Commands (exit code 0 done, 1 refused, 2 usage):
   list [--json]             the tasks
   show N [--json]           every field of task N
   next N [--count K]        the next K starts of task N
   history [N] [--json]      the recorded runs, newest first
   export [--json]           the task file, or its tasks as JSON
+  add SETTINGS              a new task; its number is printed
+  edit N SETTINGS           changes the settings given
+  remove N | enable N | disable N
+  run N | stop N            starts or stops a run of the running Skedo
+  output N [RUN]            the output of a run, 1 the newest
+
+Settings: --program PATH or --reminder TEXT, --rule TEXT, --start &quot;YYYY-MM-DD HH:MM&quot;, --args TEXT, --stop-after 2h|30m|none, --skip-holidays, --no-skip-holidays, --wait-for FILE, --priority high|normal|low, --on MACHINE, --description TEXT, --mail-on-launch ADDR, --launch-message TEXT, --mail-on-complete ADDR, --complete-message TEXT.
+While Skedo runs, changes go through it on the session bus (org.skedo.Skedo); otherwise the task file is changed under its lock.
 
 Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo.</source>
         <translation>Skedo, ein Aufgabenplaner für den Desktop.
@@ -390,22 +586,22 @@ Schalter (werden wörtlich verglichen, allein auf der Befehlszeile):
   -stop       die laufende Instanz oder den Benutzerdienst beenden
   -restart    die laufende Instanz oder den Benutzerdienst neu starten
 
-Befehle (sie lesen den Datenordner nur; Exit-Code 0 erledigt, 1 abgelehnt, 2 Aufruf falsch):
+Befehle (Exit-Code 0 erledigt, 1 abgelehnt, 2 Aufruf falsch):
   list [--json]             die Aufgaben
   show N [--json]           alle Felder der Aufgabe N
   next N [--count K]        die nächsten K Starts der Aufgabe N
   history [N] [--json]      die aufgezeichneten Läufe, die neuesten zuerst
   export [--json]           die Aufgabendatei oder ihre Aufgaben als JSON
+  add EINSTELLUNGEN         eine neue Aufgabe; ihre Nummer wird ausgegeben
+  edit N EINSTELLUNGEN      ändert die angegebenen Einstellungen
+  remove N | enable N | disable N
+  run N | stop N            startet oder beendet einen Lauf des laufenden Skedo
+  output N [LAUF]           die Ausgabe eines Laufs, 1 der neueste
+
+Einstellungen: --program PFAD oder --reminder TEXT, --rule TEXT, --start &quot;JJJJ-MM-TT HH:MM&quot;, --args TEXT, --stop-after 2h|30m|none, --skip-holidays, --no-skip-holidays, --wait-for DATEI, --priority high|normal|low, --on RECHNER, --description TEXT, --mail-on-launch ADRESSE, --launch-message TEXT, --mail-on-complete ADRESSE, --complete-message TEXT; die Richtlinien --missed once|skip, --retry N, --retry-delay MINUTEN, --retry-doubling on|off, --overlap skip|queue-one|stop-and-restart, --wait-ac on|off, --wait-network on|off, --wait-deadline MINUTEN, --random-delay MINUTEN.
+Solange Skedo läuft, gehen Änderungen über den Sitzungsbus an Skedo (org.skedo.Skedo); sonst wird die Aufgabendatei unter ihrer Sperre geändert.
 
 Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</translation>
-    </message>
-    <message>
-        <source>Show this help and exit.</source>
-        <translation>Diese Hilfe anzeigen und beenden.</translation>
-    </message>
-    <message>
-        <source>Show the version and exit.</source>
-        <translation>Die Version anzeigen und beenden.</translation>
     </message>
 </context>
 <context>
@@ -433,6 +629,13 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Task number %1 is currently running! Do you wish to run stop this process?</source>
         <translation>Die Aufgabe Nummer %1 läuft gerade! Möchten Sie diesen Prozess beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>NextCommand</name>
+    <message>
+        <source>task %1 has no start date that reads</source>
+        <translation>Aufgabe %1 hat kein lesbares Startdatum</translation>
     </message>
 </context>
 <context>
@@ -549,6 +752,13 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>RuleText</name>
+    <message>
+        <source>the rule &quot;%1&quot; does not read; give a rule such as &quot;Daily mon wed fri&quot;, &quot;Minute 15&quot;, &quot;Monthly Month End&quot;, &quot;weekdays&quot;, &quot;every 15 minutes&quot; or &quot;monthly on 31&quot;</source>
+        <translation>die Regel „%1“ ist nicht lesbar; geben Sie eine Regel wie &quot;Daily mon wed fri&quot;, &quot;Minute 15&quot;, &quot;Monthly Month End&quot;, &quot;weekdays&quot;, &quot;every 15 minutes&quot; oder &quot;monthly on 31&quot; an</translation>
+    </message>
+</context>
+<context>
     <name>RunHistory</name>
     <message>
         <source>Skedo - Task %1 failed</source>
@@ -569,6 +779,21 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>%1 did not execute on %2.</source>
         <translation>%1 wurde auf %2 nicht ausgeführt.</translation>
+    </message>
+</context>
+<context>
+    <name>SchedulerLink</name>
+    <message>
+        <source>Skedo is not running</source>
+        <translation>Skedo läuft nicht</translation>
+    </message>
+    <message>
+        <source>Skedo holds the lock of %1 but does not answer on the session bus</source>
+        <translation>Skedo hält die Sperre von %1, antwortet aber nicht auf dem Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>Skedo did not answer</source>
+        <translation>Skedo hat nicht geantwortet</translation>
     </message>
 </context>
 <context>
@@ -682,18 +907,26 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
-    <name>SshTransport</name>
+    <name>SkedoBus</name>
     <message>
-        <source>Unable to connect to %1 with ssh.</source>
-        <translation>Keine SSH-Verbindung zu %1 möglich.</translation>
+        <source>the caller&apos;s user could not be told</source>
+        <translation>der Benutzer des Aufrufers ließ sich nicht feststellen</translation>
     </message>
     <message>
-        <source>Unable to connect to %1 with ssh: %2.</source>
-        <translation>Keine SSH-Verbindung zu %1 möglich: %2.</translation>
+        <source>only the user who runs Skedo may use it</source>
+        <translation>nur der Benutzer, unter dem Skedo läuft, darf es verwenden</translation>
     </message>
     <message>
-        <source>Skedo never asks for a password: the machine must accept your SSH key (ssh-copy-id), and its host key must be known here (connect to it once with ssh in a terminal).</source>
-        <translation>Skedo fragt nie nach einem Passwort: Der Rechner muss Ihren SSH-Schlüssel annehmen (ssh-copy-id), und sein Host-Schlüssel muss hier bekannt sein (verbinden Sie sich einmal in einem Terminal mit ssh).</translation>
+        <source>task %1 has no start date that reads</source>
+        <translation>Aufgabe %1 hat kein lesbares Startdatum</translation>
+    </message>
+    <message>
+        <source>task %1 has no run %2</source>
+        <translation>Aufgabe %1 hat keinen Lauf %2</translation>
+    </message>
+    <message>
+        <source>run %1 of task %2 kept no output</source>
+        <translation>Lauf %1 der Aufgabe %2 hat keine Ausgabe behalten</translation>
     </message>
 </context>
 <context>
@@ -709,6 +942,126 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Skedo hands tasks to the cluster with its own commands (sbatch, squeue, scancel, srun, sinfo): this computer must be a login node of the cluster, with munge running and the cluster&apos;s slurm.conf, and your account must be allowed to submit jobs.</source>
         <translation>Skedo übergibt Aufgaben mit den Befehlen des Clusters (sbatch, squeue, scancel, srun, sinfo): Dieser Rechner muss ein Anmeldeknoten des Clusters sein, mit laufendem munge und der slurm.conf des Clusters, und Ihr Konto muss Jobs abschicken dürfen.</translation>
+    </message>
+</context>
+<context>
+    <name>SshTransport</name>
+    <message>
+        <source>Unable to connect to %1 with ssh.</source>
+        <translation>Keine SSH-Verbindung zu %1 möglich.</translation>
+    </message>
+    <message>
+        <source>Unable to connect to %1 with ssh: %2.</source>
+        <translation>Keine SSH-Verbindung zu %1 möglich: %2.</translation>
+    </message>
+    <message>
+        <source>Skedo never asks for a password: the machine must accept your SSH key (ssh-copy-id), and its host key must be known here (connect to it once with ssh in a terminal).</source>
+        <translation>Skedo fragt nie nach einem Passwort: Der Rechner muss Ihren SSH-Schlüssel annehmen (ssh-copy-id), und sein Host-Schlüssel muss hier bekannt sein (verbinden Sie sich einmal in einem Terminal mit ssh).</translation>
+    </message>
+</context>
+<context>
+    <name>TaskChanges</name>
+    <message>
+        <source>the task file could not be written; the activity log says why</source>
+        <translation>die Aufgabendatei konnte nicht geschrieben werden; das Aktivitätsprotokoll nennt den Grund</translation>
+    </message>
+    <message>
+        <source>there is no task number %1</source>
+        <translation>es gibt keine Aufgabe Nummer %1</translation>
+    </message>
+    <message>
+        <source>Task number %1 is currently running. To save your settings, you must wait for the task to complete. Please note, you can manually stop the task by right mouse clicking the task on the main task grid and then selecting the &quot;Stop Task&quot; option from the popup menu.</source>
+        <translation>Die Aufgabe Nummer %1 läuft gerade. Um Ihre Einstellungen zu speichern, müssen Sie warten, bis die Aufgabe abgeschlossen ist. Sie können die Aufgabe auch selbst beenden: Klicken Sie in der Aufgabenliste mit der rechten Maustaste auf die Aufgabe und wählen Sie im Kontextmenü „Aufgabe beenden“.</translation>
+    </message>
+    <message>
+        <source>task %1 cannot be run now</source>
+        <translation>Aufgabe %1 kann jetzt nicht ausgeführt werden</translation>
+    </message>
+    <message>
+        <source>task number %1 is not running</source>
+        <translation>Aufgabe Nummer %1 läuft nicht</translation>
+    </message>
+</context>
+<context>
+    <name>TaskCommands</name>
+    <message>
+        <source>there is no task number %1</source>
+        <translation>es gibt keine Aufgabe Nummer %1</translation>
+    </message>
+</context>
+<context>
+    <name>TaskFields</name>
+    <message>
+        <source>no such setting</source>
+        <translation>diese Einstellung gibt es nicht</translation>
+    </message>
+    <message>
+        <source>a task runs a program or shows a reminder, not both</source>
+        <translation>eine Aufgabe führt ein Programm aus oder zeigt eine Erinnerung, nicht beides</translation>
+    </message>
+    <message>
+        <source>a task needs a program or a reminder text</source>
+        <translation>eine Aufgabe braucht ein Programm oder einen Erinnerungstext</translation>
+    </message>
+    <message>
+        <source>a task needs a rule</source>
+        <translation>eine Aufgabe braucht eine Regel</translation>
+    </message>
+    <message>
+        <source>a task needs a start</source>
+        <translation>eine Aufgabe braucht einen Start</translation>
+    </message>
+    <message>
+        <source>give high, normal or low, not &quot;%1&quot;</source>
+        <translation>geben Sie high, normal oder low an, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>Unable to locate %1</source>
+        <translation>%1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Please verify the correct file name was given.</source>
+        <translation>Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
+    </message>
+    <message>
+        <source>a reminder takes no arguments</source>
+        <translation>eine Erinnerung nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <source>give 1h to 23h or 1m to 59m, or none, not &quot;%1&quot;</source>
+        <translation>geben Sie 1h bis 23h oder 1m bis 59m oder none an, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>a reminder takes no stop-after limit</source>
+        <translation>eine Erinnerung nimmt keine Laufzeitgrenze</translation>
+    </message>
+    <message>
+        <source>the start &quot;%1&quot; does not read; give it as YYYY-MM-DD HH:MM</source>
+        <translation>der Start „%1“ ist nicht lesbar; geben Sie ihn als JJJJ-MM-TT HH:MM an</translation>
+    </message>
+    <message>
+        <source>Invalid start date. Start date cannot be prior to current day.</source>
+        <translation>Ungültiges Startdatum. Das Startdatum darf nicht vor dem heutigen Tag liegen.</translation>
+    </message>
+    <message>
+        <source>Invalid start time. Start time cannot be in the past.</source>
+        <translation>Ungültige Startzeit. Die Startzeit darf nicht in der Vergangenheit liegen.</translation>
+    </message>
+    <message>
+        <source>Since you have selected &quot;Execute If File Exists&quot;, you must enter in the FULL PATH the to the file(s) that must exist in order for the task to execute (e.g. /tmp/todaysfile.txt). If there is more than one file that must exist, separate each file by a space.</source>
+        <translation>Da Sie „Nur ausführen, wenn Datei existiert“ gewählt haben, müssen Sie den VOLLSTÄNDIGEN PFAD zu der Datei bzw. den Dateien angeben, die vorhanden sein müssen, damit die Aufgabe ausgeführt wird (z. B. /tmp/todaysfile.txt). Müssen mehrere Dateien vorhanden sein, trennen Sie sie durch ein Leerzeichen.</translation>
+    </message>
+    <message>
+        <source>a message needs the addresses to send it to</source>
+        <translation>eine Nachricht braucht die Adressen, an die sie geht</translation>
+    </message>
+    <message>
+        <source>Unable to locate your email server. In order for Skedo to send an email, you must first configure Skedo to your email server.</source>
+        <translation>Ihr E-Mail-Server wurde nicht gefunden. Damit Skedo E-Mails senden kann, müssen Sie Skedo zuerst für Ihren E-Mail-Server einrichten.</translation>
+    </message>
+    <message>
+        <source>The proper syntax for the &quot;to email&quot; address would be someone@example.com (e.g. jane.doe@example.org). If you want to send the message to multiple email addresses, separate each email address by a space and NOT a semicolon.</source>
+        <translation>Die richtige Schreibweise für die Empfängeradresse ist name@example.com (z. B. jane.doe@example.org). Wenn Sie die Nachricht an mehrere E-Mail-Adressen senden möchten, trennen Sie die Adressen durch ein Leerzeichen und NICHT durch ein Semikolon.</translation>
     </message>
 </context>
 <context>
@@ -767,6 +1120,13 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     </message>
 </context>
 <context>
+    <name>TaskFileChanges</name>
+    <message>
+        <source>%1 is not UTF-8; start Skedo once, which keeps the original and converts it</source>
+        <translation>%1 ist nicht in UTF-8; starten Sie Skedo einmal, das das Original aufbewahrt und die Datei umwandelt</translation>
+    </message>
+</context>
+<context>
     <name>TaskOperations</name>
     <message>
         <source>Unable to add task! Skedo can schedule a maximum of %1 tasks. To add an additional task, you can delete one or more existing tasks that are less critical.</source>
@@ -795,6 +1155,55 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
     <message>
         <source>Task number %1 has been set to active.</source>
         <translation>Die Aufgabe Nummer %1 wurde aktiviert.</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalCommand</name>
+    <message>
+        <source>Usage: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | history [N] [--json] | export [--json] | add SETTINGS | edit N SETTINGS | remove N | enable N | disable N | run N | stop N | output N [RUN] | import-crontab [FILE|-] [--dry-run]
+SETTINGS: --program PATH | --reminder TEXT, --rule TEXT, --start &quot;YYYY-MM-DD HH:MM&quot;, [--args TEXT] [--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for FILE...] [--priority high|normal|low] [--on MACHINE] [--description TEXT] [--mail-on-launch ADDR...] [--launch-message TEXT] [--mail-on-complete ADDR...] [--complete-message TEXT]</source>
+        <translation>Aufruf: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | history [N] [--json] | export [--json] | add EINSTELLUNGEN | edit N EINSTELLUNGEN | remove N | enable N | disable N | run N | stop N | output N [LAUF] | import-crontab [DATEI|-] [--dry-run]
+EINSTELLUNGEN: --program PFAD | --reminder TEXT, --rule TEXT, --start &quot;JJJJ-MM-TT HH:MM&quot;, [--args TEXT] [--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for DATEI...] [--priority high|normal|low] [--on RECHNER] [--description TEXT] [--mail-on-launch ADRESSE...] [--launch-message TEXT] [--mail-on-complete ADRESSE...] [--complete-message TEXT] [--missed once|skip] [--retry N] [--retry-delay MINUTEN] [--retry-doubling on|off] [--overlap skip|queue-one|stop-and-restart] [--wait-ac on|off] [--wait-network on|off] [--wait-deadline MINUTEN] [--random-delay MINUTEN]</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>wrong number of words for %1</source>
+        <translation>falsche Anzahl von Wörtern für %1</translation>
+    </message>
+    <message>
+        <source>%1 takes no --json</source>
+        <translation>%1 nimmt kein --json</translation>
+    </message>
+    <message>
+        <source>%1 takes no --count</source>
+        <translation>%1 nimmt kein --count</translation>
+    </message>
+    <message>
+        <source>%1 takes no --dry-run</source>
+        <translation>%1 nimmt kein --dry-run</translation>
+    </message>
+    <message>
+        <source>--skip-holidays and --no-skip-holidays exclude each other</source>
+        <translation>--skip-holidays und --no-skip-holidays schließen einander aus</translation>
+    </message>
+    <message>
+        <source>%1 takes no task settings</source>
+        <translation>%1 nimmt keine Aufgabeneinstellungen</translation>
+    </message>
+    <message>
+        <source>edit needs at least one setting to change</source>
+        <translation>edit braucht mindestens eine Einstellung, die sich ändert</translation>
+    </message>
+    <message>
+        <source>--count takes a whole number from 1 to 1000, not %1</source>
+        <translation>--count nimmt eine ganze Zahl von 1 bis 1000, nicht %1</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>unbekannter Befehl %1</translation>
     </message>
 </context>
 <context>

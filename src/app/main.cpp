@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     if (skedo::answerInformationSwitch(argc, argv))
         return 0;
     // A terminal command runs and ends here, before any scheduler, window or data folder exists.
-    if (const std::optional<int> code = skedo::runTerminalCommand(argc, argv))
+    if (const std::optional<int> code = skedo::runTerminalCommand(argc, argv, skedo::installTranslations))
         return *code;
 
     // Without a display (a user service before the desktop starts) the windows draw offscreen and

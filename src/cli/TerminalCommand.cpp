@@ -196,13 +196,15 @@ int runParsed(const QStringList& arguments)
 
 } // namespace
 
-std::optional<int> runTerminalCommand(int argc, char* argv[])
+std::optional<int> runTerminalCommand(int argc, char* argv[], const std::function<void()>& prepare)
 {
     if (schedulerStart(argc, argv))
         return std::nullopt;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Skedo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Skedo"));
+    if (prepare)
+        prepare();
     return runParsed(QCoreApplication::arguments());
 }
 

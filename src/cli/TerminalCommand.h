@@ -1,6 +1,7 @@
 // The command line read before start-up: the scheduler's own switches, or a terminal command.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace skedo {
@@ -9,6 +10,8 @@ namespace skedo {
 // or "-restart" under the start-up's own comparisons, which it then makes. Otherwise the command
 // ran, or was refused, without a scheduler or a window, and this is its exit code (0 done,
 // 1 refused, 2 usage).
-std::optional<int> runTerminalCommand(int argc, char* argv[]);
+// `prepare` runs once the command's application object exists (the program installs its
+// translations there, which live in a layer above this one).
+std::optional<int> runTerminalCommand(int argc, char* argv[], const std::function<void()>& prepare = {});
 
 } // namespace skedo

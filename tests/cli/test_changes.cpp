@@ -217,6 +217,17 @@ private Q_SLOTS:
         QCOMPARE(readAll(file("sktab.dat")), before);
     }
 
+    void refusalsSpeakTheUsersLanguage()
+    {
+        QProcessEnvironment german = env();
+        german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        const Run r = command(german, {QStringLiteral("add"), QStringLiteral("--program"), QStringLiteral("/bin/true"),
+                                       QStringLiteral("--rule"), QStringLiteral("nie"), QStringLiteral("--start"),
+                                       tomorrowAt("10:30")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("rule: die Regel „nie“ ist nicht lesbar"), r.err.constData());
+    }
+
     void commandsStartedTogetherAllLand()
     {
         std::vector<std::unique_ptr<QProcess>> started;
