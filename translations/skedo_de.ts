@@ -574,7 +574,7 @@ Commands (exit code 0 done, 1 refused, 2 usage):
   run N | stop N            starts or stops a run of the running Skedo
   output N [RUN]            the output of a run, 1 the newest
 
-Settings: --program PATH or --reminder TEXT, --rule TEXT, --start &quot;YYYY-MM-DD HH:MM&quot;, --args TEXT, --stop-after 2h|30m|none, --skip-holidays, --no-skip-holidays, --wait-for FILE, --priority high|normal|low, --on MACHINE, --description TEXT, --mail-on-launch ADDR, --launch-message TEXT, --mail-on-complete ADDR, --complete-message TEXT.
+Settings: --program PATH or --reminder TEXT, --rule TEXT, --start &quot;YYYY-MM-DD HH:MM&quot;, --args TEXT, --stop-after 2h|30m|none, --skip-holidays, --no-skip-holidays, --wait-for FILE, --priority high|normal|low, --on MACHINE, --description TEXT, --mail-on-launch ADDR, --launch-message TEXT, --mail-on-complete ADDR, --complete-message TEXT; the policies --missed once|skip, --retry N, --retry-delay MINUTES, --retry-doubling on|off, --overlap skip|queue-one|stop-and-restart, --wait-ac on|off, --wait-network on|off, --wait-deadline MINUTES, --random-delay MINUTES.
 While Skedo runs, changes go through it on the session bus (org.skedo.Skedo); otherwise the task file is changed under its lock.
 
 Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo.</source>
@@ -1063,6 +1063,14 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <source>The proper syntax for the &quot;to email&quot; address would be someone@example.com (e.g. jane.doe@example.org). If you want to send the message to multiple email addresses, separate each email address by a space and NOT a semicolon.</source>
         <translation>Die richtige Schreibweise für die Empfängeradresse ist name@example.com (z. B. jane.doe@example.org). Wenn Sie die Nachricht an mehrere E-Mail-Adressen senden möchten, trennen Sie die Adressen durch ein Leerzeichen und NICHT durch ein Semikolon.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a value of this policy; the values are %2</source>
+        <translation>„%1“ ist kein Wert dieser Richtlinie; die Werte sind %2</translation>
+    </message>
+    <message>
+        <source>the policies do not read together</source>
+        <translation>die Richtlinien sind zusammen nicht lesbar</translation>
+    </message>
 </context>
 <context>
     <name>TaskFile</name>
@@ -1160,12 +1168,6 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
 <context>
     <name>TerminalCommand</name>
     <message>
-        <source>Usage: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | history [N] [--json] | export [--json] | add SETTINGS | edit N SETTINGS | remove N | enable N | disable N | run N | stop N | output N [RUN] | import-crontab [FILE|-] [--dry-run]
-SETTINGS: --program PATH | --reminder TEXT, --rule TEXT, --start &quot;YYYY-MM-DD HH:MM&quot;, [--args TEXT] [--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for FILE...] [--priority high|normal|low] [--on MACHINE] [--description TEXT] [--mail-on-launch ADDR...] [--launch-message TEXT] [--mail-on-complete ADDR...] [--complete-message TEXT]</source>
-        <translation>Aufruf: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | history [N] [--json] | export [--json] | add EINSTELLUNGEN | edit N EINSTELLUNGEN | remove N | enable N | disable N | run N | stop N | output N [LAUF] | import-crontab [DATEI|-] [--dry-run]
-EINSTELLUNGEN: --program PFAD | --reminder TEXT, --rule TEXT, --start &quot;JJJJ-MM-TT HH:MM&quot;, [--args TEXT] [--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for DATEI...] [--priority high|normal|low] [--on RECHNER] [--description TEXT] [--mail-on-launch ADRESSE...] [--launch-message TEXT] [--mail-on-complete ADRESSE...] [--complete-message TEXT] [--missed once|skip] [--retry N] [--retry-delay MINUTEN] [--retry-doubling on|off] [--overlap skip|queue-one|stop-and-restart] [--wait-ac on|off] [--wait-network on|off] [--wait-deadline MINUTEN] [--random-delay MINUTEN]</translation>
-    </message>
-    <message>
         <source>no command given</source>
         <translation>kein Befehl angegeben</translation>
     </message>
@@ -1204,6 +1206,12 @@ EINSTELLUNGEN: --program PFAD | --reminder TEXT, --rule TEXT, --start &quot;JJJJ
     <message>
         <source>unknown command %1</source>
         <translation>unbekannter Befehl %1</translation>
+    </message>
+    <message>
+        <source>Usage: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | history [N] [--json] | export [--json] | add SETTINGS | edit N SETTINGS | remove N | enable N | disable N | run N | stop N | output N [RUN] | import-crontab [FILE|-] [--dry-run]
+SETTINGS: --program PATH | --reminder TEXT, --rule TEXT, --start &quot;YYYY-MM-DD HH:MM&quot;, [--args TEXT] [--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for FILE...] [--priority high|normal|low] [--on MACHINE] [--description TEXT] [--mail-on-launch ADDR...] [--launch-message TEXT] [--mail-on-complete ADDR...] [--complete-message TEXT] [--missed once|skip] [--retry N] [--retry-delay MINUTES] [--retry-doubling on|off] [--overlap skip|queue-one|stop-and-restart] [--wait-ac on|off] [--wait-network on|off] [--wait-deadline MINUTES] [--random-delay MINUTES]</source>
+        <translation>Aufruf: skedo [-m | -start | -stop | -restart] | list [--json] | show N [--json] | next N [--count K] | history [N] [--json] | export [--json] | add EINSTELLUNGEN | edit N EINSTELLUNGEN | remove N | enable N | disable N | run N | stop N | output N [LAUF] | import-crontab [DATEI|-] [--dry-run]
+EINSTELLUNGEN: --program PFAD | --reminder TEXT, --rule TEXT, --start &quot;JJJJ-MM-TT HH:MM&quot;, [--args TEXT] [--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for DATEI...] [--priority high|normal|low] [--on RECHNER] [--description TEXT] [--mail-on-launch ADRESSE...] [--launch-message TEXT] [--mail-on-complete ADRESSE...] [--complete-message TEXT] [--missed once|skip] [--retry N] [--retry-delay MINUTEN] [--retry-doubling on|off] [--overlap skip|queue-one|stop-and-restart] [--wait-ac on|off] [--wait-network on|off] [--wait-deadline MINUTEN] [--random-delay MINUTEN]</translation>
     </message>
 </context>
 <context>

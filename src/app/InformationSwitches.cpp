@@ -54,7 +54,9 @@ bool answerInformationSwitch(int argc, char* argv[])
                                "HH:MM\", --args TEXT, --stop-after 2h|30m|none, --skip-holidays, --no-skip-holidays, "
                                "--wait-for FILE, --priority high|normal|low, --on MACHINE, --description TEXT, "
                                "--mail-on-launch ADDR, --launch-message TEXT, --mail-on-complete ADDR, "
-                               "--complete-message TEXT.\n"
+                               "--complete-message TEXT; the policies --missed once|skip, --retry N, --retry-delay "
+                               "MINUTES, --retry-doubling on|off, --overlap skip|queue-one|stop-and-restart, --wait-ac "
+                               "on|off, --wait-network on|off, --wait-deadline MINUTES, --random-delay MINUTES.\n"
                                "While Skedo runs, changes go through it on the session bus (org.skedo.Skedo); "
                                "otherwise the task file is changed under its lock.\n\n"
                                "Files are kept in $SKEDO_DIR when set, else in $XDG_DATA_HOME/skedo."));

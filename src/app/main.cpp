@@ -1,5 +1,6 @@
 // The skedo program: the scheduler, in the tray or as a user service.
 #include "InformationSwitches.h"
+#include "bus/SessionBus.h"
 #include "bus/SkedoBus.h"
 #include "cli/TerminalCommand.h"
 #include "core/LocalZone.h"
@@ -79,7 +80,8 @@ int main(int argc, char* argv[])
     // Only the copy that stays as the scheduler answers on the session bus; without a session bus
     // (a user service before the desktop, a bare terminal) it runs without the service.
     skedo::SkedoBus bus;
-    bus.exportOn(QDBusConnection::sessionBus());
+    if (skedo::sessionBusNamed())
+        bus.exportOn(QDBusConnection::sessionBus());
     const int code = QApplication::exec();
     skedo::flushRunHistory(); // the records of runs that ended just before
     return code;

@@ -6,12 +6,15 @@
 #include "store/FieldSeparator.h"
 #include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
+#include "store/TaskPolicies.h"
 #include "store/TaskPriority.h"
 #include "store/TextNumber.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace skedo {
 namespace {
@@ -150,6 +153,7 @@ public:
                   Field::launchAddresses);
         applyMail("mail-on-complete", "complete-message", Field::emailOnComplete, Field::completeMessage,
                   Field::completeAddresses);
+        applyPolicies();
         if (has("priority")) {
             const std::optional<TaskPriority> p = priorityFrom(text("priority"));
             if (!p)
@@ -265,6 +269,55 @@ private:
             row_[Field::startTime] = datetext::defaultText(time);
     }
 
+    // The policy settings are the policy text's own keys; the ones not given keep their values.
+    void applyPolicies()
+    {
+        QStringList given;
+        for (const QString& key : policyNames())
+            if (fields_.contains(key)) {
+                const QString pair = key + QLatin1Char('=') + fields_.value(key).toString().trimmed().toLower();
+                if (!parsePolicyText(pair))
+                    refuse(key, TaskFieldsText::tr("\"%1\" is not a value of this policy; the values are %2")
+                                    .arg(fields_.value(key).toString(), policyValuesText(key)));
+                given << pair;
+            }
+        if (given.isEmpty())
+            return;
+        // An unreadable text is set anew, as the editor does when its policies are changed.
+        QStringList pairs =
+            policyText(readPolicies(row_).value_or(TaskPolicies{})).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& pair : given) {
+            const QString key = pair.section(QLatin1Char('='), 0, 0);
+            pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                                       [&](const QString& p) { return p.section(QLatin1Char('='), 0, 0) == key; }),
+                        pairs.end());
+            pairs << pair;
+        }
+        const std::optional<TaskPolicies> policies = parsePolicyText(pairs.join(QLatin1Char(' ')));
+        if (!policies)
+            refuse(given.front().section(QLatin1Char('='), 0, 0),
+                   TaskFieldsText::tr("the policies do not read together"));
+        writePolicies(row_, *policies);
+    }
+
+    static QString policyValuesText(const QString& key)
+    {
+        if (key == QLatin1String("missed"))
+            return QStringLiteral("once, skip");
+        if (key == QLatin1String("overlap"))
+            return QStringLiteral("skip, queue-one, stop-and-restart");
+        if (key == QLatin1String("retry-doubling") || key.startsWith(QLatin1String("wait-a")) ||
+            key == QLatin1String("wait-network"))
+            return QStringLiteral("on, off");
+        if (key == QLatin1String("retry"))
+            return QStringLiteral("0 - %1").arg(kMaxRetryCount);
+        if (key == QLatin1String("retry-delay"))
+            return QStringLiteral("1 - %1").arg(kMaxRetryDelayMinutes);
+        if (key == QLatin1String("wait-deadline"))
+            return QStringLiteral("0 - %1").arg(kMaxWaitDeadlineMinutes);
+        return QStringLiteral("0 - %1").arg(kMaxRandomDelayMinutes);
+    }
+
     void applyConditions()
     {
         if (!has("wait-for"))
@@ -325,23 +378,30 @@ private:
 
 } // namespace
 
+QStringList policyNames()
+{
+    return {QStringLiteral("missed"),         QStringLiteral("retry"),         QStringLiteral("retry-delay"),
+            QStringLiteral("retry-doubling"), QStringLiteral("overlap"),       QStringLiteral("wait-ac"),
+            QStringLiteral("wait-network"),   QStringLiteral("wait-deadline"), QStringLiteral("random-delay")};
+}
+
 QStringList taskFieldNames()
 {
-    return {QStringLiteral("program"),
-            QStringLiteral("reminder"),
-            QStringLiteral("args"),
-            QStringLiteral("rule"),
-            QStringLiteral("start"),
-            QStringLiteral("stop-after"),
-            QStringLiteral("skip-holidays"),
-            QStringLiteral("wait-for"),
-            QStringLiteral("priority"),
-            QStringLiteral("on"),
-            QStringLiteral("description"),
-            QStringLiteral("mail-on-launch"),
-            QStringLiteral("launch-message"),
-            QStringLiteral("mail-on-complete"),
-            QStringLiteral("complete-message")};
+    return policyNames() + QStringList{QStringLiteral("program"),
+                                       QStringLiteral("reminder"),
+                                       QStringLiteral("args"),
+                                       QStringLiteral("rule"),
+                                       QStringLiteral("start"),
+                                       QStringLiteral("stop-after"),
+                                       QStringLiteral("skip-holidays"),
+                                       QStringLiteral("wait-for"),
+                                       QStringLiteral("priority"),
+                                       QStringLiteral("on"),
+                                       QStringLiteral("description"),
+                                       QStringLiteral("mail-on-launch"),
+                                       QStringLiteral("launch-message"),
+                                       QStringLiteral("mail-on-complete"),
+                                       QStringLiteral("complete-message")};
 }
 
 TaskRow newTaskRow(int number)

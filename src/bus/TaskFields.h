@@ -18,8 +18,11 @@ namespace skedo {
 //   rule (s, see RuleText), start (s, "YYYY-MM-DD HH:MM"), stop-after (s, "2h", "30m" or "none"),
 //   skip-holidays (b), wait-for (as, full paths; empty: none), priority (s, high, normal or low),
 //   on (s, a machine; empty: this one), description (s), mail-on-launch and mail-on-complete (as,
-//   addresses; empty: no e-mail), launch-message and complete-message (s).
+//   addresses; empty: no e-mail), launch-message and complete-message (s); and the task's policies
+//   under the policy text's own keys (s): missed, retry, retry-delay, retry-doubling, overlap,
+//   wait-ac, wait-network, wait-deadline, random-delay (docs/task-policies.md).
 QStringList taskFieldNames();
+QStringList policyNames();
 
 // A fresh task row numbered `number`: active, every flag "0", normal priority.
 TaskRow newTaskRow(int number);

@@ -1,6 +1,7 @@
 // The fields of a row under the names scripts read, flags as booleans and address lists as lists.
 #include "bus/TaskMap.h"
 
+#include "store/TaskPolicies.h"
 #include "store/TextNumber.h"
 
 #include <QRegularExpression>
@@ -40,6 +41,7 @@ QVariantMap taskMap(const TaskRow& row)
     m[QStringLiteral("launchAddresses")] = addressList(row[Field::launchAddresses]);
     m[QStringLiteral("mailOnComplete")] = readsAsOne(row[Field::emailOnComplete]);
     m[QStringLiteral("completeAddresses")] = addressList(row[Field::completeAddresses]);
+    m[QStringLiteral("policies")] = row[kPolicyField]; // the policy text, kept as read when it does not read
     return m;
 }
 

@@ -9,7 +9,7 @@ namespace skedo {
 
 // number, task, reminder, arguments, description, startDate, startTime, frequency, status,
 // runTaskOn, waitForFiles, requiredFiles, skipHolidays, stopAfter, priority, mailOnLaunch,
-// launchAddresses (a list), mailOnComplete, completeAddresses (a list).
+// launchAddresses (a list), mailOnComplete, completeAddresses (a list), policies (the policy text).
 QVariantMap taskMap(const TaskRow& row);
 
 } // namespace skedo

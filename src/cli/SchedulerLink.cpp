@@ -3,6 +3,7 @@
 #include "cli/SchedulerLink.h"
 
 #include "bus/BusNames.h"
+#include "bus/SessionBus.h"
 #include "cli/CliCommands.h"
 #include "cli/CliData.h"
 #include "core/DataFolder.h"
@@ -35,6 +36,8 @@ QString canonical(const QString& folder)
 
 QDBusMessage call(const QString& method, const QVariantList& arguments, int timeoutMs)
 {
+    if (!sessionBusNamed())
+        return QDBusMessage::createError(QDBusError::Disconnected, QString());
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage message =
         QDBusMessage::createMethodCall(busnames::service, busnames::path, busnames::interface, method);

@@ -62,11 +62,31 @@ struct SettingOption {
 };
 
 const SettingOption kSettingOptions[] = {
-    {"program", "PATH", false},        {"reminder", "TEXT", false},          {"args", "TEXT", false},
-    {"rule", "TEXT", false},           {"start", "YYYY-MM-DD HH:MM", false}, {"stop-after", "2h|30m|none", false},
-    {"skip-holidays", nullptr, false}, {"wait-for", "FILE", true},           {"priority", "high|normal|low", false},
-    {"on", "MACHINE", false},          {"description", "TEXT", false},       {"mail-on-launch", "ADDR", true},
-    {"launch-message", "TEXT", false}, {"mail-on-complete", "ADDR", true},   {"complete-message", "TEXT", false},
+    {"program", "PATH", false},
+    {"reminder", "TEXT", false},
+    {"args", "TEXT", false},
+    {"rule", "TEXT", false},
+    {"start", "YYYY-MM-DD HH:MM", false},
+    {"stop-after", "2h|30m|none", false},
+    {"skip-holidays", nullptr, false},
+    {"wait-for", "FILE", true},
+    {"priority", "high|normal|low", false},
+    {"on", "MACHINE", false},
+    {"description", "TEXT", false},
+    {"mail-on-launch", "ADDR", true},
+    {"launch-message", "TEXT", false},
+    {"mail-on-complete", "ADDR", true},
+    {"complete-message", "TEXT", false},
+    // The policies, under the policy text's keys.
+    {"missed", "once|skip", false},
+    {"retry", "N", false},
+    {"retry-delay", "MINUTES", false},
+    {"retry-doubling", "on|off", false},
+    {"overlap", "skip|queue-one|stop-and-restart", false},
+    {"wait-ac", "on|off", false},
+    {"wait-network", "on|off", false},
+    {"wait-deadline", "MINUTES", false},
+    {"random-delay", "MINUTES", false},
 };
 
 QString usageLine()
@@ -78,7 +98,9 @@ QString usageLine()
         "SETTINGS: --program PATH | --reminder TEXT, --rule TEXT, --start \"YYYY-MM-DD HH:MM\", [--args TEXT] "
         "[--stop-after 2h|30m] [--skip-holidays | --no-skip-holidays] [--wait-for FILE...] "
         "[--priority high|normal|low] [--on MACHINE] [--description TEXT] [--mail-on-launch ADDR...] "
-        "[--launch-message TEXT] [--mail-on-complete ADDR...] [--complete-message TEXT]");
+        "[--launch-message TEXT] [--mail-on-complete ADDR...] [--complete-message TEXT] [--missed once|skip] "
+        "[--retry N] [--retry-delay MINUTES] [--retry-doubling on|off] [--overlap skip|queue-one|stop-and-restart] "
+        "[--wait-ac on|off] [--wait-network on|off] [--wait-deadline MINUTES] [--random-delay MINUTES]");
 }
 
 int usageError(const QString& reason)

@@ -100,6 +100,17 @@ private Q_SLOTS:
         QCOMPARE(rows[0][Field::skipHolidays], QStringLiteral("1"));
         QCOMPARE(rows[0][Field::description], QStringLiteral("first")); // what was not given stays
 
+        // The policies: each given key set, the others kept.
+        QCOMPARE(skedo({QStringLiteral("edit"), QStringLiteral("1"), QStringLiteral("--retry"), QStringLiteral("3"),
+                        QStringLiteral("--overlap"), QStringLiteral("queue-one")})
+                     .exitCode,
+                 0);
+        QCOMPARE(skedo({QStringLiteral("edit"), QStringLiteral("1"), QStringLiteral("--missed=once"),
+                        QStringLiteral("--retry"), QStringLiteral("2")})
+                     .exitCode,
+                 0);
+        QCOMPARE(tasksIn(data_->path())[0][Field::reserved14], QStringLiteral("missed=once retry=2 overlap=queue-one"));
+
         QCOMPARE(skedo({QStringLiteral("disable"), QStringLiteral("1")}).exitCode, 0);
         QCOMPARE(tasksIn(data_->path())[0][Field::status], QStringLiteral("Inactive"));
         QCOMPARE(skedo({QStringLiteral("enable"), QStringLiteral("1")}).exitCode, 0);
@@ -152,6 +163,9 @@ private Q_SLOTS:
         QTest::newRow("unknown priority") << add({"--priority", "urgent"}) << 1 << QByteArray("priority: give high");
         QTest::newRow("e-mail without a server")
             << add({"--mail-on-launch", "me@example.org"}) << 1 << QByteArray("Unable to locate your email server");
+        QTest::newRow("policy value out of range")
+            << add({"--retry", "11"}) << 1 << QByteArray("retry: \"11\" is not a value of this policy");
+        QTest::newRow("unknown overlap") << add({"--overlap", "both"}) << 1 << QByteArray("skip, queue-one");
         QTest::newRow("program and reminder")
             << add({"--reminder", "hello"}) << 1 << QByteArray("a task runs a program or shows a reminder, not both");
         QTest::newRow("no start") << QStringList{"add", "--program", "/bin/true", "--rule", "daily"} << 1
