@@ -1,11 +1,14 @@
 // The whole skedo program, headless: start-up, a task run on time, the log, the saved next start,
 // and a clean end on SIGTERM or SIGINT.
+#include "../notify/SmtpTestServer.h"
 #include "TestFolder.h"
 
 #include "core/DateText.h"
+#include "store/TaskTable.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +136,62 @@ private Q_SLOTS:
         QVERIFY(after.startsWith("Number-!-Task-!-"));
         QVERIFY(after.contains(QFile::encodeName(script) + "-!-"));
         QVERIFY(after.endsWith("\r\n"));
+    }
+
+    // SIGTERM while a launch's e-mails are on their way to a server that takes them and never
+    // confirms them: the program stops its scheduler, waits one send's time limit (30 s) for all
+    // of them together, not one per message, and writes each one's failure line before it ends.
+    void mailOnItsWayAtTheEndIsBoundedAndLogged()
+    {
+        SmtpTestServer stalling({QString(), false, false, true});
+        QVERIFY2(stalling.start(), qPrintable(stalling.error()));
+        QTemporaryDir data;
+        QTemporaryDir config;
+        const QDateTime due = QDateTime::currentDateTime().addSecs(3);
+        QStringList fields(26);
+        fields[Field::number] = QStringLiteral("1");
+        fields[Field::task] = QStringLiteral("/bin/true");
+        fields[Field::startDate] = datetext::shortDate(due.date());
+        fields[Field::startTime] = datetext::longTime(due.time());
+        fields[Field::status] = QStringLiteral("Active");
+        fields[Field::frequency] = QStringLiteral("Daily mon tue wed thu fri sat sun");
+        fields[Field::emailOnLaunch] = QStringLiteral("1");
+        fields[Field::launchAddresses] = QStringLiteral("a@example.org b@example.org");
+        QStringList row0 = QString::fromUtf8(defaultSettingsLine().chopped(2)).split(QStringLiteral("-!-"));
+        row0[SettingsField::mailServer] = stalling.server();
+        QFile dat(data.filePath(QStringLiteral("sktab.dat")));
+        QVERIFY(dat.open(QIODevice::WriteOnly));
+        dat.write(row0.join(QStringLiteral("-!-")).toUtf8() + "\r\n" + taskLine(fields));
+        dat.close();
+
+        QProcess skedo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SKEDO_DIR"), data.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        skedo.setProcessEnvironment(env);
+        skedo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        skedo.start(skedoProgram(), {});
+        QVERIFY(skedo.waitForStarted(10000));
+        const QString logPath = data.filePath(QStringLiteral("sktab.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(read(logPath).contains("- Began task 1 "), 90000);
+        QVERIFY(!read(logPath).contains("was not sent"));
+
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(static_cast<pid_t>(skedo.processId()), SIGTERM);
+        QVERIFY(skedo.waitForFinished(120000));
+        const qint64 took = ending.elapsed();
+        QCOMPARE(skedo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(skedo.exitCode(), 0);
+        constexpr qint64 sendLimitMs = 30000;
+        // Waiting for the messages one after the other would take a limit each.
+        QVERIFY2(took < 2 * sendLimitMs, qPrintable(QString::number(took)));
+        const QString log = QString::fromUtf8(read(logPath));
+        const qsizetype first = log.indexOf(QStringLiteral("- Your email message to a@example.org was not sent."));
+        const qsizetype second = log.indexOf(QStringLiteral("- Your email message to b@example.org was not sent."));
+        QVERIFY2(first >= 0 && second > first, qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral(" Reason: the program ended before the message could be sent.\r\n")));
     }
 
     // A damaged task file met by a headless start (which takes the first answer): the original is
