@@ -28,8 +28,10 @@ inline qint64 realTimeNs()
 
 // Starts `count` copies of argv (the label argument, when labelAt >= 0, numbered 1 to count) one
 // after the other from one loop, with the given environment (empty: this process's), and waits
-// for them all. Returns the milliseconds from the first spawn to the last spawn's return.
-inline double spawnLoopMs(int count, const QStringList& argv, int labelAt = -1, const QList<QByteArray>& env = {})
+// for them all. Returns the milliseconds from the first spawn to the last spawn's return; cpuMs,
+// when given, gets the calling thread's CPU time over the loop (the floor of a launch's own cost).
+inline double spawnLoopMs(int count, const QStringList& argv, int labelAt = -1, const QList<QByteArray>& env = {},
+                          double* cpuMs = nullptr)
 {
     std::vector<QByteArray> words;
     for (const QString& word : argv)
@@ -45,6 +47,12 @@ inline double spawnLoopMs(int count, const QStringList& argv, int labelAt = -1, 
     envp.push_back(nullptr);
     std::vector<pid_t> pids;
     pids.reserve(static_cast<size_t>(count));
+    const auto threadCpuNs = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<qint64>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    const qint64 cpuBegin = threadCpuNs();
     const qint64 begin = realTimeNs();
     for (int i = 1; i <= count; ++i) {
         std::vector<QByteArray> own = words;
@@ -59,6 +67,8 @@ inline double spawnLoopMs(int count, const QStringList& argv, int labelAt = -1, 
             pids.push_back(pid);
     }
     const qint64 end = realTimeNs();
+    if (cpuMs)
+        *cpuMs = static_cast<double>(threadCpuNs() - cpuBegin) / 1e6;
     for (pid_t pid : pids)
         ::waitpid(pid, nullptr, 0);
     return static_cast<double>(end - begin) / 1e6;

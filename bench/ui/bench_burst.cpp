@@ -3,7 +3,8 @@
 // (offscreen), as the program a user runs has them. Prints per-launch cost, the spread of the starts
 // from the due instant, the process CPU per launch, the time until the event loop is free again and
 // the completion pass, and the last start beside the spawn limit (the same starts from a plain
-// posix_spawn loop) as a ratio.
+// posix_spawn loop) as a ratio. The output keeper of the build's programs captures each launch's
+// output, as in the program.
 #include "BenchSupport.h"
 #include "SpawnLimit.h"
 
@@ -20,8 +21,10 @@
 #include "ui/TaskEditor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -42,14 +45,15 @@ public:
 };
 
 struct Round {
-    double firstMs = 0;            // the first start after the due instant
-    double lastMs = 0;             // the last start after the due instant
-    double perLaunchMs = 0;        // the burst's duration divided by its launches
-    double settledMs = 0;          // until the event loop ran a pass of its own after the burst
-    double completionMs = 0;       // the monitor pass that reports every end
-    double cpuPerLaunchMs = 0;     // CPU time of the whole process from the tick's start to the loop free
-    double mainCpuPerLaunchMs = 0; // of the main thread alone (the scheduler; the file thread left out)
-    double limitMs = 0;            // the spawn limit measured right before the round
+    double firstMs = 0;             // the first start after the due instant
+    double lastMs = 0;              // the last start after the due instant
+    double perLaunchMs = 0;         // the burst's duration divided by its launches
+    double settledMs = 0;           // until the event loop ran a pass of its own after the burst
+    double completionMs = 0;        // the monitor pass that reports every end
+    double cpuPerLaunchMs = 0;      // CPU time of the whole process from the tick's start to the loop free
+    double mainCpuPerLaunchMs = 0;  // of the main thread alone (the scheduler; the file thread left out)
+    double limitMs = 0;             // the spawn limit measured right before the round
+    double limitCpuPerLaunchMs = 0; // the spawn loop's own CPU per start: the floor of a launch's cost
     int launched = 0;
 };
 
@@ -115,8 +119,9 @@ Round runRound(OffsetClock& clock, int tasks)
     });
 
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    // Only the tick: the completions are measured on their own below.
-    scheduler.tmrMain.start();
+    // As the program runs them: the tick waits on the due instant, not on its periodic timer (the
+    // completions are measured on their own below).
+    scheduler.enableTimers();
     loop.exec();
     scheduler.disableTimers();
     QObject::disconnect(measuring);
@@ -163,6 +168,10 @@ void report(const char* mode, int tasks, const std::vector<Round>& rounds)
         fewest = std::min(fewest, r.launched);
     const double last = med(&Round::lastMs);
     const double limitMs = med(&Round::limitMs);
+    std::vector<double> cpuRatios;
+    for (const Round& r : rounds)
+        if (r.limitCpuPerLaunchMs > 0)
+            cpuRatios.push_back(r.mainCpuPerLaunchMs / r.limitCpuPerLaunchMs);
     std::vector<double> ratios;
     for (const Round& r : rounds)
         if (r.limitMs > 0)
@@ -170,10 +179,11 @@ void report(const char* mode, int tasks, const std::vector<Round>& rounds)
     std::printf("%-7s %3d due at once: per launch %.2f ms, CPU per launch %.3f ms (main thread %.3f ms), first start "
                 "+%.0f ms, last start "
                 "+%.0f ms, loop free +%.0f ms, completions %.0f ms; last start = %.2f x the spawn limit "
-                "(%.0f ms) (medians of %zu rounds; fewest launched %d)\n",
+                "(%.0f ms); main thread CPU = %.2f x the spawn loop's (%.3f ms a start) (medians of %zu rounds; "
+                "fewest launched %d)\n",
                 mode, tasks, med(&Round::perLaunchMs), med(&Round::cpuPerLaunchMs), med(&Round::mainCpuPerLaunchMs),
                 med(&Round::firstMs), last, med(&Round::settledMs), med(&Round::completionMs), bench::median(ratios),
-                limitMs, rounds.size(), fewest);
+                limitMs, bench::median(cpuRatios), med(&Round::limitCpuPerLaunchMs), rounds.size(), fewest);
     std::fflush(stdout);
 }
 
@@ -184,9 +194,11 @@ void runMode(const char* mode, OffsetClock& clock, int rounds)
     for (int tasks : {100, 500}) {
         std::vector<Round> results;
         for (int i = 0; i < rounds; ++i) {
-            const double limit = bench::spawnLoopMs(tasks, {QStringLiteral("/bin/true")});
+            double limitCpuMs = 0;
+            const double limit = bench::spawnLoopMs(tasks, {QStringLiteral("/bin/true")}, -1, {}, &limitCpuMs);
             results.push_back(runRound(clock, tasks));
             results.back().limitMs = limit;
+            results.back().limitCpuPerLaunchMs = limitCpuMs / tasks;
         }
         report(mode, tasks, results);
     }
@@ -198,6 +210,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     localzone::hold(); // as the program does
+    // The companions beside the program (the output keeper above all), so that each launch
+    // captures its output as the program's do.
+    const QString programs = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    if (qEnvironmentVariableIsEmpty("SKEDO_BIN_DIR") && QFile::exists(programs + QStringLiteral("/outputkeeper")))
+        qputenv("SKEDO_BIN_DIR", QFile::encodeName(QDir(programs).absolutePath()));
     // The rounds of each size: argument 1 (default 5).
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     bench::PrivateFolder folder;

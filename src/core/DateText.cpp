@@ -322,7 +322,8 @@ public:
         if (const auto found = values_.constFind(key); found != values_.cend())
             return *found;
         Value value = make();
-        // Texts the user typed are never re-read: a bound keeps the memory of odd ones small.
+        // Bounded, so that texts read once (a start that moves every minute, odd ones the user
+        // typed) never add up: the start texts of every task fit.
         if (values_.size() >= kMemoLimit)
             values_.clear();
         values_.insert(key, value);
@@ -330,7 +331,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kMemoLimit = 4096;
+    static constexpr qsizetype kMemoLimit = 1024;
     QHash<Key, Value> values_;
     quint64 generation_ = 0;
 };
@@ -348,7 +349,7 @@ struct TimeText {
     friend bool operator==(const TimeText&, const TimeText&) = default;
     friend size_t qHash(const TimeText& k, size_t seed = 0) { return qHashMulti(seed, k.msecsOfDay, k.form); }
 };
-enum TimeForm { kLongTime, kHhmm, kHhmmAmPm };
+enum TimeForm { kHhmm, kHhmmAmPm };
 
 QString memoTime(const QTime& time, TimeForm form, const QString& pattern)
 {
@@ -423,7 +424,8 @@ QString shortDate(const QDate& date)
 
 QString longTime(const QTime& time)
 {
-    return memoTime(time, kLongTime, forms().longTime);
+    // Not remembered: it mostly writes the moment it is, a new second each time.
+    return forms().locale.toString(time, forms().longTime);
 }
 
 QString defaultText(const QDateTime& moment)

@@ -71,9 +71,22 @@ void reportFolderFault(const QString& fault)
 // The pipe the run writes into when the output keeper is there; the keeper itself starts once the
 // run has started (startOutputKeeper), so a start that fails leaves no process behind. Without the
 // keeper the run writes to the file itself and the monitor's passes bound it.
+// The output keeper's path, looked up again only when the one found before is gone: the look-up
+// walks the program's folders, once per launch otherwise.
+QString keeperProgram()
+{
+    thread_local QString known;
+    if (!known.isEmpty() && ::access(QFile::encodeName(known).constData(), X_OK) == 0)
+        return known;
+    known = companionProgramPath(QStringLiteral("outputkeeper"));
+    if (::access(QFile::encodeName(known).constData(), X_OK) != 0)
+        known.clear();
+    return known;
+}
+
 void prepareOutputKeeper(RunOutputFile& file)
 {
-    if (::access(QFile::encodeName(companionProgramPath(QStringLiteral("outputkeeper"))).constData(), X_OK) != 0)
+    if (keeperProgram().isEmpty())
         return;
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -167,7 +180,7 @@ void startOutputKeeper(RunOutputFile& file)
 {
     if (file.keeperInput < 0 || file.fileFd < 0)
         return;
-    const QString keeper = companionProgramPath(QStringLiteral("outputkeeper"));
+    const QString keeper = keeperProgram();
     SpawnRequest request;
     request.program = keeper;
     request.argv = {keeper, QString::number(kRunOutputLimit)};
