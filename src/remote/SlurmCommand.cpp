@@ -60,6 +60,9 @@ QStringList sbatchArguments(const SlurmCluster& cluster, const SlurmSubmission& 
         args.append(QStringLiteral("--output=") + submission.outputPath);
         args.append(QStringLiteral("--open-mode=append"));
     }
+    // A node without the folder runs the job in /tmp instead, as Slurm does.
+    if (!submission.workingFolder.isEmpty())
+        args.append(QStringLiteral("--chdir=") + submission.workingFolder);
     if (submission.limitMinutes > 0)
         args.append(QStringLiteral("--time=%1").arg(submission.limitMinutes));
     if (submission.niceness > 0)
@@ -67,6 +70,14 @@ QStringList sbatchArguments(const SlurmCluster& cluster, const SlurmSubmission& 
     // The cluster's own options last, so that they may override ours.
     args.append(QProcess::splitCommand(cluster.extraOptions));
     return args;
+}
+
+QString slurmWorkingFolder(const QString& program)
+{
+    if (!program.startsWith(QLatin1Char('/')) || program.endsWith(QLatin1Char('/')))
+        return {};
+    const qsizetype slash = program.lastIndexOf(QLatin1Char('/'));
+    return slash == 0 ? QStringLiteral("/") : program.left(slash);
 }
 
 std::optional<qint64> parseSbatchJobId(const QByteArray& output)

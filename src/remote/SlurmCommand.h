@@ -19,10 +19,13 @@ QByteArray slurmJobScript(const QStringList& argv);
 // What a submission is made of besides the script.
 struct SlurmSubmission {
     int taskNumber = 0;
-    QString outputPath;   // the run's file; empty: the job's output stays on the cluster (its default)
-    int limitMinutes = 0; // 0: no limit of the task's own
-    int niceness = 0;     // 0: the cluster's default; only positive values (lower priority) are given
+    QString outputPath;    // the run's file; empty: the job's output stays on the cluster (its default)
+    int limitMinutes = 0;  // 0: no limit of the task's own
+    int niceness = 0;      // 0: the cluster's default; only positive values (lower priority) are given
+    QString workingFolder; // empty: sbatch's own (the folder the program was started in)
 };
+// The folder a program given by path runs in, as a local run's: its own; empty for a bare name.
+QString slurmWorkingFolder(const QString& program);
 // The arguments of sbatch (the script comes on standard input).
 QStringList sbatchArguments(const SlurmCluster& cluster, const SlurmSubmission& submission);
 // The job id of sbatch --parsable's output ("id" or "id;cluster"); nothing when it holds none.

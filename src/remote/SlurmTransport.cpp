@@ -633,6 +633,7 @@ void runTaskOnSlurm(int row, const QString& cluster, const QString& commandLine)
     submission.outputPath = entry->sharedFolder ? output.path : QString();
     submission.limitMinutes = slurmLimitMinutes(fields[Field::stopAfter]);
     submission.niceness = slurmNiceness(fields[Field::priority]);
+    submission.workingFolder = slurmWorkingFolder(argv.first());
     transport().runs.push_back(run);
     runCommand(
         cluster, QStringLiteral("sbatch"), sbatchArguments(*entry, submission),

@@ -208,6 +208,9 @@ void TestSlurm::submissionOptions()
         QVERIFY2(args.contains(QLatin1String(expected)), expected);
     // The cluster's own options come last, so that they win.
     QCOMPARE(args.mid(args.size() - 2), QStringList({QStringLiteral("--mem=1G"), QStringLiteral("--comment=a b")}));
+    QCOMPARE(slurmWorkingFolder(QStringLiteral("/opt/tools/run")), QStringLiteral("/opt/tools"));
+    QCOMPARE(slurmWorkingFolder(QStringLiteral("/run")), QStringLiteral("/"));
+    QCOMPARE(slurmWorkingFolder(QStringLiteral("run")), QString());
     // No limit, normal and high priority: no option; no shared folder: no output option.
     s = SlurmSubmission{};
     QCOMPARE(slurmNiceness(QStringLiteral("h")), 0);
@@ -287,8 +290,9 @@ void TestSlurm::runsWithOutputAndExitCode()
     QFETCH(int, exitCode);
     RemoteFixture fx;
     setClock(&clock);
-    const QString script = writeScript(QStringLiteral("report.sh"),
-                                       QStringLiteral("sleep 1; echo \"job $SLURM_JOB_NAME\"; echo err >&2; exit $1"));
+    const QString script =
+        writeScript(QStringLiteral("report.sh"),
+                    QStringLiteral("sleep 1; echo \"job $SLURM_JOB_NAME in $(pwd)\"; echo err >&2; exit $1"));
     putTask(fx, script, kCluster);
     TaskTable& t = taskTable();
     t.at(1, Field::emailOnLaunch) = QStringLiteral("1");
@@ -316,7 +320,8 @@ void TestSlurm::runsWithOutputAndExitCode()
     QCOMPARE(run.outcome, RunOutcome::Exited);
     QCOMPARE(run.exitCode, exitCode);
     // The job writes into the run's file (the folder is shared); its name says which task it is.
-    QCOMPARE(outputOf(run), QByteArray("job skedo-1\nerr\n"));
+    QCOMPARE(outputOf(run),
+             "job skedo-1 in " + QFileInfo(script).absolutePath().toLocal8Bit() + "\nerr\n"); // its own folder
     const QString exitLine =
         QStringLiteral("- Task ") + label + QStringLiteral(" ended with exit code 3 on ") + kCluster + QLatin1Char('.');
     QCOMPARE(reported(exitLine), exitCode == 3);
@@ -509,6 +514,7 @@ void TestSlurm::oneQueryPerPassAndNoneWhenIdle()
     QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("- Completed task ")) == 2, 30000);
     const int queries = slurmQueueQueries() - before;
     const int passes = slurmWatchPasses() - passesBefore;
+    qInfo("%d queries in %d passes for two jobs", queries, passes);
     QVERIFY2(queries >= 1 && queries <= passes,
              qPrintable(QStringLiteral("%1 queries in %2 passes").arg(queries).arg(passes)));
     QCOMPARE(slurmJobsInFlight(), 0);
