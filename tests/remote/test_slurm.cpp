@@ -133,7 +133,12 @@ private slots:
         settings::open()->remove(QStringLiteral("SlurmJobsInFlight"));
         if (!up)
             return;
-        const QStringList left = cluster.activeJobs();
+        // A job that just ended may still be completing for a moment.
+        QStringList left = cluster.activeJobs();
+        for (int i = 0; i < 100 && !left.isEmpty(); ++i) {
+            QTest::qWait(100);
+            left = cluster.activeJobs();
+        }
         // A failed test leaves nothing behind for the next one.
         cluster.cancelAll();
         QCOMPARE(left, QStringList());
