@@ -209,13 +209,15 @@ private Q_SLOTS:
         launchRow(1);
         const pid_t pid = taskTable().state(1).processId;
         QVERIFY(pid > 0);
+        // A class is a fixed nice value, not one relative to the scheduler's own: a scheduler that
+        // runs niced still starts a low task at 10. Normal leaves the child at the scheduler's value.
         const int base = niceOf(::getpid());
-        if (niceness < 0 && ::geteuid() != 0) {
+        if (niceness != 0 && niceness < base && ::geteuid() != 0) {
             // Without the privilege the task runs at normal priority and the log says so.
             QCOMPARE(niceOf(pid), base);
             QVERIFY(logText(folder).contains(QStringLiteral("runs at normal priority")));
         } else {
-            QCOMPARE(niceOf(pid), std::clamp(base + niceness, -20, 19));
+            QCOMPARE(niceOf(pid), niceness == 0 ? base : niceness);
         }
         stopRow(1);
     }
