@@ -1,14 +1,12 @@
-// The answers of a remote check and an unreachable machine during one.
+// The remote check: its request, the answers of the machine, its time limit and the signals the windows hear.
 #include "remote/RemoteCheck.h"
 
-#include "core/AppState.h"
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "remote/RemoteProtocol.h"
 #include "remote/RemoteTransport.h"
 #include "store/TaskTable.h"
-#include "store/TextNumber.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,51 +22,6 @@ struct RemoteCheckText {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-template <typename R> R query(const std::function<R()>& f)
-{
-    return f ? f() : R{};
-}
-
-void act(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
-// The number of the task selected in cboTaskNum: its text up to the first space.
-int selectedTaskNumber()
-{
-    const QString text = query(remoteCheckWindows().selectedTaskText);
-    return leadingInteger(text.section(QLatin1Char(' '), 0, 0));
-}
-
-// The task field of the task shown in the editor (currentTaskNumber); empty when none is shown.
-QString shownTaskProgram()
-{
-    const int current = editorState().currentTaskNumber;
-    return current >= 0 && current <= kMaxTasks ? taskTable().at(current, Field::task) : QString();
-}
-
-void closeWaitWindowIfVisible()
-{
-    RemoteCheckWindows& w = remoteCheckWindows();
-    if (query(w.waitWindowVisible))
-        act(w.closeWaitWindow);
-}
-
-// The editor takes the chosen program: both choosers, a reload, and the changed flag.
-void takeChosenProgram(int n, const QString& fileName)
-{
-    RemoteCheckWindows& w = remoteCheckWindows();
-    editorState().settingsChanged = true;
-    if (w.setTaskChooserEntry)
-        w.setTaskChooserEntry(n - 1, QString::number(n) + QLatin1Char(' ') + fileName);
-    if (w.loadSettingsForm)
-        w.loadSettingsForm(n);
-    if (fileName != shownTaskProgram())
-        editorState().settingsChanged = true;
-}
-
 void writeOtMarker()
 {
     QFile f(otMarkerPath());
@@ -78,120 +31,80 @@ void writeOtMarker()
 
 } // namespace
 
-RemoteCheckWindows& remoteCheckWindows()
+CheckRequest browserCheck(int shownTask, const QString& host)
 {
-    static RemoteCheckWindows w;
-    return w;
+    CheckRequest request;
+    request.asker = CheckAsker::Browser;
+    request.host = host;
+    request.taskNumber = 0;
+    request.path = shownTask >= 0 && shownTask <= kMaxTasks ? taskTable().at(shownTask, Field::task) : QString();
+    request.shownPath = request.path;
+    request.verifyTaskNumber = shownTask;
+    return request;
+}
+
+RemoteCheck::RemoteCheck()
+{
+    limit_.setSingleShot(true);
+    connect(&limit_, &QTimer::timeout, this, [this] {
+        // No answer in time: reported like an answer that never arrives.
+        if (running())
+            takeUnreachable(kUnreachableOnReceive);
+    });
+}
+
+RemoteCheck& remoteCheck()
+{
+    static RemoteCheck* check = new RemoteCheck;
+    return *check;
 }
 
 void installRemoteCheck()
 {
-    // One handler takes a check's answers: this one, or the windows' watch that wraps it.
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr);
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckUnreachable, nullptr, nullptr);
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [](const QString& text) { remoteCheckAnswer(text); });
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable,
-                     [](int compactHeight) { remoteCheckUnreachable(compactHeight); });
+    // Once, however often the protocol is installed (and again after a test silenced the hooks).
+    RemoteCheck* check = &remoteCheck();
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, check, &RemoteCheck::takeAnswer, Qt::UniqueConnection);
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable, check, &RemoteCheck::takeUnreachable,
+                     Qt::UniqueConnection);
 }
 
-CheckOrigin checkOrigin()
+bool RemoteCheck::running() const
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    if (query(w.wizardLocationPageVisible) || w.wizardPageHidden)
-        return CheckOrigin::Wizard;
-    if (!query(w.dlgTaskFileName).isEmpty())
-        return CheckOrigin::Editor;
-    return CheckOrigin::Browser;
+    return remoteState().validatingRemote;
 }
 
-QString checkPath(CheckOrigin origin)
+void RemoteCheck::start(const CheckRequest& request, int timeLimitMs)
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    switch (origin) {
-    case CheckOrigin::Wizard:
-        return query(w.wizardTaskPath).trimmed();
-    case CheckOrigin::Editor:
-        return query(w.dlgTaskFileName).trimmed();
-    case CheckOrigin::Browser:
-        break;
-    }
-    return shownTaskProgram();
+    request_ = request;
+    remoteState().validatingRemote = true;
+    remoteState().checkHost = request.host;
+    transportFor(request.host).check(request.taskNumber, request.host, request.path);
+    limitTime(timeLimitMs);
 }
 
-void remoteCheckAnswer(const QString& text)
+void RemoteCheck::limitTime(int timeLimitMs)
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    RemoteState& s = remoteState();
-    const int n = selectedTaskNumber();
-    const CheckOrigin origin = checkOrigin();
-
-    if (text == QLatin1String("connectTestPass")) {
-        const int number = origin == CheckOrigin::Browser ? editorState().currentTaskNumber : -1;
-        executeRemoteTask(number, s.checkHost, QStringLiteral("-v") + checkPath(origin));
-        return;
-    }
-    if (text == QLatin1String("-p")) {
-        closeWaitWindowIfVisible();
-        if (origin != CheckOrigin::Wizard) {
-            writeOtMarker();
-            const QString fileName = query(w.dlgTaskFileName);
-            if (!fileName.isEmpty())
-                takeChosenProgram(n, fileName);
-        } else if (w.wizardPageHidden) {
-            w.wizardPageHidden = false;
-            act(w.showWizardLocationPage);
-        }
-        if (query(w.browserVisible))
-            act(w.browserHostValidated);
-        s.validatingRemote = false;
-        return;
-    }
-    if (text == QLatin1String("-f")) {
-        closeWaitWindowIfVisible();
-        s.validatingRemote = false;
-        if (origin == CheckOrigin::Wizard) {
-            if (w.wizardPageHidden) {
-                w.wizardPageHidden = false;
-                act(w.makeWizardPageVisible);
-            }
-            tell(PromptIcon::Information, kProgramTitle,
-                 RemoteCheckText::tr("%1 cannot find %2").arg(s.checkHost, query(w.wizardTaskPath)) + accessText());
-            act(w.runWizardBrowse);
-        } else {
-            tell(PromptIcon::Information, kProgramTitle,
-                 RemoteCheckText::tr("%1 cannot find %2").arg(s.checkHost, checkPath(origin)) + accessText());
-            act(w.runEditorChange);
-        }
-        return;
-    }
-    // Any other text, a run answer included, means nothing to a check.
+    if (running() && timeLimitMs > 0)
+        limit_.start(timeLimitMs);
 }
 
-void remoteCheckUnreachable(int compactHeight)
+void RemoteCheck::abandon()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    act(w.restoreBrowserPointer);
-    // A transport that needs no agent says itself why the machine could not be reached.
-    const QString host = remoteState().checkHost;
-    const QString text = transportFor(host).unreachableText(host);
-    if (text.isEmpty() && w.fillUnreachablePrompt)
-        w.fillUnreachablePrompt(udpClientRemoteHost(), compactHeight);
-    closeWaitWindowIfVisible();
+    limit_.stop();
     remoteState().validatingRemote = false;
-    if (text.isEmpty())
-        act(w.showUnreachablePrompt);
-    else
-        tell(PromptIcon::Exclamation, kProgramTitle, text);
-    if (compactHeight == kUnreachableOnReceive)
-        act(w.clearBrowserChosenHost);
 }
 
-void validateDlgTask()
+void RemoteCheck::settle()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    const int n = selectedTaskNumber();
-    if (!query(w.remoteTaskTicked)) {
-        const QString fileName = query(w.dlgTaskFileName).trimmed();
+    // A final answer ends the wait at once: the reactions to it may open modal windows.
+    limit_.stop();
+    emit waitOver();
+}
+
+void RemoteCheck::checkChosenProgram(const ChosenProgram& chosen)
+{
+    if (!chosen.remote) {
+        const QString fileName = chosen.fileName.trimmed();
         // A folder is not a program: only a file passes.
         if (!QFileInfo(fileName).isFile()) {
             prompt().ask(PromptIcon::Exclamation, PromptButtons::Ok, RemoteCheckText::tr("File Not Found"),
@@ -199,14 +112,68 @@ void validateDlgTask()
                              RemoteCheckText::tr("Please verify the correct file name was given."));
             return;
         }
-        takeChosenProgram(n, fileName);
-        act(w.clearDlgTaskFileName);
+        emit localProgramChosen(chosen.chooserTask, fileName);
         return;
     }
-    if (!query(w.browserVisible) && w.showWaitWindow)
-        w.showWaitWindow(RemoteCheckText::tr("Validating"),
+    if (chosen.waitShown)
+        emit waitStarted(RemoteCheckText::tr("Validating"),
                          RemoteCheckText::tr("Validing remote task. Please wait..."));
-    startRemoteCheck(editorState().currentTaskNumber, query(w.remoteHostText).trimmed());
+    CheckRequest request;
+    request.asker = CheckAsker::Editor;
+    request.host = chosen.host.trimmed();
+    request.taskNumber = chosen.shownTask;
+    request.path = chosen.fileName.trimmed();
+    request.shownPath = request.path;
+    request.chosenText = chosen.fileName;
+    request.chooserTask = chosen.chooserTask;
+    start(request);
+}
+
+void RemoteCheck::takeAnswer(const QString& text)
+{
+    if (!running())
+        return;
+    const CheckRequest request = request_;
+    if (text == QLatin1String("connectTestPass")) {
+        executeRemoteTask(request.verifyTaskNumber, remoteState().checkHost, QStringLiteral("-v") + request.path);
+        return;
+    }
+    if (text == QLatin1String("-p")) {
+        settle();
+        if (request.asker != CheckAsker::Wizard)
+            writeOtMarker();
+        emit programFound(request);
+        remoteState().validatingRemote = false;
+        emit ended();
+        return;
+    }
+    if (text == QLatin1String("-f")) {
+        settle();
+        remoteState().validatingRemote = false;
+        const QString message =
+            RemoteCheckText::tr("%1 cannot find %2").arg(remoteState().checkHost, request.shownPath) + accessText();
+        emit programMissing(request, message);
+        emit ended();
+        return;
+    }
+    // Any other text, a run answer included, means nothing to a check.
+}
+
+void RemoteCheck::takeUnreachable(int compactHeight)
+{
+    if (!running())
+        return;
+    const CheckRequest request = request_;
+    // A transport that needs no agent says itself why the machine could not be reached.
+    const QString host = remoteState().checkHost;
+    const QString text = transportFor(host).unreachableText(host);
+    const QString agentHost = text.isEmpty() ? udpClientRemoteHost() : QString();
+    settle();
+    remoteState().validatingRemote = false;
+    if (!text.isEmpty())
+        tell(PromptIcon::Exclamation, kProgramTitle, text);
+    emit machineUnreachable(request, compactHeight, agentHost);
+    emit ended();
 }
 
 QString otMarkerPath()

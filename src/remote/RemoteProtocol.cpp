@@ -422,13 +422,6 @@ void stopRemoteTask(int taskNumber, const QString& host)
     post(OutgoingMessage::Kind::Stop, taskNumber, host, QStringLiteral("-t") + key);
 }
 
-void startRemoteCheck(int taskNumber, const QString& host)
-{
-    remoteState().validatingRemote = true;
-    remoteState().checkHost = host;
-    transportFor(host).check(taskNumber, host, checkPath(checkOrigin()));
-}
-
 bool remoteRunAwaitsStart(int row)
 {
     forgetExpiredRuns();

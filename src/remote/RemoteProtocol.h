@@ -46,7 +46,6 @@ void installRemoteProtocol();
 
 void executeRemoteTask(int taskNumber, const QString& host, const QString& message);
 void stopRemoteTask(int taskNumber, const QString& host);
-void startRemoteCheck(int taskNumber, const QString& host);
 
 // At the next start of row's task while its remote run is still in progress: a run waiting for its
 // "c" has its machine asked whether the run is still alive; a run whose message got no start

@@ -5,13 +5,14 @@
 #include "core/Prompt.h"
 #include "remote/RemoteCheck.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 #include "ui/DropDownList.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/RemoteWindows.h"
-#include "ui/WaitWindow.h"
 #include "ui/frmNetworkMachines.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -36,46 +37,75 @@ void TaskEditor::changeProgram()
         return;
     dlgTaskFileName_ = chosen;
     // The program check itself (a local file, or the remote machine's answer) is the remote layer's.
-    validateDlgTask();
+    ChosenProgram program;
+    program.fileName = dlgTaskFileName_;
+    program.chooserTask = leadingInteger(cboTaskNum->currentText().section(QLatin1Char(' '), 0, 0));
+    program.shownTask = editorState().currentTaskNumber;
+    program.remote = chkRemoteTask->isChecked();
+    // While the browser is open its machine is the one being chosen: a program picked after its "cannot
+    // find" answer is checked there, not on the machine the host box held before.
+    const frmNetworkMachines* browser = openMachineBrowser();
+    program.host =
+        browser && !machineChoice().chosenHost.isEmpty() ? machineChoice().chosenHost : txtRemoteHost->text();
+    program.waitShown = !(browser && browser->isVisible());
+    remoteCheck().checkChosenProgram(program);
     watchRunningCheck();
+}
+
+CheckRequest TaskEditor::machineCheck(const QString& host) const
+{
+    const int shown = editorState().currentTaskNumber;
+    // A program chosen with a Change button and not yet taken is the one the machine is asked for.
+    if (dlgTaskFileName_.isEmpty())
+        return browserCheck(shown, host);
+    CheckRequest request;
+    request.asker = CheckAsker::Editor;
+    request.host = host;
+    request.path = dlgTaskFileName_.trimmed();
+    request.shownPath = request.path;
+    request.chosenText = dlgTaskFileName_;
+    request.chooserTask = leadingInteger(cboTaskNum->currentText().section(QLatin1Char(' '), 0, 0));
+    return request;
+}
+
+void TaskEditor::takeCheckedProgram(int n, const QString& fileName)
+{
+    // Both choosers, a reload, and the changed flag: the reload clears the flag unless the program
+    // differs from the stored one.
+    editorState().settingsChanged = true;
+    setChooserText(n - 1, QString::number(n) + QLatin1Char(' ') + fileName);
+    loadSettingsForm(n);
+    const int current = editorState().currentTaskNumber;
+    const QString stored = current >= 0 && current <= kMaxTasks ? taskTable().at(current, Field::task) : QString();
+    if (fileName != stored)
+        editorState().settingsChanged = true;
 }
 
 void TaskEditor::connectRemoteCheck()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.dlgTaskFileName = [this] { return dlgTaskFileName_; };
-    w.clearDlgTaskFileName = [this] { dlgTaskFileName_.clear(); };
-    w.selectedTaskText = [this] { return cboTaskNum->currentText(); };
-    w.remoteTaskTicked = [this] { return chkRemoteTask->isChecked(); };
-    // While the browser is open its machine is the one being chosen: a program picked after its "cannot
-    // find" answer is checked there, not on the machine the host box held before.
-    w.remoteHostText = [this] {
-        const frmNetworkMachines* browser = openMachineBrowser();
-        return browser && !machineChoice().chosenHost.isEmpty() ? machineChoice().chosenHost : txtRemoteHost->text();
-    };
-    w.waitWindowVisible = [] { return waitWindowVisible(); };
-    w.showWaitWindow = [](const QString& caption, const QString& text) { showWaitWindow(caption, text, true); };
-    w.closeWaitWindow = [] { closeWaitWindow(); };
-    w.setTaskChooserEntry = [this](int index, const QString& text) { setChooserText(index, text); };
-    w.loadSettingsForm = [this](int n) { loadSettingsForm(n); };
-    w.runEditorChange = [this] { changeProgram(); };
+    // Connected before the browser's reactions (connectRemoteWindows), which must follow the
+    // editor's: a found program is taken before the browser closes with its machine.
+    RemoteCheck* check = &remoteCheck();
+    connect(check, &RemoteCheck::localProgramChosen, this, [this](int n, const QString& fileName) {
+        takeCheckedProgram(n, fileName);
+        dlgTaskFileName_.clear();
+    });
+    connect(check, &RemoteCheck::programFound, this, [this](const CheckRequest& request) {
+        if (request.asker == CheckAsker::Editor && !request.chosenText.isEmpty())
+            takeCheckedProgram(request.chooserTask, request.chosenText);
+    });
+    connect(check, &RemoteCheck::programMissing, this, [this](const CheckRequest& request, const QString& message) {
+        if (request.asker == CheckAsker::Wizard)
+            return;
+        tell(PromptIcon::Information, kProgramTitle, message);
+        changeProgram();
+    });
     connectRemoteWindows(this, SSTab1->window());
 }
 
 void TaskEditor::disconnectRemoteCheck()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.dlgTaskFileName = nullptr;
-    w.clearDlgTaskFileName = nullptr;
-    w.selectedTaskText = nullptr;
-    w.remoteTaskTicked = nullptr;
-    w.remoteHostText = nullptr;
-    w.waitWindowVisible = nullptr;
-    w.showWaitWindow = nullptr;
-    w.closeWaitWindow = nullptr;
-    w.setTaskChooserEntry = nullptr;
-    w.loadSettingsForm = nullptr;
-    w.runEditorChange = nullptr;
+    disconnect(&remoteCheck(), nullptr, this, nullptr);
     disconnectRemoteWindows();
 }
 

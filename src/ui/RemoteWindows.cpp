@@ -1,9 +1,10 @@
-// Wiring the machine browser and the agent prompt into the remote check and the editor's commands.
+// The remote check's windows: the wait window, the machine browser and the agent prompt react to its signals.
 #include "ui/RemoteWindows.h"
 
 #include "remote/RemoteCheck.h"
-#include "ui/RemoteCheckWatch.h"
+#include "remote/RemoteProtocol.h"
 #include "ui/TaskEditor.h"
+#include "ui/WaitWindow.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmNetworkMachines.h"
 
@@ -17,7 +18,8 @@ namespace {
 struct Windows {
     QPointer<TaskEditor> editor;
     QPointer<QWidget> window;
-    std::unique_ptr<frmDownloadOT> unreachablePrompt; // filled by the check, then shown once
+    // The connections to the check live as long as this object.
+    std::unique_ptr<QObject> listener;
 };
 
 Windows& windows()
@@ -40,43 +42,54 @@ void withBrowser(void (frmNetworkMachines::*action)())
         (browser->*action)();
 }
 
+bool browserVisible()
+{
+    return openMachineBrowser() && openMachineBrowser()->isVisible();
+}
+
+void showUnreachable(int compactHeight, const QString& agentPromptHost)
+{
+    withBrowser(&frmNetworkMachines::restorePointer);
+    if (!agentPromptHost.isEmpty()) {
+        frmDownloadOT prompt(promptParent());
+        prompt.fillUnreachablePrompt(agentPromptHost, compactHeight);
+        prompt.exec();
+    }
+    // A machine that never answered is no longer the browser's choice.
+    if (compactHeight == kUnreachableOnReceive)
+        machineChoice().chosenHost.clear();
+}
+
 } // namespace
 
 void connectRemoteWindows(TaskEditor* editor, QWidget* window)
 {
     windows().editor = editor;
     windows().window = window;
-
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.browserVisible = [] { return openMachineBrowser() && openMachineBrowser()->isVisible(); };
-    w.browserHostValidated = [] { withBrowser(&frmNetworkMachines::takeValidatedHost); };
-    w.restoreBrowserPointer = [] { withBrowser(&frmNetworkMachines::restorePointer); };
-    w.clearBrowserChosenHost = [] { machineChoice().chosenHost.clear(); };
-    w.fillUnreachablePrompt = [](const QString& host, int compactHeight) {
-        windows().unreachablePrompt = std::make_unique<frmDownloadOT>(promptParent());
-        windows().unreachablePrompt->fillUnreachablePrompt(host, compactHeight);
-    };
-    w.showUnreachablePrompt = [] {
-        std::unique_ptr<frmDownloadOT> prompt = std::move(windows().unreachablePrompt);
-        if (prompt)
-            prompt->exec();
-    };
-
-    installCheckWatch([] { withBrowser(&frmNetworkMachines::restorePointer); });
+    windows().listener = std::make_unique<QObject>();
+    QObject* listener = windows().listener.get();
+    RemoteCheck* check = &remoteCheck();
+    QObject::connect(check, &RemoteCheck::waitStarted, listener,
+                     [](const QString& caption, const QString& text) { showWaitWindow(caption, text, true); });
+    QObject::connect(check, &RemoteCheck::waitOver, listener, [] {
+        if (waitWindowVisible())
+            closeWaitWindow();
+    });
+    // Whoever asked, an open browser has its machine checked: it closes with it.
+    QObject::connect(check, &RemoteCheck::programFound, listener, [] {
+        if (browserVisible())
+            withBrowser(&frmNetworkMachines::takeValidatedHost);
+    });
+    QObject::connect(check, &RemoteCheck::machineUnreachable, listener,
+                     [](const CheckRequest&, int compactHeight, const QString& agentPromptHost) {
+                         showUnreachable(compactHeight, agentPromptHost);
+                     });
+    QObject::connect(check, &RemoteCheck::ended, listener, [] { withBrowser(&frmNetworkMachines::restorePointer); });
 }
 
 void disconnectRemoteWindows()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.browserVisible = nullptr;
-    w.browserHostValidated = nullptr;
-    w.restoreBrowserPointer = nullptr;
-    w.clearBrowserChosenHost = nullptr;
-    w.fillUnreachablePrompt = nullptr;
-    w.showUnreachablePrompt = nullptr;
-    windows().unreachablePrompt.reset();
     windows() = Windows{};
-    removeCheckWatch();
 }
 
 } // namespace skedo

@@ -1,4 +1,4 @@
-// The windows of a remote check: the machine browser and the agent prompt, wired to the check and the editor.
+// The remote check's windows: the wait window, the machine browser and the agent prompt, connected to the check.
 #pragma once
 
 class QWidget;
@@ -7,8 +7,8 @@ namespace skedo {
 
 class TaskEditor;
 
-// Fills the browser's and prompts' entries of the check, its hooks with the time-limit watch, and the
-// editor's commands that show the browser and the prompt. window: the parent of the prompts.
+// Connects the wait window, the browser and the agent prompt to the check's signals. window: the
+// parent of the prompts. The editor connects its own reactions first (TaskEditor::connectRemoteCheck).
 void connectRemoteWindows(TaskEditor* editor, QWidget* window);
 void disconnectRemoteWindows();
 

@@ -25,6 +25,7 @@ class QWidget;
 namespace skedo {
 
 class DropDownList;
+struct CheckRequest;
 
 class TaskEditor final : public QObject, private FrequencyEditor::Host {
     Q_OBJECT
@@ -65,6 +66,9 @@ public:
     // The browser's Cancel: an empty host box unticks the remote box again, and the changed flag is
     // what it was before the tick or the Browse click that opened the browser.
     void cancelRemoteBrowse();
+    // The check the browser runs for a machine: the program chosen with a Change button while one
+    // waits to be taken, else the program of the task shown.
+    CheckRequest machineCheck(const QString& host) const;
 
     // Puts a chosen program into both choosers' entry of task n (a pending path, saved later).
     void setChooserEntry(int taskNumber, const QString& path);
@@ -84,6 +88,8 @@ private:
     // The editor's side of the remote program check.
     void connectRemoteCheck();
     void disconnectRemoteCheck();
+    // Takes a checked program into task n's chooser entry and reloads the form.
+    void takeCheckedProgram(int n, const QString& fileName);
 
     // Event handlers (the user's actions).
     void onTabChanged(int newTab);

@@ -11,6 +11,7 @@
 #include "ui/MachineSearch.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/TaskEditor.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,7 +236,7 @@ void frmNetworkMachines::onCancel()
     abandonCheck();
     restoreSshChoice();
     restorePointer();
-    if (remoteCheckWindows().wizardLocationPageVisible && remoteCheckWindows().wizardLocationPageVisible()) {
+    if (wizardLocationPageVisible()) {
         if (choice.untickWizardRemote)
             choice.untickWizardRemote();
         editorState().settingsChanged = false;
@@ -295,7 +296,12 @@ void frmNetworkMachines::validateRemoteTask()
     }
     setCursor(Qt::WaitCursor);
     repaint();
-    startWindowCheck(0, choice.chosenHost);
+    // Opened from the wizard's page 2 the browser checks the page's path; from the editor, the
+    // program chosen there or the shown task's.
+    const CheckRequest request = wizardLocationPageVisible() ? wizardPathCheck(0, choice.chosenHost)
+                                 : editor_                   ? editor_->machineCheck(choice.chosenHost)
+                                           : browserCheck(editorState().currentTaskNumber, choice.chosenHost);
+    startWindowCheck(request);
 }
 
 void frmNetworkMachines::showSshChoiceOf(const QString& host)

@@ -61,13 +61,20 @@ inline bool reported(const QString& line)
     return paneText().contains(line) && logText().contains(line);
 }
 
+// A check as the machine browser starts it: the program of task shownTask, asked on host.
+inline void startBrowserCheck(int taskNumber, const QString& host, int shownTask)
+{
+    CheckRequest request = browserCheck(shownTask, host);
+    request.taskNumber = taskNumber;
+    remoteCheck().start(request);
+}
+
 class RemoteFixture {
 public:
     RemoteFixture()
     {
         resetRemoteProtocol();
         installRemoteProtocol();
-        remoteCheckWindows() = RemoteCheckWindows{};
         remoteTimings() = RemoteTimings{50, 50, 3};
         localPort = freeUdpPort();
         settings::setValue(settings::kRemoteLocalPort, localPort);
@@ -79,7 +86,7 @@ public:
     ~RemoteFixture()
     {
         resetRemoteProtocol();
-        remoteCheckWindows() = RemoteCheckWindows{};
+        remoteCheck().abandon();
         setEmailTransport({});
     }
 

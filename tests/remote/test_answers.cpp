@@ -160,15 +160,12 @@ void TestAnswers::duringACheckEveryAnswerIsACheckAnswer()
     FakeAgent agent;
     fx.useAgentPort(agent.port());
     fx.addTask(1, QStringLiteral("/bin/a"), QStringLiteral("127.0.0.1"));
-    editorState().currentTaskNumber = 1;
     QStringList seen;
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr); // this one wraps the check
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [&](const QString& text) {
-        seen << text;
-        remoteCheckAnswer(text);
-    });
+    // Heard beside the check, which takes every answer too.
+    QObject listener;
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, &listener, [&](const QString& text) { seen << text; });
 
-    startRemoteCheck(0, QStringLiteral("127.0.0.1"));
+    startBrowserCheck(0, QStringLiteral("127.0.0.1"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
     QCOMPARE(agent.received.at(0), QByteArray("connectTest"));
     sendFrom(kStranger, fx.localPort, "connectTestPass");

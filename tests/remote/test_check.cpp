@@ -1,4 +1,4 @@
-// The check's window side through its hooks: the editor's program check, the wizard's answers, the prompts.
+// The check's signals to the windows: the editor's program check, the wizard's answers, the prompts.
 #include "RemoteFixture.h"
 
 #include "remote/RemoteTransport.h"
@@ -27,50 +27,36 @@ void TestCheck::localProgramCheck()
 {
     RemoteFixture fx;
     fx.addTask(3, QStringLiteral("/old/tool"), QString());
-    editorState().currentTaskNumber = 3;
-    RemoteCheckWindows& w = remoteCheckWindows();
-    QString fileName = QStringLiteral(" /no/such/tool ");
-    QStringList chooser;
-    int loaded = 0;
-    w.selectedTaskText = [] { return QStringLiteral("3 /old/tool"); };
-    w.dlgTaskFileName = [&] { return fileName; };
-    w.clearDlgTaskFileName = [&] { fileName.clear(); };
-    w.setTaskChooserEntry = [&](int index, const QString& text) { chooser << QString::number(index) + ':' + text; };
-    w.loadSettingsForm = [&](int n) {
-        loaded = n;
-        editorState().settingsChanged = false;
-    };
+    QObject listener;
+    QStringList taken;
+    QObject::connect(&remoteCheck(), &RemoteCheck::localProgramChosen, &listener,
+                     [&](int n, const QString& fileName) { taken << QString::number(n) + ':' + fileName; });
+    ChosenProgram chosen;
+    chosen.chooserTask = 3;
+    chosen.shownTask = 3;
+    chosen.fileName = QStringLiteral(" /no/such/tool ");
 
-    validateDlgTask();
+    remoteCheck().checkChosenProgram(chosen);
     QCOMPARE(fx.prompt.shown.size(), 1);
     QCOMPARE(fx.prompt.last().caption, QStringLiteral("File Not Found"));
     QCOMPARE(fx.prompt.last().icon, PromptIcon::Exclamation);
     QCOMPARE(fx.prompt.last().text,
              QStringLiteral("Unable to locate /no/such/tool\r\n\r\nPlease verify the correct file name was given."));
-    QVERIFY(chooser.isEmpty());
-    QVERIFY(!editorState().settingsChanged);
+    QVERIFY(taken.isEmpty());
 
-    fileName = QStringLiteral("/bin");
-    validateDlgTask();
+    chosen.fileName = QStringLiteral("/bin");
+    remoteCheck().checkChosenProgram(chosen);
     QCOMPARE(fx.prompt.shown.size(), 2);
     QCOMPARE(fx.prompt.last().text,
              QStringLiteral("Unable to locate /bin\r\n\r\nPlease verify the correct file name was given."));
-    QVERIFY(chooser.isEmpty());
+    QVERIFY(taken.isEmpty());
     fx.prompt.shown.clear();
 
-    fileName = QStringLiteral("/bin/sh");
-    validateDlgTask();
-    QCOMPARE(chooser, QStringList{QStringLiteral("2:3 /bin/sh")});
-    QCOMPARE(loaded, 3);
-    QVERIFY(editorState().settingsChanged);
-    QVERIFY(fileName.isEmpty());
+    chosen.fileName = QStringLiteral(" /bin/sh ");
+    remoteCheck().checkChosenProgram(chosen);
+    QCOMPARE(taken, QStringList{QStringLiteral("3:/bin/sh")});
+    QVERIFY(fx.prompt.shown.isEmpty());
     QVERIFY(!remoteState().validatingRemote);
-
-    // The same program as stored: the reload's cleared flag stands.
-    taskTable().at(3, Field::task) = QStringLiteral("/bin/sh");
-    fileName = QStringLiteral("/bin/sh");
-    validateDlgTask();
-    QVERIFY(!editorState().settingsChanged);
 }
 
 void TestCheck::remoteProgramCheckShowsTheWaitWindow_data()
@@ -87,22 +73,26 @@ void TestCheck::remoteProgramCheckShowsTheWaitWindow()
     FakeAgent agent;
     fx.useAgentPort(agent.port());
     fx.addTask(1, QStringLiteral("/old/tool"), QStringLiteral("127.0.0.1"));
-    editorState().currentTaskNumber = 1;
-    RemoteCheckWindows& w = remoteCheckWindows();
+    QObject listener;
     QStringList waits;
-    w.remoteTaskTicked = [] { return true; };
-    w.remoteHostText = [] { return QStringLiteral(" 127.0.0.1 "); };
-    w.dlgTaskFileName = [] { return QStringLiteral("/opt/new tool"); };
-    w.browserVisible = [&] { return browserOpen; };
-    w.showWaitWindow = [&](const QString& caption, const QString& text) { waits << caption << text; };
+    QObject::connect(&remoteCheck(), &RemoteCheck::waitStarted, &listener,
+                     [&](const QString& caption, const QString& text) { waits << caption << text; });
+    ChosenProgram chosen;
+    chosen.remote = true;
+    chosen.host = QStringLiteral(" 127.0.0.1 ");
+    chosen.fileName = QStringLiteral("/opt/new tool");
+    chosen.chooserTask = 1;
+    chosen.shownTask = 1;
+    chosen.waitShown = !browserOpen;
 
-    validateDlgTask();
+    remoteCheck().checkChosenProgram(chosen);
     QVERIFY(remoteState().validatingRemote);
     QCOMPARE(remoteState().checkHost, QStringLiteral("127.0.0.1"));
     const QStringList expected =
         browserOpen ? QStringList()
                     : QStringList{QStringLiteral("Validating"), QStringLiteral("Validing remote task. Please wait...")};
     QCOMPARE(waits, expected);
+    QCOMPARE(remoteCheck().request().asker, CheckAsker::Editor);
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
     QCOMPARE(agent.received.at(0), QByteArray("connectTest"));
     agent.answer("connectTestPass");
@@ -115,27 +105,32 @@ void TestCheck::wizardAnswers()
     RemoteFixture fx;
     FakeAgent agent;
     fx.useAgentPort(agent.port());
-    RemoteCheckWindows& w = remoteCheckWindows();
+    QObject listener;
     QStringList calls;
-    w.wizardPageHidden = true;
-    w.wizardTaskPath = [] { return QStringLiteral("  /srv/job "); };
-    w.makeWizardPageVisible = [&] { calls << QStringLiteral("visible"); };
-    w.runWizardBrowse = [&] { calls << QStringLiteral("browse"); };
-    w.runEditorChange = [&] { calls << QStringLiteral("change"); };
-    w.closeWaitWindow = [&] { calls << QStringLiteral("close wait"); };
-    w.waitWindowVisible = [] { return true; };
+    QString message;
+    QObject::connect(&remoteCheck(), &RemoteCheck::waitOver, &listener, [&] { calls << QStringLiteral("close wait"); });
+    QObject::connect(
+        &remoteCheck(), &RemoteCheck::programMissing, &listener, [&](const CheckRequest& request, const QString& text) {
+            calls << (request.asker == CheckAsker::Wizard ? QStringLiteral("wizard") : QStringLiteral("editor"));
+            message = text;
+        });
+    QObject::connect(&remoteCheck(), &RemoteCheck::ended, &listener, [&] { calls << QStringLiteral("ended"); });
+    CheckRequest request;
+    request.asker = CheckAsker::Wizard;
+    request.host = QStringLiteral("127.0.0.1");
+    request.taskNumber = -1;
+    request.shownPath = QStringLiteral("  /srv/job ");
+    request.path = request.shownPath.trimmed();
 
-    startRemoteCheck(-1, QStringLiteral("127.0.0.1"));
-    QCOMPARE(checkOrigin(), CheckOrigin::Wizard);
+    remoteCheck().start(request);
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 1, 10000);
     agent.answer("connectTestPass");
     QTRY_COMPARE_WITH_TIMEOUT(agent.received.size(), 2, 10000);
     QCOMPARE(agent.received.at(1), QByteArray("-v/srv/job"));
     agent.answer("-f");
     QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 10000);
-    QCOMPARE(calls, (QStringList{QStringLiteral("close wait"), QStringLiteral("visible"), QStringLiteral("browse")}));
-    QVERIFY(!w.wizardPageHidden);
-    QCOMPARE(fx.prompt.last().text, QStringLiteral("127.0.0.1 cannot find   /srv/job ") + accessText());
+    QCOMPARE(calls, (QStringList{QStringLiteral("close wait"), QStringLiteral("wizard"), QStringLiteral("ended")}));
+    QCOMPARE(message, QStringLiteral("127.0.0.1 cannot find   /srv/job ") + accessText());
     QVERIFY(!QFile::exists(otMarkerPath()));
 }
 
@@ -143,18 +138,25 @@ void TestCheck::otherTextsAreIgnored()
 {
     RemoteFixture fx;
     remoteState().validatingRemote = true;
+    QObject listener;
     int calls = 0;
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.closeWaitWindow = [&] { ++calls; };
-    w.waitWindowVisible = [] { return true; };
-    w.runEditorChange = [&] { ++calls; };
-    w.browserHostValidated = [&] { ++calls; };
+    const auto count = [&calls] { ++calls; };
+    QObject::connect(&remoteCheck(), &RemoteCheck::waitOver, &listener, count);
+    QObject::connect(&remoteCheck(), &RemoteCheck::programFound, &listener, count);
+    QObject::connect(&remoteCheck(), &RemoteCheck::programMissing, &listener, count);
+    QObject::connect(&remoteCheck(), &RemoteCheck::ended, &listener, count);
     for (const QString& text : {QString(), QStringLiteral("-1"), QStringLiteral("a-!-b-!-s"), QStringLiteral("-P"),
                                 QStringLiteral(" -p"), QStringLiteral("connectTest")})
-        remoteCheckAnswer(text);
+        remoteCheck().takeAnswer(text);
     QCOMPARE(calls, 0);
     QVERIFY(remoteState().validatingRemote);
     QVERIFY(fx.prompt.shown.isEmpty());
+    // An answer that comes after the check was given up reaches nobody.
+    remoteCheck().abandon();
+    remoteCheck().takeAnswer(QStringLiteral("-p"));
+    remoteCheck().takeUnreachable(kUnreachableOnReceive);
+    QCOMPARE(calls, 0);
+    QVERIFY(!QFile::exists(otMarkerPath()));
 }
 
 void TestCheck::unreachablePromptTexts()
@@ -195,9 +197,13 @@ void TestCheck::eachMachineGetsItsTransport()
     // The agent's transport for a name that does not resolve: its own prompt, filled for that host.
     QString filledFor;
     int shown = 0;
-    remoteCheckWindows().fillUnreachablePrompt = [&](const QString& host, int) { filledFor = host; };
-    remoteCheckWindows().showUnreachablePrompt = [&] { ++shown; };
-    startRemoteCheck(0, QStringLiteral("nowhere.invalid"));
+    QObject listener;
+    QObject::connect(&remoteCheck(), &RemoteCheck::machineUnreachable, &listener,
+                     [&](const CheckRequest&, int, const QString& host) {
+                         filledFor = host;
+                         ++shown;
+                     });
+    startBrowserCheck(0, QStringLiteral("nowhere.invalid"), 0);
     QCOMPARE(shown, 1);
     QCOMPARE(filledFor, QStringLiteral("nowhere.invalid"));
     QVERIFY(!remoteState().validatingRemote);

@@ -220,31 +220,30 @@ void TestProtocol::checkPasses()
     fx.useAgentPort(agent.port);
 
     fx.addTask(1, QStringLiteral("/old/tool"), QStringLiteral("127.0.0.1"));
-    editorState().currentTaskNumber = 1;
-    RemoteCheckWindows& w = remoteCheckWindows();
-    QStringList chooser;
-    int loaded = 0;
-    bool validated = false;
-    bool wizardShown = false;
-    w.selectedTaskText = [] { return QStringLiteral("1 /old/tool"); };
-    w.setTaskChooserEntry = [&](int index, const QString& text) { chooser << QString::number(index) + ':' + text; };
-    w.loadSettingsForm = [&](int n) {
-        loaded = n;
-        editorState().settingsChanged = false;
-    };
-    w.browserVisible = [&] { return origin == QLatin1String("browser"); };
-    w.browserHostValidated = [&] { validated = true; };
-    w.showWizardLocationPage = [&] { wizardShown = true; };
-    if (origin == QLatin1String("editor"))
-        w.dlgTaskFileName = [&] { return QStringLiteral(" %1 ").arg(program); };
-    if (origin == QLatin1String("browser"))
+    QObject listener;
+    QStringList found;
+    QObject::connect(&remoteCheck(), &RemoteCheck::programFound, &listener, [&](const CheckRequest& request) {
+        QVERIFY(remoteState().validatingRemote); // the windows react before the check ends
+        found << request.chosenText;
+    });
+    CheckRequest request;
+    if (origin == QLatin1String("browser")) {
         taskTable().at(1, Field::task) = program;
-    if (origin == QLatin1String("wizard")) {
-        w.wizardPageHidden = true;
-        w.wizardTaskPath = [&] { return QStringLiteral("  %1").arg(program); };
+        request = browserCheck(1, QStringLiteral("127.0.0.1"));
+    } else {
+        request.asker = origin == QLatin1String("editor") ? CheckAsker::Editor : CheckAsker::Wizard;
+        request.host = QStringLiteral("127.0.0.1");
+        request.taskNumber = 1;
+        request.shownPath = origin == QLatin1String("editor") ? QStringLiteral(" %1 ").arg(program)
+                                                              : QStringLiteral("  %1").arg(program);
+        request.path = request.shownPath.trimmed();
+        if (origin == QLatin1String("editor")) {
+            request.chosenText = request.shownPath;
+            request.chooserTask = 1;
+        }
     }
 
-    startRemoteCheck(origin == QLatin1String("browser") ? 0 : 1, QStringLiteral("127.0.0.1"));
+    remoteCheck().start(request);
     QVERIFY(remoteState().validatingRemote);
     QCOMPARE(remoteState().checkHost, QStringLiteral("127.0.0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
@@ -255,16 +254,7 @@ void TestProtocol::checkPasses()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("ostrel.ini\r\n"));
     }
-    if (origin == QLatin1String("editor")) {
-        QCOMPARE(chooser, QStringList{QStringLiteral("0:1  %1 ").arg(program)});
-        QCOMPARE(loaded, 1);
-        QVERIFY(editorState().settingsChanged); // the chosen program differs from the stored one
-    } else {
-        QVERIFY(chooser.isEmpty());
-    }
-    QCOMPARE(validated, origin == QLatin1String("browser"));
-    QCOMPARE(wizardShown, origin == QLatin1String("wizard"));
-    QVERIFY(!w.wizardPageHidden);
+    QCOMPARE(found, QStringList{origin == QLatin1String("editor") ? QStringLiteral(" %1 ").arg(program) : QString()});
     QCOMPARE(remoteState().currentRemoteTask, 0); // check messages are no run messages
     QVERIFY(fx.prompt.shown.isEmpty());
 }
@@ -276,24 +266,30 @@ void TestProtocol::checkFindsNoProgram()
     QVERIFY2(agent.start(), agent.log.constData());
     fx.useAgentPort(agent.port);
     fx.addTask(1, QStringLiteral("/old/tool"), QStringLiteral("127.0.0.1"));
-    editorState().currentTaskNumber = 1;
-    RemoteCheckWindows& w = remoteCheckWindows();
-    int changeRuns = 0;
-    bool waitClosed = false;
-    w.dlgTaskFileName = [] { return QStringLiteral("/no/such/tool"); };
-    w.runEditorChange = [&] { ++changeRuns; };
-    w.waitWindowVisible = [&] { return !waitClosed; };
-    w.closeWaitWindow = [&] { waitClosed = true; };
+    QObject listener;
+    QStringList seen;
+    QString message;
+    QObject::connect(&remoteCheck(), &RemoteCheck::waitOver, &listener, [&] { seen << QStringLiteral("wait over"); });
+    QObject::connect(&remoteCheck(), &RemoteCheck::programMissing, &listener,
+                     [&](const CheckRequest& request, const QString& text) {
+                         QVERIFY(!remoteState().validatingRemote);
+                         seen << (request.asker == CheckAsker::Editor ? QStringLiteral("editor") : QStringLiteral("?"));
+                         message = text;
+                     });
+    CheckRequest request;
+    request.asker = CheckAsker::Editor;
+    request.host = QStringLiteral("127.0.0.1");
+    request.taskNumber = 1;
+    request.path = QStringLiteral("/no/such/tool");
+    request.shownPath = request.path;
+    request.chosenText = request.path;
 
-    startRemoteCheck(1, QStringLiteral("127.0.0.1"));
+    remoteCheck().start(request);
     QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(changeRuns, 1, 30000);
-    QVERIFY(waitClosed);
-    QCOMPARE(fx.prompt.shown.size(), 1);
-    QCOMPARE(fx.prompt.last().icon, PromptIcon::Information);
-    QCOMPARE(fx.prompt.last().caption, QStringLiteral("Skedo"));
-    QCOMPARE(fx.prompt.last().text, QStringLiteral("127.0.0.1 cannot find /no/such/tool") + accessText());
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{QStringLiteral("wait over"), QStringLiteral("editor")}), 30000);
+    QCOMPARE(message, QStringLiteral("127.0.0.1 cannot find /no/such/tool") + accessText());
     QVERIFY(accessText().startsWith(QLatin1String(". Ostrel must have access to the task you are scheduling")));
+    QVERIFY(fx.prompt.shown.isEmpty()); // the asker's window shows the text
     QVERIFY(!QFile::exists(otMarkerPath()));
 }
 
@@ -301,45 +297,39 @@ void TestProtocol::checkMeetsNoAgent()
 {
     RemoteFixture fx;
     fx.useAgentPort(freeUdpPort());
-    RemoteCheckWindows& w = remoteCheckWindows();
+    QObject listener;
     QString filledHost;
     int filledHeight = 0;
     int shown = 0;
-    bool chosenCleared = false;
-    w.fillUnreachablePrompt = [&](const QString& host, int height) {
-        filledHost = host;
-        filledHeight = height;
-    };
-    w.showUnreachablePrompt = [&] {
-        QVERIFY(!remoteState().validatingRemote);
-        ++shown;
-    };
-    w.clearBrowserChosenHost = [&] { chosenCleared = shown == 1; };
+    QObject::connect(&remoteCheck(), &RemoteCheck::machineUnreachable, &listener,
+                     [&](const CheckRequest&, int height, const QString& host) {
+                         QVERIFY(!remoteState().validatingRemote);
+                         filledHost = host;
+                         filledHeight = height;
+                         ++shown;
+                     });
 
-    startRemoteCheck(0, QStringLiteral("127.0.0.1"));
+    startBrowserCheck(0, QStringLiteral("127.0.0.1"), 0);
     QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 15000);
     QCOMPARE(filledHost, QStringLiteral("127.0.0.1"));
     QCOMPARE(filledHeight, 2150);
-    QVERIFY(chosenCleared);
     QVERIFY(!remoteState().validatingRemote);
 }
 
 void TestProtocol::checkHostDoesNotResolve()
 {
     RemoteFixture fx;
-    RemoteCheckWindows& w = remoteCheckWindows();
+    QObject listener;
     QString filledHost;
     int filledHeight = 0;
-    bool chosenCleared = false;
-    w.fillUnreachablePrompt = [&](const QString& host, int height) {
-        filledHost = host;
-        filledHeight = height;
-    };
-    w.clearBrowserChosenHost = [&] { chosenCleared = true; };
-    startRemoteCheck(0, QStringLiteral("box.invalid"));
+    QObject::connect(&remoteCheck(), &RemoteCheck::machineUnreachable, &listener,
+                     [&](const CheckRequest&, int height, const QString& host) {
+                         filledHost = host;
+                         filledHeight = height;
+                     });
+    startBrowserCheck(0, QStringLiteral("box.invalid"), 0);
     QCOMPARE(filledHost, QStringLiteral("box.invalid"));
-    QCOMPARE(filledHeight, 2100);
-    QVERIFY(!chosenCleared); // only a failure met while receiving empties the browser's choice
+    QCOMPARE(filledHeight, 2100); // only a failure met while receiving empties the browser's choice
     QVERIFY(!remoteState().validatingRemote);
     QVERIFY(paneText().isEmpty());
 }

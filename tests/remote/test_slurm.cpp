@@ -449,10 +449,11 @@ void TestSlurm::clusterDown()
     QCOMPARE(lastRun(QStringLiteral("/bin/true")).outcome, RunOutcome::RemoteFailed);
 
     fx.addTask(2, QStringLiteral("/bin/true"), QString());
-    editorState().currentTaskNumber = 2;
     bool agentPrompt = false;
-    remoteCheckWindows().showUnreachablePrompt = [&] { agentPrompt = true; };
-    startRemoteCheck(2, kDown);
+    QObject listener;
+    QObject::connect(&remoteCheck(), &RemoteCheck::machineUnreachable, &listener,
+                     [&](const CheckRequest&, int, const QString& agentHost) { agentPrompt = !agentHost.isEmpty(); });
+    startBrowserCheck(2, kDown, 2);
     QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 20000);
     QVERIFY(!agentPrompt); // no agent to install
     QCOMPARE(fx.prompt.shown.size(), 1);
@@ -485,17 +486,16 @@ void TestSlurm::check()
         QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
     fx.addTask(1, program, QString());
-    editorState().currentTaskNumber = 1;
     QStringList answers;
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr);
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckUnreachable, nullptr, nullptr);
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [&](const QString& text) { answers.append(text); });
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable,
+    // The transport's answers, as the check hears them.
+    QObject listener;
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, &listener,
+                     [&](const QString& text) { answers.append(text); });
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable, &listener,
                      [&](int) { answers.append(QStringLiteral("unreachable")); });
-    startRemoteCheck(1, kCluster);
+    startBrowserCheck(1, kCluster, 1);
     QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{answer}, 20000);
     QVERIFY(!udpClientOpen()); // nothing went to an agent
-    installRemoteCheck();
 }
 
 // Two jobs of one cluster in flight: never more than one query per pass; none once both ended.

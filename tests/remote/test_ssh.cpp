@@ -515,29 +515,28 @@ void TestSsh::check()
     QFETCH(QString, answer);
     RemoteFixture fx;
     fx.addTask(1, program, QString());
-    editorState().currentTaskNumber = 1;
     QStringList answers;
-    // Only the answers are wanted here, not the check's handling of them.
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckAnswer, nullptr, nullptr);
-    QObject::disconnect(&hooks(), &WindowHooks::remoteCheckUnreachable, nullptr, nullptr);
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, [&](const QString& text) { answers.append(text); });
-    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable,
+    // The transport's answers, as the check hears them.
+    QObject listener;
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckAnswer, &listener,
+                     [&](const QString& text) { answers.append(text); });
+    QObject::connect(&hooks(), &WindowHooks::remoteCheckUnreachable, &listener,
                      [&](int) { answers.append(QStringLiteral("unreachable")); });
-    startRemoteCheck(1, machine);
+    startBrowserCheck(1, machine, 1);
     QVERIFY(remoteState().validatingRemote);
     QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{answer}, 10000);
     QVERIFY(!udpClientOpen()); // nothing went to an agent
-    installRemoteCheck();
 }
 
 void TestSsh::unreachableCheckPrompt()
 {
     RemoteFixture fx;
     fx.addTask(1, QStringLiteral("/bin/true"), QString());
-    editorState().currentTaskNumber = 1;
     bool agentPrompt = false;
-    remoteCheckWindows().showUnreachablePrompt = [&] { agentPrompt = true; };
-    startRemoteCheck(1, SshdRunner::kBadKey);
+    QObject listener;
+    QObject::connect(&remoteCheck(), &RemoteCheck::machineUnreachable, &listener,
+                     [&](const CheckRequest&, int, const QString& agentHost) { agentPrompt = !agentHost.isEmpty(); });
+    startBrowserCheck(1, SshdRunner::kBadKey, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!remoteState().validatingRemote, 10000);
     QVERIFY(!agentPrompt); // no agent to install
     QCOMPARE(fx.prompt.shown.size(), 1);

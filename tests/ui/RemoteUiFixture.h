@@ -11,6 +11,7 @@
 #include "ui/RemoteWindows.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmNetworkMachines.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,10 +93,9 @@ struct RemoteUiFixture {
     explicit RemoteUiFixture(const QByteArray& taskLines) : ui(taskLines)
     {
         resetRemoteProtocol();
-        remoteCheckWindows().wizardPageHidden = false;
+        wizardPageHidden() = false;
         remoteTimings() = RemoteTimings{50, 50, 3};
         settings::setValue(settings::kRemoteLocalPort, freeUdpPort());
-        // The protocol's own wiring fills the plain check hooks; the windows' watch goes on top again.
         installRemoteProtocol();
         connectRemoteWindows(&ui.editor(), ui.window.get());
         machineChoice() = MachineChoice{};

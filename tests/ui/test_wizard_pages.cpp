@@ -8,6 +8,7 @@
 #include "store/TaskOperations.h"
 #include "ui/DropDownList.h"
 #include "ui/holidayFRM.h"
+#include "ui/wizard/NewTaskWizard.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -756,33 +757,32 @@ private slots:
         UiFixture f(oneTask());
         bool hiddenMeanwhile = false, editorOpen = false;
         QString heldAfter;
-        const int steps =
-            driveWizard([&] { startFromMenu(f); },
-                        throughPageTwo() +
-                            std::vector<WizardStep>{
-                                onPage("dlgTaskWizardFreq",
-                                       [&](WizardPage& page) {
-                                           click(page, "wizMinuteOP");
-                                           choose(page, "wizMinuteCBO", QStringLiteral("7"));
-                                           click(page, "wizHolidayCMD");
-                                           hiddenMeanwhile = !page.isVisible() && remoteCheckWindows().wizardPageHidden;
-                                           editorOpen = openedHolidayEditor() && openedHolidayEditor()->isVisible();
-                                           QTimer::singleShot(50, [] {
-                                               if (holidayFRM* editor = openedHolidayEditor())
-                                                   editor->close();
-                                           });
-                                       }),
-                                onPage("dlgTaskWizardFreq",
-                                       [&](WizardPage& page) {
-                                           heldAfter = textOf(page, "wizMinuteCBO");
-                                           next(page);
-                                       }),
-                                onPage("dlgTaskWizConditions", [](WizardPage& page) { next(page); }), finish()});
+        const int steps = driveWizard(
+            [&] { startFromMenu(f); },
+            throughPageTwo() + std::vector<WizardStep>{
+                                   onPage("dlgTaskWizardFreq",
+                                          [&](WizardPage& page) {
+                                              click(page, "wizMinuteOP");
+                                              choose(page, "wizMinuteCBO", QStringLiteral("7"));
+                                              click(page, "wizHolidayCMD");
+                                              hiddenMeanwhile = !page.isVisible() && wizardPageHidden();
+                                              editorOpen = openedHolidayEditor() && openedHolidayEditor()->isVisible();
+                                              QTimer::singleShot(50, [] {
+                                                  if (holidayFRM* editor = openedHolidayEditor())
+                                                      editor->close();
+                                              });
+                                          }),
+                                   onPage("dlgTaskWizardFreq",
+                                          [&](WizardPage& page) {
+                                              heldAfter = textOf(page, "wizMinuteCBO");
+                                              next(page);
+                                          }),
+                                   onPage("dlgTaskWizConditions", [](WizardPage& page) { next(page); }), finish()});
         QCOMPARE(steps, 6);
         QVERIFY(hiddenMeanwhile);
         QVERIFY(editorOpen);
         QCOMPARE(heldAfter, QStringLiteral("7"));
-        QVERIFY(!remoteCheckWindows().wizardPageHidden);
+        QVERIFY(!wizardPageHidden());
         QCOMPARE(f.field(2, Field::frequency), QStringLiteral("Minute 7"));
     }
 

@@ -520,7 +520,7 @@ private slots:
                   tickedAfterBrowser = ticked(page, "chkRemoteTaskWiz") && machineChoice().hostValidated;
                   type(page, "wizardTaskTXT", QStringLiteral("/bin/true"));
                   next(page);
-                  hiddenDuringCheck = !page.isVisible() && remoteCheckWindows().wizardPageHidden;
+                  hiddenDuringCheck = !page.isVisible() && wizardPageHidden();
               }},
              {"dlgTaskWizardTaskLocation", [](WizardPage& page) { next(page); }},
              {"dlgTaskWizardFreq", [](WizardPage& page) { next(page); }},
@@ -533,7 +533,7 @@ private slots:
         QVERIFY(f.agent.log.contains("/bin/true"));
         QCOMPARE(f.ui.field(2, Field::task), QStringLiteral("/bin/true"));
         QCOMPARE(f.ui.field(2, Field::runTaskOn), QStringLiteral("127.0.0.1"));
-        QVERIFY(!remoteCheckWindows().wizardPageHidden);
+        QVERIFY(!wizardPageHidden());
         QVERIFY(!waitWindowVisible());
     }
 
@@ -660,7 +660,7 @@ private slots:
              onDialog("frmDownloadOT", [](QDialog& prompt) { prompt.reject(); }),
              {"dlgTaskWizardTaskLocation",
               [&](WizardPage& page) {
-                  shownAgain = !remoteCheckWindows().wizardPageHidden && !remoteState().validatingRemote;
+                  shownAgain = !wizardPageHidden() && !remoteState().validatingRemote;
                   f.ui.boxes->answers = {PromptAnswer::Yes};
                   cancel(page);
               }}},

@@ -30,6 +30,9 @@ struct WizardState {
     WizardPage* page = nullptr;
     int pageNumber = 0;
     bool open = false;
+    bool pageHidden = false;
+    // The connections to the remote check live as long as this object.
+    std::unique_ptr<QObject> checkListener;
 };
 
 WizardState& state()
@@ -71,9 +74,8 @@ void waitWhileHidden(WizardPage& page)
     QTimer watch;
     watch.setInterval(250);
     QObject::connect(&watch, &QTimer::timeout, &loop, [&page] {
-        RemoteCheckWindows& w = remoteCheckWindows();
-        if (w.wizardPageHidden && &page == locationPage() && !remoteState().validatingRemote) {
-            w.wizardPageHidden = false;
+        if (state().pageHidden && &page == locationPage() && !remoteCheck().running()) {
+            state().pageHidden = false;
             if (waitWindowVisible())
                 closeWaitWindow();
             page.showAgain();
@@ -105,39 +107,32 @@ WizardPage::Outcome runPage(WizardPage& page)
     }
 }
 
-void fillRemoteCheckSide()
+// The wizard's reactions to a check it asked for: page 2 shows again, and after "cannot find" the
+// user is asked for another program.
+void connectRemoteCheck()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.wizardLocationPageVisible = [] {
-        dlgTaskWizardTaskLocation* page = locationPage();
-        return page && page->isVisible();
-    };
-    w.wizardTaskPath = [] {
-        dlgTaskWizardTaskLocation* page = locationPage();
-        return page ? page->taskPathText() : QString();
-    };
-    w.showWizardLocationPage = [] {
+    state().checkListener = std::make_unique<QObject>();
+    RemoteCheck* check = &remoteCheck();
+    QObject::connect(check, &RemoteCheck::programFound, state().checkListener.get(), [](const CheckRequest& request) {
+        if (request.asker != CheckAsker::Wizard || !state().pageHidden)
+            return;
+        state().pageHidden = false;
         if (dlgTaskWizardTaskLocation* page = locationPage())
             page->showAgain();
-    };
-    w.makeWizardPageVisible = [] {
-        if (WizardPage* page = state().page)
-            page->showAgain();
-    };
-    w.runWizardBrowse = [] {
-        if (dlgTaskWizardTaskLocation* page = locationPage())
-            page->browBTN_Click();
-    };
-}
-
-void emptyRemoteCheckSide()
-{
-    RemoteCheckWindows& w = remoteCheckWindows();
-    w.wizardLocationPageVisible = nullptr;
-    w.wizardTaskPath = nullptr;
-    w.showWizardLocationPage = nullptr;
-    w.makeWizardPageVisible = nullptr;
-    w.runWizardBrowse = nullptr;
+    });
+    QObject::connect(check, &RemoteCheck::programMissing, state().checkListener.get(),
+                     [](const CheckRequest& request, const QString& message) {
+                         if (request.asker != CheckAsker::Wizard)
+                             return;
+                         if (state().pageHidden) {
+                             state().pageHidden = false;
+                             if (WizardPage* page = state().page)
+                                 page->showAgain();
+                         }
+                         tell(PromptIcon::Information, kProgramTitle, message);
+                         if (dlgTaskWizardTaskLocation* page = locationPage())
+                             page->browBTN_Click();
+                     });
 }
 
 } // namespace
@@ -147,14 +142,14 @@ void installNewTaskWizard(QWidget* mainWindow)
     state().mainWindow = mainWindow;
     QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, mainWindow,
                      [] { runNewTaskWizard(state().mainWindow); });
-    fillRemoteCheckSide();
+    connectRemoteCheck();
     plugMachineBrowserIntoWizard();
 }
 
 void removeNewTaskWizard()
 {
     QObject::disconnect(&hooks(), &WindowHooks::showNewTaskWizard, state().mainWindow, nullptr);
-    emptyRemoteCheckSide();
+    state().checkListener.reset();
     emptyWizardMachineBrowser();
     state().mainWindow = nullptr;
 }
@@ -208,12 +203,34 @@ void closeNewTaskWizard()
     }
 }
 
+bool& wizardPageHidden()
+{
+    return state().pageHidden;
+}
+
+bool wizardLocationPageVisible()
+{
+    dlgTaskWizardTaskLocation* page = locationPage();
+    return page && page->isVisible();
+}
+
+CheckRequest wizardPathCheck(int taskNumber, const QString& host)
+{
+    CheckRequest request;
+    request.asker = CheckAsker::Wizard;
+    request.host = host;
+    request.taskNumber = taskNumber;
+    const dlgTaskWizardTaskLocation* page = locationPage();
+    request.shownPath = page ? page->taskPathText() : QString();
+    request.path = request.shownPath.trimmed();
+    return request;
+}
+
 void holidayEditorClosed()
 {
-    RemoteCheckWindows& w = remoteCheckWindows();
-    if (!w.wizardPageHidden)
+    if (!state().pageHidden)
         return;
-    w.wizardPageHidden = false;
+    state().pageHidden = false;
     if (WizardPage* page = state().page)
         page->showAgain();
 }

@@ -1,13 +1,17 @@
 // The New Task wizard as a whole: its start through the window hook, its page flow and its end.
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace skedo {
 
-// Fills the window hook showNewTaskWizard (and the wizard's side of the remote check) so that
-// startNewTaskWizard shows page 1 over the given window; the hooks are emptied again by
-// removeNewTaskWizard, which the window calls before it goes.
+struct CheckRequest;
+
+// Connects the window hook showNewTaskWizard (and the wizard's reactions to the remote check) so
+// that startNewTaskWizard shows page 1 over the given window; removeNewTaskWizard, which the window
+// calls before it goes, ends the connections.
 void installNewTaskWizard(QWidget* mainWindow);
 void removeNewTaskWizard();
 
@@ -27,6 +31,14 @@ void closeNewTaskWizard();
 void startWizard();
 // Asks whether to schedule a first task now (there is none yet); Yes starts the wizard.
 void askForFirstTask();
+
+// A page hid itself until a remote check or the holiday editor is over; whatever ends that shows
+// it again and clears the flag.
+bool& wizardPageHidden();
+// Page 2 is on screen (the machine browser opened from it checks its path).
+bool wizardLocationPageVisible();
+// The check of page 2's path on host.
+CheckRequest wizardPathCheck(int taskNumber, const QString& host);
 
 // The holiday editor calls this when it closes: page 3, hidden while the editor was open, shows
 // again.

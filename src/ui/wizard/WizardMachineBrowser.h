@@ -13,8 +13,7 @@ namespace skedo {
 // the box again.
 struct WizardMachineBrowser {
     // Shows the browser modally over page 2. The user picks a machine there and the browser checks
-    // the page's path on it (startRemoteCheck with task number -1; the check reads the path through
-    // RemoteCheckWindows::wizardTaskPath). Returns false when the user cancelled, and page 2 then
+    // the page's path on it (wizardPathCheck). Returns false when the user cancelled, and page 2 then
     // unticks chkRemoteTaskWiz.
     std::function<bool(QWidget* page)> browse;
     // The browser's chosenHost: written when page 2 opens with a machine in the record, read on Next.

@@ -5,7 +5,6 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
-#include "remote/RemoteCheck.h"
 #include "store/TaskOperations.h"
 #include "ui/DropDownList.h"
 #include "ui/holidayFRM.h"
@@ -176,7 +175,7 @@ void dlgTaskWizardFreq::startDateChanged()
 
 void dlgTaskWizardFreq::holidayButton()
 {
-    remoteCheckWindows().wizardPageHidden = true;
+    wizardPageHidden() = true;
     hideAway();
     // The editor belongs to the main window, the page's parent; the page shows again when it closes.
     openHolidayEditor(parentWidget(), &holidayEditorClosed);
@@ -221,7 +220,7 @@ void dlgTaskWizardFreq::backClicked()
 
 void dlgTaskWizardFreq::pageClosed()
 {
-    remoteCheckWindows().wizardPageHidden = false;
+    wizardPageHidden() = false;
 }
 
 } // namespace skedo

@@ -10,6 +10,7 @@
 #include "ui/RemoteCheckWatch.h"
 #include "ui/WaitWindow.h"
 #include "ui/frmDownloadOT.h"
+#include "ui/wizard/NewTaskWizard.h"
 #include "ui/wizard/WizardMachineBrowser.h"
 
 #include <QCheckBox>
@@ -190,7 +191,7 @@ void dlgTaskWizardTaskLocation::openPage()
 {
     NewTaskRecord& record = newTaskRecord();
     dlgTaskWizardFileName_.clear();
-    remoteCheckWindows().wizardPageHidden = false;
+    wizardPageHidden() = false;
     pathEdited_ = false;
     if (reminder())
         applyReminderMode();
@@ -270,12 +271,12 @@ void dlgTaskWizardTaskLocation::startRemoteCheckOfPath()
 {
     WizardMachineBrowser& browser = wizardMachineBrowser();
     if (!(browser.visible && browser.visible())) {
-        remoteCheckWindows().wizardPageHidden = true;
+        wizardPageHidden() = true;
         hideAway();
         showWaitWindow(tr("Validating"), tr("Validing remote task. Please wait..."), true);
     }
     // Under the windows' time limit, so that a machine that never answers ends the check too.
-    startWindowCheck(-1, browser.chosenHost ? browser.chosenHost() : QString());
+    startWindowCheck(wizardPathCheck(-1, browser.chosenHost ? browser.chosenHost() : QString()));
     pathEdited_ = false;
 }
 
