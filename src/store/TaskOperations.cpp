@@ -86,6 +86,9 @@ static TaskRow newTaskRow(int number)
     row[Field::completeMessage] = record.completeMessage;
     row[Field::completeAddresses] = record.completeAddresses;
     row[Field::priority] = TaskPriority::fromListText(record.priority).text();
+    // A task without policies gets the empty fields every row had before there were any.
+    if (!record.policies.isDefault())
+        writePolicies(row, record.policies);
     return row;
 }
 

@@ -1,6 +1,8 @@
 // Operations that add, delete, disable and enable whole tasks.
 #pragma once
 
+#include "store/TaskPolicies.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -29,6 +31,7 @@ struct NewTaskRecord {
     quint8 emailOnComplete = 0;
     QString completeMessage;
     QString completeAddresses;
+    TaskPolicies policies;
 };
 
 NewTaskRecord& newTaskRecord();

@@ -1,4 +1,4 @@
-// The details view's sentences and next starts, read through the typed rule and limit of a row.
+// The details view's sentences and next starts, read through the typed rule, limit and policies of a row.
 #include "ui/DetailsText.h"
 
 #include "core/DateText.h"
@@ -7,6 +7,7 @@
 #include "engine/NextStart.h"
 #include "store/FrequencyRule.h"
 #include "store/StopAfter.h"
+#include "store/TaskPolicies.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 
@@ -70,14 +71,31 @@ QString ordinal(int n)
     }
 }
 
+QString minutesText(int minutes)
+{
+    return minutes == 1 ? DetailsTextText::tr("1 minute") : DetailsTextText::tr("%1 minutes").arg(minutes);
+}
+
+// The end of a random delay's window: as the wall clock will show it, a change of the clock
+// inside the window included.
+QTime windowEnd(const LocatedStart& start, const StartMoment& shown, int randomMinutes)
+{
+    const qint64 delayMs = qint64(randomMinutes) * 60 * 1000;
+    if (start.instantMs)
+        return WallClockZone::local().momentAt(*start.instantMs + delayMs).time;
+    return shown.time.addMSecs(static_cast<int>(delayMs));
+}
+
 // A start the clock skips is shown at the moment it runs, the jump; a change of the clock that
-// concerns a start is named after it.
-QString startText(const LocatedStart& start, const QString& storedTime, bool use24HourClock)
+// concerns a start is named after it. A random delay shows the window the launch falls in.
+QString startText(const LocatedStart& start, const QString& storedTime, bool use24HourClock, int randomMinutes)
 {
     const StartMoment shown = start.change == ClockChange::SkippedTime && start.instantMs
                                   ? WallClockZone::local().momentAt(*start.instantMs)
                                   : start.moment;
-    const QString time = shown.time.isValid() ? datetext::canonicalTime(shown.time, use24HourClock) : storedTime;
+    QString time = shown.time.isValid() ? datetext::canonicalTime(shown.time, use24HourClock) : storedTime;
+    if (randomMinutes > 0 && shown.time.isValid())
+        time += QChar(0x2013) + datetext::canonicalTime(windowEnd(start, shown, randomMinutes), use24HourClock);
     QString text = datetext::format(shown.date, QStringLiteral("dddd")) + QStringLiteral(", ") +
                    datetext::shortDate(shown.date) + DetailsTextText::tr(" at ") + time;
     switch (start.change) {
@@ -140,6 +158,50 @@ QString stopSentence(const QString& stopAfter)
     return DetailsTextText::tr("Don't Stop Task");
 }
 
+QStringList policySentences(const std::optional<TaskPolicies>& policies)
+{
+    if (!policies)
+        return {DetailsTextText::tr("Unreadable: the stored policies are kept as they are.")};
+    const TaskPolicies& p = *policies;
+    QStringList sentences;
+    if (p.runMissedOnce)
+        sentences << DetailsTextText::tr("Runs once at start-up when a start was missed while Skedo was not running.");
+    if (p.retryCount == 1)
+        sentences << DetailsTextText::tr("Tries a failed run once more, after %1.").arg(minutesText(p.retryDelayMinutes));
+    else if (p.retryCount > 1)
+        sentences << (p.retryDoubling
+                          ? DetailsTextText::tr("Tries a failed run up to %1 more times, first after %2, doubling the "
+                                                "delay each time.")
+                          : DetailsTextText::tr("Tries a failed run up to %1 more times, every %2."))
+                         .arg(p.retryCount)
+                         .arg(minutesText(p.retryDelayMinutes));
+    switch (p.overlap) {
+    case OverlapPolicy::QueueOne:
+        sentences << DetailsTextText::tr("A start that comes while the last run still goes on runs once right "
+                                         "after it ends.");
+        break;
+    case OverlapPolicy::StopAndRestart:
+        sentences << DetailsTextText::tr("A start that comes while the last run still goes on stops that run and "
+                                         "starts the task again.");
+        break;
+    case OverlapPolicy::Skip:
+        break;
+    }
+    if (p.waitForAcPower && p.waitForNetwork)
+        sentences << DetailsTextText::tr("Waits for AC power and for the network before each launch.");
+    else if (p.waitForAcPower)
+        sentences << DetailsTextText::tr("Waits for AC power before each launch.");
+    else if (p.waitForNetwork)
+        sentences << DetailsTextText::tr("Waits for the network before each launch.");
+    if ((p.waitForAcPower || p.waitForNetwork) && p.waitDeadlineMinutes > 0)
+        sentences << DetailsTextText::tr("Skips the start when the wait lasts longer than %1.")
+                         .arg(minutesText(p.waitDeadlineMinutes));
+    if (p.randomDelayMinutes > 0)
+        sentences << DetailsTextText::tr("Starts at a random moment up to %1 after each start time.")
+                         .arg(minutesText(p.randomDelayMinutes));
+    return sentences;
+}
+
 QStringList nextStartTexts(int row, int count)
 {
     const TaskTable& t = taskTable();
@@ -148,6 +210,7 @@ QStringList nextStartTexts(int row, int count)
     if (!date || count < 1)
         return {};
     const bool skipHolidays = readsAsOne(t.at(row, Field::skipHolidays));
+    const int randomMinutes = readPolicies(t.rows[static_cast<size_t>(row)]).value_or(TaskPolicies{}).randomDelayMinutes;
     // The tick passes over a start on a weekday the rule does not name and on a holiday the row
     // skips: it moves the row on instead of launching.
     const auto launchesAt = [&](const StartMoment& start) {
@@ -164,7 +227,7 @@ QStringList nextStartTexts(int row, int count)
     // Skipped starts are passed over too; a rule that never reaches a launch ends the search.
     for (int steps = 0; at && texts.size() < wanted && steps < 400; ++steps) {
         if (launchesAt(at->moment))
-            texts << startText(*at, t.at(row, Field::startTime), t.clock24);
+            texts << startText(*at, t.at(row, Field::startTime), t.clock24, randomMinutes);
         if (locatedStepStaysPut(rule, *at, zone))
             break;
         at = nextLocatedStart(rule, *at, skipHolidays, holidays, zone);

@@ -8,6 +8,7 @@
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
+#include "ui/PolicyControls.h"
 #include "ui/frmDownloadOT.h"
 #include "ui/frmEmailSettings.h"
 #include "ui/frmNetworkMachines.h"
@@ -85,6 +86,7 @@ void TaskEditor::connectEvents()
     connect(statusCK, &QCheckBox::clicked, this, &TaskEditor::onStatusPressed);
 
     connect(holidayCHK, &QCheckBox::clicked, this, &TaskEditor::markChanged);
+    connect(policies, &PolicyControls::changed, this, &TaskEditor::markChanged);
     // The launch addresses and the host box count as well: an edit of either alone would otherwise
     // be dropped at the next load without the save question.
     for (QLineEdit* edit : {emailTXT, toemailTXT, fileexistTXT, taskcmdlineTXT, txtTaskCompleteEmailAdd,

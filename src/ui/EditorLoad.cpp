@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/DateText.h"
 #include "store/StopAfter.h"
+#include "store/TaskPolicies.h"
 #include "store/TaskLabels.h"
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
@@ -11,6 +12,7 @@
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
 #include "ui/FrequencyEditor.h"
+#include "ui/PolicyControls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -160,6 +162,9 @@ void TaskEditor::loadSettingsForm(int n)
         chkEmailWhenComplete->setEnabled(chkEmailWhenLaunched->isChecked());
     else
         chkEmailWhenComplete->setEnabled(true);
+
+    // Policies; a text that does not read is shown as unreadable and kept by the save.
+    policies->showPolicies(readPolicies(row));
 
     taskDescTXT->setPlainText(field(Field::description));
     holidayCHK->setChecked(readsAsOne(field(Field::skipHolidays)));

@@ -3,6 +3,7 @@
 
 #include "ui/DropDownList.h"
 #include "ui/FrequencyEditor.h"
+#include "ui/PolicyControls.h"
 #include "ui/WrappingButton.h"
 
 #include <QButtonGroup>
@@ -330,8 +331,11 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     applyBox->addStretch();
     applyBox->addWidget(cmdApplySettingsTab1);
 
+    policies = new PolicyControls(QString(), PolicyControls::Arrangement::Narrow);
+
     auto* left = new QVBoxLayout;
     left->addWidget(frmConditions, 1);
+    left->addWidget(policies);
     left->addWidget(frmNetworkOptions);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
@@ -340,7 +344,7 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     pageBox->addLayout(columns, 1);
     pageBox->addWidget(frmApplyBtn);
 
-    chainTabOrder({cboTaskNumTab2,
+    QList<QWidget*> order{cboTaskNumTab2,
                    cmdBroweTab2,
                    fileCK,
                    fileexistTXT,
@@ -359,8 +363,9 @@ void TaskEditor::buildConditionsTab(QWidget* page)
                    toemailTXT,
                    chkEmailWhenComplete,
                    txtTaskCompleteEmailMsg,
-                   txtTaskCompleteEmailAdd,
-                   cmdApplySettingsTab1});
+                   txtTaskCompleteEmailAdd};
+    order << policies->tabChain() << cmdApplySettingsTab1;
+    chainTabOrder(order);
 }
 
 void TaskEditor::fillLists()
@@ -399,6 +404,7 @@ void TaskEditor::applyMode(bool reminder)
                        static_cast<QWidget*>(browBTN)})
         w->setVisible(task);
     frequency->setReminderMode(reminder);
+    policies->setReminderMode(reminder);
     chkEmailWhenLaunched->setText(
         task ? tr("Send Email When Task is Launched.")
              : tr("Email Reminder. Select this option if you wish to have Skedo email the reminder "

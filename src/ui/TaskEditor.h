@@ -25,6 +25,7 @@ class QWidget;
 namespace skedo {
 
 class DropDownList;
+class PolicyControls;
 struct CheckRequest;
 
 class TaskEditor final : public QObject, private FrequencyEditor::Host {
@@ -175,6 +176,8 @@ public:
     QLineEdit* txtTaskCompleteEmailMsg = nullptr;
     QLabel* lblToEmailWhenComplete = nullptr;
     QLineEdit* txtTaskCompleteEmailAdd = nullptr;
+    // The task's policies: missed start, retry, overlap, waits and random delay (frmPolicies).
+    PolicyControls* policies = nullptr;
     QGroupBox* frmNetworkOptions = nullptr;
     QCheckBox* chkRemoteTask = nullptr;
     QLabel* lblDownloadOstrel = nullptr;

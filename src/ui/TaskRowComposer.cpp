@@ -14,6 +14,7 @@
 #include "ui/DropDownList.h"
 #include "ui/EditorText.h"
 #include "ui/FrequencyEditor.h"
+#include "ui/PolicyControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -107,6 +108,7 @@ bool TaskEditor::composeTaskRow(int n)
 
     set(Field::description, taskDescTXT->toPlainText().trimmed());
     set(Field::skipHolidays, holidayCHK->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    composePolicies(row, *policies);
 
     if (refuseFieldSeparator(row))
         return false;

@@ -1,7 +1,8 @@
-// frmShowDetails: the fifteen lines in their four groups, filled once from the row, and its next starts.
+// frmShowDetails: the lines of a task in their four groups, filled once from the row, and its next starts.
 #include "ui/frmShowDetails.h"
 
 #include "core/Blanks.h"
+#include "store/TaskPolicies.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DetailsText.h"
@@ -77,6 +78,7 @@ frmShowDetails::frmShowDetails(int row, QWidget* parent) : QDialog(parent)
     lblFileExist = addLine(conditions, 0, tr("Execute Task Only If File(s) Exist:"), "lblFileExist");
     lblCmdArgs = addLine(conditions, 1, tr("Command Line Arguments:"), "lblCmdArgs");
     lblStopTask = addLine(conditions, 2, tr("Stop Task After:"), "lblStopTask");
+    lblPolicies = addLine(conditions, 3, tr("Policies:"), "lblPolicies");
     layout->addWidget(separator());
 
     QGridLayout* email = addGroup(layout);
@@ -89,7 +91,7 @@ frmShowDetails::frmShowDetails(int row, QWidget* parent) : QDialog(parent)
         addLine(email, 3, tr("Email The Following Message After Task Has Finished:"), "lblEmailTextComplete");
     lblEmailAddComplete = addLine(email, 4, tr("Deliver To Email Address For Above Message:"), "lblEmailAddComplete");
 
-    // Apart from the fifteen lines: what the rule means, as dates.
+    // Apart from the lines: what the rule means, as dates.
     auto* nextStarts = new QGroupBox(tr("Next starts"));
     nextStarts->setObjectName(QStringLiteral("grpNextStarts"));
     auto* nextBox = new QVBoxLayout(nextStarts);
@@ -164,6 +166,8 @@ void frmShowDetails::fill(int row)
     showValue(lblFileExist, orElse(field(Field::requiredFiles), tr("No Files Specified")));
     showValue(lblCmdArgs, orElse(field(Field::arguments), tr("No Arguments Specified")));
     showValue(lblStopTask, stopSentence(field(Field::stopAfter)));
+    const QStringList policies = policySentences(readPolicies(t.rows[static_cast<size_t>(row)]));
+    showValue(lblPolicies, policies.isEmpty() ? tr("No Policies Set") : policies.join(QLatin1Char('\n')));
 
     const QString noMessage = tr("No Email Message Specified");
     const QString noAddresses = tr("No Email Addresses Specified");

@@ -34,6 +34,7 @@ private:
     QLabel* lblFileExist = nullptr;
     QLabel* lblCmdArgs = nullptr;
     QLabel* lblStopTask = nullptr;
+    QLabel* lblPolicies = nullptr; // one sentence per policy
     QLabel* lblEmailMsgAfterLaunch = nullptr;
     QLabel* lblEmailAddAfterLaunch = nullptr;
     QLabel* lblEmailTextComplete = nullptr;

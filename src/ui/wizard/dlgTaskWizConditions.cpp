@@ -6,6 +6,7 @@
 #include "store/StopAfter.h"
 #include "store/TaskOperations.h"
 #include "ui/EditorText.h"
+#include "ui/PolicyControls.h"
 #include "ui/TaskEditor.h"
 #include "ui/WrappingButton.h"
 
@@ -87,28 +88,28 @@ dlgTaskWizConditions::dlgTaskWizConditions(QWidget* parent)
     box->addWidget(wizFileCK);
     box->addWidget(wizFileExistTXT);
     box->addWidget(lblWizFileHint);
-    box->addSpacing(12);
+    box->addSpacing(6);
     box->addWidget(wizTaskcmdlineCK);
     box->addWidget(wizTaskcmdlineTXT);
     box->addWidget(lblWizCmdlineHint);
-    box->addSpacing(12);
+    box->addSpacing(6);
     box->addLayout(stopRow);
+    wizPolicies = new PolicyControls(QStringLiteral("wiz"), PolicyControls::Arrangement::Wide);
     body()->addWidget(wizFrmConditions);
+    body()->addWidget(wizPolicies);
     body()->addStretch();
 
-    QWidget* order[] = {wizFileCK,
-                        wizFileExistTXT,
-                        wizTaskcmdlineCK,
-                        wizTaskcmdlineTXT,
-                        wizChkStopTask,
-                        wizOptStopTaskHours,
-                        wizCboStopTaskHours,
-                        wizOptStopTaskMinutes,
-                        wizCboStopTaskMinutes,
-                        cmdBack,
-                        cmdNext,
-                        cmdCancel};
-    for (size_t i = 1; i < std::size(order); ++i)
+    QList<QWidget*> order{wizFileCK,
+                          wizFileExistTXT,
+                          wizTaskcmdlineCK,
+                          wizTaskcmdlineTXT,
+                          wizChkStopTask,
+                          wizOptStopTaskHours,
+                          wizCboStopTaskHours,
+                          wizOptStopTaskMinutes,
+                          wizCboStopTaskMinutes};
+    order << wizPolicies->tabChain() << cmdBack << cmdNext << cmdCancel;
+    for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     connect(wizFileCK, &QCheckBox::clicked, this, [this] { conditionClicked(wizFileCK, wizFileExistTXT); });
@@ -155,6 +156,7 @@ void dlgTaskWizConditions::openPage()
         stopTaskClicked();
         (hours ? wizCboStopTaskHours : wizCboStopTaskMinutes)->setCurrentText(amount);
     }
+    wizPolicies->showPolicies(record.policies);
     if (reminder())
         applyReminderMode();
     wizFileCK->setFocus();
@@ -175,6 +177,15 @@ void dlgTaskWizConditions::applyReminderMode()
     conditionClicked(wizTaskcmdlineCK, wizTaskcmdlineTXT);
     wizChkStopTask->setChecked(false);
     stopTaskClicked();
+    // Retry and overlap concern a program's run: a reminder keeps neither.
+    TaskPolicies kept = wizPolicies->policies();
+    const TaskPolicies none;
+    kept.retryCount = none.retryCount;
+    kept.retryDelayMinutes = none.retryDelayMinutes;
+    kept.retryDoubling = none.retryDoubling;
+    kept.overlap = none.overlap;
+    wizPolicies->showPolicies(kept);
+    wizPolicies->setReminderMode(true);
 }
 
 void dlgTaskWizConditions::conditionClicked(QCheckBox* option, QLineEdit* box)
@@ -265,6 +276,7 @@ bool dlgTaskWizConditions::checkConditionsPage()
         record.stopAfter = StopAfter::minutes(wizCboStopTaskMinutes->currentText().toInt()).text();
     else
         record.stopAfter = StopAfter::none().text();
+    record.policies = wizPolicies->policies();
     return true;
 }
 

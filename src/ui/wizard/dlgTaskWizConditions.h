@@ -1,4 +1,5 @@
-// Page 4 of the New Task wizard: required files, command-line arguments and the stop-after limit.
+// Page 4 of the New Task wizard: required files, command-line arguments, the stop-after limit and
+// the task's policies.
 #pragma once
 
 #include "ui/wizard/WizardPage.h"
@@ -11,6 +12,8 @@ class QLineEdit;
 class QRadioButton;
 
 namespace skedo {
+
+class PolicyControls;
 
 class dlgTaskWizConditions final : public WizardPage {
     Q_OBJECT
@@ -33,6 +36,7 @@ public:
     QComboBox* wizCboStopTaskHours = nullptr;
     QRadioButton* wizOptStopTaskMinutes = nullptr;
     QComboBox* wizCboStopTaskMinutes = nullptr;
+    PolicyControls* wizPolicies = nullptr; // wizFrmPolicies
 
 protected:
     void nextClicked() override;
