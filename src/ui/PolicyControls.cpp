@@ -208,12 +208,14 @@ TaskPolicies PolicyControls::policies() const
 {
     TaskPolicies p;
     p.runMissedOnce = chkRunMissedOnce->isChecked();
-    p.retryCount = spnRetryCount->value();
-    if (p.retryCount > 0) {
-        p.retryDelayMinutes = spnRetryDelay->value();
-        p.retryDoubling = chkRetryDoubling->isChecked();
+    if (!reminderMode_) {
+        p.retryCount = spnRetryCount->value();
+        if (p.retryCount > 0) {
+            p.retryDelayMinutes = spnRetryDelay->value();
+            p.retryDoubling = chkRetryDoubling->isChecked();
+        }
+        p.overlap = overlapAt(cboOverlap->currentIndex());
     }
-    p.overlap = overlapAt(cboOverlap->currentIndex());
     p.waitForAcPower = chkWaitAcPower->isChecked();
     p.waitForNetwork = chkWaitNetwork->isChecked();
     if (p.waitForAcPower || p.waitForNetwork)
@@ -224,6 +226,7 @@ TaskPolicies PolicyControls::policies() const
 
 void PolicyControls::setReminderMode(bool reminder)
 {
+    reminderMode_ = reminder;
     for (QWidget* w : std::as_const(retryAndOverlap_))
         w->setVisible(!reminder);
 }

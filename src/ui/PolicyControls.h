@@ -31,11 +31,12 @@ public:
     // Shows a row's policies and forgets the user's changes. Without a value the stored text does
     // not read: the controls show no policy and the frame says the text is unreadable.
     void showPolicies(const std::optional<TaskPolicies>& policies);
-    // The policies as the controls show them; a policy that is off has its default values.
+    // The policies as the controls show them; a policy that is off, or that the mode does not
+    // show, has its default values.
     TaskPolicies policies() const;
     // The user changed a control since the last showPolicies.
     bool changedByUser() const { return changedByUser_; }
-    // Retry and overlap concern a program's run; a reminder does not show them.
+    // Retry and overlap concern a program's run: a reminder neither shows them nor has them.
     void setReminderMode(bool reminder);
     // The controls in the order Tab visits them.
     QList<QWidget*> tabChain() const;
@@ -62,6 +63,7 @@ private:
 
     bool showing_ = false;
     bool changedByUser_ = false;
+    bool reminderMode_ = false;
     QList<QWidget*> retryAndOverlap_;
 };
 

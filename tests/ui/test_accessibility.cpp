@@ -105,7 +105,7 @@ private Q_SLOTS:
                                  [caption](const auto& r) { return r.first->object() == caption; }),
                      qPrintable(value->objectName()));
         }
-        QCOMPARE(values, 15);
+        QCOMPARE(values, 16);
         const QLabel* number = details.findChild<QLabel*>(QStringLiteral("lblTaskNum"));
         QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(number))->text(QAccessible::Name),
                  QStringLiteral("1"));

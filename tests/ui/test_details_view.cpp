@@ -2,6 +2,8 @@
 #include "UiFixture.h"
 
 #include "engine/Holidays.h"
+#include "store/TaskPolicies.h"
+#include "ui/DetailsText.h"
 #include "ui/frmShowDetails.h"
 
 #include <QAction>
@@ -15,6 +17,17 @@ using namespace skedo::test;
 namespace {
 
 using Fields = QMap<int, QString>;
+
+// The reserved fields of a row with these policies, as the store writes them.
+Fields policyFields(const TaskPolicies& policies)
+{
+    TaskRow r;
+    writePolicies(r, policies);
+    Fields fields;
+    for (int f = Field::reserved14; f <= Field::reserved18; ++f)
+        fields[f] = r[static_cast<size_t>(f)];
+    return fields;
+}
 
 QByteArray oneTask(const QString& frequency, const Fields& extra = {}, const QString& task = "/usr/bin/backup",
                    const QString& date = "3/12/2026", const QString& time = "10:00 PM")
@@ -33,6 +46,8 @@ QString text(const frmShowDetails& d, const char* name)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(skedo::TaskPolicies)
 
 class TestDetailsView : public QObject {
     Q_OBJECT
@@ -216,6 +231,7 @@ private slots:
             {"lblFileExist", "Execute Task Only If File(s) Exist:"},
             {"lblCmdArgs", "Command Line Arguments:"},
             {"lblStopTask", "Stop Task After:"},
+            {"lblPolicies", "Policies:"},
             {"lblEmailMsgAfterLaunch", "Email The Following Message After Task Is Launched:"},
             {"lblEmailAddAfterLaunch", "Deliver To Email Address For Above Message:"},
             {"lblEmailTextComplete", "Email The Following Message After Task Has Finished:"},
@@ -364,6 +380,116 @@ private slots:
             QCOMPARE(shown.split(QLatin1Char('\n')), starts);
         QVERIFY(taskTable().rows[1] == rowBefore);
         QCOMPARE(f.folder.read(QStringLiteral("sktab.dat")), before);
+    }
+
+    void policySentences_data()
+    {
+        QTest::addColumn<TaskPolicies>("policies");
+        QTest::addColumn<QStringList>("sentences");
+        TaskPolicies p;
+        QTest::newRow("none") << p << QStringList{};
+        p.runMissedOnce = true;
+        QTest::newRow("missed start")
+            << p << QStringList{"Runs once at start-up when a start was missed while Skedo was not running."};
+        p = {};
+        p.retryCount = 1;
+        p.retryDelayMinutes = 1;
+        p.retryDoubling = true; // one retry has nothing to double
+        QTest::newRow("one retry") << p << QStringList{"Tries a failed run once more, after 1 minute."};
+        p.retryCount = 3;
+        p.retryDelayMinutes = 5;
+        QTest::newRow("doubling")
+            << p << QStringList{"Tries a failed run up to 3 more times, first after 5 minutes, doubling the delay each time."};
+        p.retryDoubling = false;
+        QTest::newRow("fixed delay") << p << QStringList{"Tries a failed run up to 3 more times, every 5 minutes."};
+        p = {};
+        p.overlap = OverlapPolicy::QueueOne;
+        QTest::newRow("queue one")
+            << p << QStringList{"A start that comes while the last run still goes on runs once right after it ends."};
+        p.overlap = OverlapPolicy::StopAndRestart;
+        QTest::newRow("stop and restart") << p
+                                          << QStringList{"A start that comes while the last run still goes on stops "
+                                                         "that run and starts the task again."};
+        p = {};
+        p.waitForAcPower = true;
+        QTest::newRow("AC power") << p << QStringList{"Waits for AC power before each launch."};
+        p.waitForAcPower = false;
+        p.waitForNetwork = true;
+        p.waitDeadlineMinutes = 1;
+        QTest::newRow("network, deadline")
+            << p
+            << QStringList{"Waits for the network before each launch.",
+                           "Skips the start when the wait lasts longer than 1 minute."};
+        p = {};
+        p.waitDeadlineMinutes = 30; // a deadline without a wait is no policy
+        QTest::newRow("deadline alone") << p << QStringList{};
+        p = {};
+        p.runMissedOnce = true;
+        p.retryCount = 2;
+        p.retryDelayMinutes = 10;
+        p.overlap = OverlapPolicy::QueueOne;
+        p.waitForAcPower = true;
+        p.waitForNetwork = true;
+        p.waitDeadlineMinutes = 45;
+        p.randomDelayMinutes = 15;
+        QTest::newRow("all, in the editor's order")
+            << p
+            << QStringList{"Runs once at start-up when a start was missed while Skedo was not running.",
+                           "Tries a failed run up to 2 more times, every 10 minutes.",
+                           "A start that comes while the last run still goes on runs once right after it ends.",
+                           "Waits for AC power and for the network before each launch.",
+                           "Skips the start when the wait lasts longer than 45 minutes.",
+                           "Starts at a random moment up to 15 minutes after each start time."};
+    }
+    void policySentences()
+    {
+        QFETCH(TaskPolicies, policies);
+        QFETCH(QStringList, sentences);
+        QCOMPARE(skedo::policySentences(policies), sentences);
+        UiFixture f(oneTask("Daily mon", policyFields(policies)));
+        frmShowDetails d(1);
+        QCOMPARE(text(d, "lblPolicies"),
+                 sentences.isEmpty() ? QStringLiteral("No Policies Set") : sentences.join(QLatin1Char('\n')));
+    }
+
+    void unreadablePoliciesAreSaid()
+    {
+        const QString unreadable = QStringLiteral("retry=often");
+        QVERIFY(!parsePolicyText(unreadable).has_value());
+        UiFixture f(oneTask("Daily mon", {{Field::reserved14, unreadable}}));
+        frmShowDetails d(1);
+        QCOMPARE(text(d, "lblPolicies"), QStringLiteral("Unreadable: the stored policies are kept as they are."));
+    }
+
+    // A random delay shows each start as the window its launch falls in, in the row's clock form;
+    // a window that crosses midnight ends on the next day's clock.
+    void nextStartsShowTheRandomWindow_data()
+    {
+        QTest::addColumn<bool>("clock24");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QStringList>("starts");
+        QTest::newRow("24-hour clock") << true << "10:00" << 15
+                                       << QStringList{"Monday, 3/16/2026 at 10:00–10:15",
+                                                      "Monday, 3/23/2026 at 10:00–10:15"};
+        QTest::newRow("12-hour clock") << false << "10:00 AM" << 15
+                                       << QStringList{"Monday, 3/16/2026 at 10:00 AM–10:15 AM",
+                                                      "Monday, 3/23/2026 at 10:00 AM–10:15 AM"};
+        QTest::newRow("across midnight") << true << "23:50" << 30
+                                         << QStringList{"Monday, 3/16/2026 at 23:50–00:20",
+                                                        "Monday, 3/23/2026 at 23:50–00:20"};
+    }
+    void nextStartsShowTheRandomWindow()
+    {
+        QFETCH(bool, clock24);
+        QFETCH(QString, time);
+        QFETCH(int, minutes);
+        QFETCH(QStringList, starts);
+        TaskPolicies p;
+        p.randomDelayMinutes = minutes;
+        UiFixture f(oneTask("Weekly mon", policyFields(p), "/usr/bin/backup", "3/16/2026", time));
+        taskTable().clock24 = clock24;
+        QCOMPARE(nextStartTexts(1, 2), starts);
     }
 
     // From the grid's right-click menu: the View item opens the details of the task under the mouse.

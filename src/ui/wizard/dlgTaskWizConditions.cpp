@@ -177,14 +177,7 @@ void dlgTaskWizConditions::applyReminderMode()
     conditionClicked(wizTaskcmdlineCK, wizTaskcmdlineTXT);
     wizChkStopTask->setChecked(false);
     stopTaskClicked();
-    // Retry and overlap concern a program's run: a reminder keeps neither.
-    TaskPolicies kept = wizPolicies->policies();
-    const TaskPolicies none;
-    kept.retryCount = none.retryCount;
-    kept.retryDelayMinutes = none.retryDelayMinutes;
-    kept.retryDoubling = none.retryDoubling;
-    kept.overlap = none.overlap;
-    wizPolicies->showPolicies(kept);
+    // Nor has it retries or an overlap choice, whatever an earlier pass as a task chose.
     wizPolicies->setReminderMode(true);
 }
 
