@@ -259,6 +259,62 @@
         <source>(clock goes back: second time)</source>
         <translation>(Uhr wird zurückgestellt: zweites Mal)</translation>
     </message>
+    <message>
+        <source>1 minute</source>
+        <translation>1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>Unreadable: the stored policies are kept as they are.</source>
+        <translation>Unlesbar: Die gespeicherten Richtlinien bleiben unverändert erhalten.</translation>
+    </message>
+    <message>
+        <source>Runs once at start-up when a start was missed while Skedo was not running.</source>
+        <translation>Läuft beim Start einmal, wenn ein Start verpasst wurde, während Skedo nicht lief.</translation>
+    </message>
+    <message>
+        <source>Tries a failed run once more, after %1.</source>
+        <translation>Versucht einen fehlgeschlagenen Lauf nach %1 noch einmal.</translation>
+    </message>
+    <message>
+        <source>Tries a failed run up to %1 more times, first after %2, doubling the delay each time.</source>
+        <translation>Versucht einen fehlgeschlagenen Lauf bis zu %1 weitere Male, zuerst nach %2, und verdoppelt die Wartezeit jedes Mal.</translation>
+    </message>
+    <message>
+        <source>Tries a failed run up to %1 more times, every %2.</source>
+        <translation>Versucht einen fehlgeschlagenen Lauf bis zu %1 weitere Male, alle %2.</translation>
+    </message>
+    <message>
+        <source>A start that comes while the last run still goes on runs once right after it ends.</source>
+        <translation>Ein Start, der kommt, während der letzte Lauf noch andauert, läuft einmal direkt nach dessen Ende.</translation>
+    </message>
+    <message>
+        <source>A start that comes while the last run still goes on stops that run and starts the task again.</source>
+        <translation>Ein Start, der kommt, während der letzte Lauf noch andauert, beendet diesen Lauf und startet die Aufgabe neu.</translation>
+    </message>
+    <message>
+        <source>Waits for AC power and for the network before each launch.</source>
+        <translation>Wartet vor jedem Start auf Netzstrom und auf das Netzwerk.</translation>
+    </message>
+    <message>
+        <source>Waits for AC power before each launch.</source>
+        <translation>Wartet vor jedem Start auf Netzstrom.</translation>
+    </message>
+    <message>
+        <source>Waits for the network before each launch.</source>
+        <translation>Wartet vor jedem Start auf das Netzwerk.</translation>
+    </message>
+    <message>
+        <source>Skips the start when the wait lasts longer than %1.</source>
+        <translation>Lässt den Start aus, wenn das Warten länger als %1 dauert.</translation>
+    </message>
+    <message>
+        <source>Starts at a random moment up to %1 after each start time.</source>
+        <translation>Startet zu einem zufälligen Zeitpunkt bis zu %1 nach jeder Startzeit.</translation>
+    </message>
 </context>
 <context>
     <name>EditorAccessibility</name>
@@ -1349,6 +1405,81 @@ EINSTELLUNGEN: --program PFAD | --reminder TEXT, --rule TEXT, --start &quot;JJJJ
     <message>
         <source>Execute reminder message only once (i.e. remove reminder from Skedo after message has been displayed).</source>
         <translation>Erinnerungsmeldung nur einmal anzeigen (d. h. die Erinnerung wird nach der Anzeige aus Skedo entfernt).</translation>
+    </message>
+</context>
+<context>
+    <name>skedo::PolicyControls</name>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+    <message>
+        <source>Policies</source>
+        <translation>Richtlinien</translation>
+    </message>
+    <message>
+        <source>Run once at start-up when a start was missed while Skedo was not running</source>
+        <translation>Beim Start einmal ausführen, wenn ein Start verpasst wurde, während Skedo nicht lief</translation>
+    </message>
+    <message>
+        <source>No retry</source>
+        <translation>Keine Wiederholung</translation>
+    </message>
+    <message>
+        <source>Retries after a failed run:</source>
+        <translation>Wiederholungen nach einem fehlgeschlagenen Lauf:</translation>
+    </message>
+    <message>
+        <source>First retry after:</source>
+        <translation>Erste Wiederholung nach:</translation>
+    </message>
+    <message>
+        <source>Double the delay after each retry</source>
+        <translation>Wartezeit nach jeder Wiederholung verdoppeln</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Auslassen</translation>
+    </message>
+    <message>
+        <source>Queue one</source>
+        <translation>Einen einreihen</translation>
+    </message>
+    <message>
+        <source>Stop and restart</source>
+        <translation>Beenden und neu starten</translation>
+    </message>
+    <message>
+        <source>When a start comes while the last run still goes on:</source>
+        <translation>Wenn ein Start kommt, während der letzte Lauf noch andauert:</translation>
+    </message>
+    <message>
+        <source>Wait for AC power</source>
+        <translation>Auf Netzstrom warten</translation>
+    </message>
+    <message>
+        <source>Wait for the network</source>
+        <translation>Auf das Netzwerk warten</translation>
+    </message>
+    <message>
+        <source>No deadline</source>
+        <translation>Ohne Frist</translation>
+    </message>
+    <message>
+        <source>Skip the start after waiting:</source>
+        <translation>Start auslassen nach einer Wartezeit von:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Delay each start at random by up to:</source>
+        <translation>Jeden Start zufällig verzögern um bis zu:</translation>
+    </message>
+    <message>
+        <source>The stored policies are unreadable. They are kept as they are unless you change a policy here.</source>
+        <translation>Die gespeicherten Richtlinien sind unlesbar. Sie bleiben unverändert erhalten, solange Sie hier keine Richtlinie ändern.</translation>
     </message>
 </context>
 <context>
@@ -2693,6 +2824,14 @@ EINSTELLUNGEN: --program PFAD | --reminder TEXT, --rule TEXT, --start &quot;JJJJ
     <message>
         <source>None: the rule gives no start from the stored one.</source>
         <translation>Keiner: Die Regel ergibt ab dem gespeicherten Start keinen weiteren Start.</translation>
+    </message>
+    <message>
+        <source>Policies:</source>
+        <translation>Richtlinien:</translation>
+    </message>
+    <message>
+        <source>No Policies Set</source>
+        <translation>Keine Richtlinien festgelegt</translation>
     </message>
 </context>
 <context>

@@ -167,7 +167,8 @@ QStringList policySentences(const std::optional<TaskPolicies>& policies)
     if (p.runMissedOnce)
         sentences << DetailsTextText::tr("Runs once at start-up when a start was missed while Skedo was not running.");
     if (p.retryCount == 1)
-        sentences << DetailsTextText::tr("Tries a failed run once more, after %1.").arg(minutesText(p.retryDelayMinutes));
+        sentences
+            << DetailsTextText::tr("Tries a failed run once more, after %1.").arg(minutesText(p.retryDelayMinutes));
     else if (p.retryCount > 1)
         sentences << (p.retryDoubling
                           ? DetailsTextText::tr("Tries a failed run up to %1 more times, first after %2, doubling the "
@@ -210,7 +211,8 @@ QStringList nextStartTexts(int row, int count)
     if (!date || count < 1)
         return {};
     const bool skipHolidays = readsAsOne(t.at(row, Field::skipHolidays));
-    const int randomMinutes = readPolicies(t.rows[static_cast<size_t>(row)]).value_or(TaskPolicies{}).randomDelayMinutes;
+    const int randomMinutes =
+        readPolicies(t.rows[static_cast<size_t>(row)]).value_or(TaskPolicies{}).randomDelayMinutes;
     // The tick passes over a start on a weekday the rule does not name and on a holiday the row
     // skips: it moves the row on instead of launching.
     const auto launchesAt = [&](const StartMoment& start) {

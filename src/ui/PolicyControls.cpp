@@ -13,10 +13,6 @@
 namespace skedo {
 namespace {
 
-// Long enough for a nightly job's retries and waits, short enough to be one day's business.
-constexpr int kMaxMinutes = 1440;
-constexpr int kMaxRetries = 10;
-
 // "chkRunMissedOnce" for the editor, "wizChkRunMissedOnce" for the wizard.
 QString controlName(const QString& prefix, const char* base)
 {
@@ -33,10 +29,11 @@ template <typename W> W* named(W* widget, const QString& prefix, const char* bas
     return widget;
 }
 
-QSpinBox* minuteBox(int minimum, const QString& noneText)
+// The ranges are the ones the task file's policy text accepts.
+QSpinBox* minuteBox(int minimum, int maximum, const QString& noneText)
 {
     auto* box = new QSpinBox;
-    box->setRange(minimum, kMaxMinutes);
+    box->setRange(minimum, maximum);
     if (!noneText.isEmpty())
         box->setSpecialValueText(noneText);
     box->setSuffix(PolicyControls::tr(" min"));
@@ -92,10 +89,10 @@ PolicyControls::PolicyControls(const QString& prefix, Arrangement arrangement, Q
                              prefix, "chkRunMissedOnce");
 
     spnRetryCount = named(new QSpinBox, prefix, "spnRetryCount");
-    spnRetryCount->setRange(0, kMaxRetries);
+    spnRetryCount->setRange(0, kMaxRetryCount);
     spnRetryCount->setSpecialValueText(tr("No retry"));
     auto* lblRetryCount = captionFor(spnRetryCount, tr("Retries after a failed run:"), prefix, "lblRetryCount");
-    spnRetryDelay = named(minuteBox(1, QString()), prefix, "spnRetryDelay");
+    spnRetryDelay = named(minuteBox(1, kMaxRetryDelayMinutes, QString()), prefix, "spnRetryDelay");
     auto* lblRetryDelay = captionFor(spnRetryDelay, tr("First retry after:"), prefix, "lblRetryDelay");
     chkRetryDoubling = named(new QCheckBox(tr("Double the delay after each retry")), prefix, "chkRetryDoubling");
 
@@ -106,10 +103,10 @@ PolicyControls::PolicyControls(const QString& prefix, Arrangement arrangement, Q
 
     chkWaitAcPower = named(new QCheckBox(tr("Wait for AC power")), prefix, "chkWaitAcPower");
     chkWaitNetwork = named(new QCheckBox(tr("Wait for the network")), prefix, "chkWaitNetwork");
-    spnWaitDeadline = named(minuteBox(0, tr("No deadline")), prefix, "spnWaitDeadline");
+    spnWaitDeadline = named(minuteBox(0, kMaxWaitDeadlineMinutes, tr("No deadline")), prefix, "spnWaitDeadline");
     auto* lblWaitDeadline = captionFor(spnWaitDeadline, tr("Skip the start after waiting:"), prefix, "lblWaitDeadline");
 
-    spnRandomDelay = named(minuteBox(0, tr("None")), prefix, "spnRandomDelay");
+    spnRandomDelay = named(minuteBox(0, kMaxRandomDelayMinutes, tr("None")), prefix, "spnRandomDelay");
     auto* lblRandomDelay =
         captionFor(spnRandomDelay, tr("Delay each start at random by up to:"), prefix, "lblRandomDelay");
 
@@ -157,8 +154,8 @@ PolicyControls::PolicyControls(const QString& prefix, Arrangement arrangement, Q
     box->addWidget(chkRunMissedOnce);
     box->addLayout(grid);
 
-    retryAndOverlap_ = {lblRetryCount, spnRetryCount, lblRetryDelay, spnRetryDelay,
-                        chkRetryDoubling, lblOverlap, cboOverlap};
+    retryAndOverlap_ = {lblRetryCount,    spnRetryCount, lblRetryDelay, spnRetryDelay,
+                        chkRetryDoubling, lblOverlap,    cboOverlap};
 
     for (QCheckBox* check : {chkRunMissedOnce, chkRetryDoubling, chkWaitAcPower, chkWaitNetwork})
         connect(check, &QCheckBox::toggled, this, &PolicyControls::userChanged);

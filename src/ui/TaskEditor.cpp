@@ -344,27 +344,13 @@ void TaskEditor::buildConditionsTab(QWidget* page)
     pageBox->addLayout(columns, 1);
     pageBox->addWidget(frmApplyBtn);
 
-    QList<QWidget*> order{cboTaskNumTab2,
-                   cmdBroweTab2,
-                   fileCK,
-                   fileexistTXT,
-                   taskcmdlineCK,
-                   taskcmdlineTXT,
-                   chkStopTask,
-                   optStopTaskHours,
-                   cboStopTaskHours,
-                   optStopTaskMinutes,
-                   cboStopTaskMinutes,
-                   chkRemoteTask,
-                   txtRemoteHost,
-                   cmdBroweNet,
-                   chkEmailWhenLaunched,
-                   emailTXT,
-                   toemailTXT,
-                   chkEmailWhenComplete,
-                   txtTaskCompleteEmailMsg,
-                   txtTaskCompleteEmailAdd};
-    order << policies->tabChain() << cmdApplySettingsTab1;
+    // Down the left column (conditions, policies, network), then the e-mails.
+    QList<QWidget*> order{cboTaskNumTab2,    cmdBroweTab2, fileCK,           fileexistTXT,     taskcmdlineCK,
+                          taskcmdlineTXT,    chkStopTask,  optStopTaskHours, cboStopTaskHours, optStopTaskMinutes,
+                          cboStopTaskMinutes};
+    order << policies->tabChain();
+    order << chkRemoteTask << txtRemoteHost << cmdBroweNet << chkEmailWhenLaunched << emailTXT << toemailTXT
+          << chkEmailWhenComplete << txtTaskCompleteEmailMsg << txtTaskCompleteEmailAdd << cmdApplySettingsTab1;
     chainTabOrder(order);
 }
 

@@ -399,7 +399,9 @@ private slots:
         p.retryCount = 3;
         p.retryDelayMinutes = 5;
         QTest::newRow("doubling")
-            << p << QStringList{"Tries a failed run up to 3 more times, first after 5 minutes, doubling the delay each time."};
+            << p
+            << QStringList{
+                   "Tries a failed run up to 3 more times, first after 5 minutes, doubling the delay each time."};
         p.retryDoubling = false;
         QTest::newRow("fixed delay") << p << QStringList{"Tries a failed run up to 3 more times, every 5 minutes."};
         p = {};
@@ -416,10 +418,9 @@ private slots:
         p.waitForAcPower = false;
         p.waitForNetwork = true;
         p.waitDeadlineMinutes = 1;
-        QTest::newRow("network, deadline")
-            << p
-            << QStringList{"Waits for the network before each launch.",
-                           "Skips the start when the wait lasts longer than 1 minute."};
+        QTest::newRow("network, deadline") << p
+                                           << QStringList{"Waits for the network before each launch.",
+                                                          "Skips the start when the wait lasts longer than 1 minute."};
         p = {};
         p.waitDeadlineMinutes = 30; // a deadline without a wait is no policy
         QTest::newRow("deadline alone") << p << QStringList{};

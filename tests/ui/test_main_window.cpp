@@ -575,7 +575,11 @@ private slots:
         QCOMPARE(next(f.find<QWidget>("fileexistTXT")), f.find<QWidget>("taskcmdlineCK"));
         QCOMPARE(next(f.find<QWidget>("monthlyOP")), f.find<QWidget>("dayOfMonthCBO"));
         QCOMPARE(next(f.find<QWidget>("holidayCMD")), f.find<QWidget>("taskDescTXT"));
-        QCOMPARE(next(f.find<QWidget>("cboStopTaskMinutes")), f.find<QWidget>("chkRemoteTask"));
+        // The policies stand between the conditions and the network options.
+        QCOMPARE(next(f.find<QWidget>("cboStopTaskMinutes")), f.find<QWidget>("chkRunMissedOnce"));
+        // A spin box takes the focus in its text part.
+        QCOMPARE(next(f.find<QWidget>("spnRandomDelay")->findChild<QWidget*>(QStringLiteral("qt_spinbox_lineedit"))),
+                 f.find<QWidget>("chkRemoteTask"));
         QCOMPARE(next(f.find<QWidget>("cmdBroweNet")), f.find<QWidget>("chkEmailWhenLaunched"));
         // SetOnTop keeps the window where it is.
         const QRect before = f.window->geometry();

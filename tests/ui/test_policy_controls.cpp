@@ -295,30 +295,29 @@ private slots:
         const int steps = driveWizard(
             [&] { f.window->action(QStringLiteral("addTaskMNU"))->trigger(); },
             throughPageThree(reminder) +
-                std::vector<WizardStep>{
-                    {"dlgTaskWizConditions",
-                     [&](WizardPage& page) {
-                         PolicyControls& c = conditions(page);
-                         QVERIFY(c.policies().isDefault());
-                         QCOMPARE(c.spnRetryCount->isVisibleTo(&page), !reminder);
-                         QCOMPARE(c.cboOverlap->isVisibleTo(&page), !reminder);
-                         if (reminder) {
-                             // Hidden controls set anyway must not reach the row.
-                             c.spnRetryCount->setValue(policies.retryCount);
-                             c.cboOverlap->setCurrentIndex(2);
-                         }
-                         setAsUser(c, policies);
-                         next(page);
-                     }},
-                    {"dlgTaskWizEmailOptions", [](WizardPage& page) { back(page); }},
-                    // The page is built afresh from the record: what Next stored is shown again.
-                    {"dlgTaskWizConditions",
-                     [&](WizardPage& page) {
-                         shownAgain = policyText(conditions(page).policies()) ==
-                                      policyText(reminder ? stored : policies);
-                         next(page);
-                     }},
-                    {"dlgTaskWizEmailOptions", [](WizardPage& page) { next(page); }}});
+                std::vector<WizardStep>{{"dlgTaskWizConditions",
+                                         [&](WizardPage& page) {
+                                             PolicyControls& c = conditions(page);
+                                             QVERIFY(c.policies().isDefault());
+                                             QCOMPARE(c.spnRetryCount->isVisibleTo(&page), !reminder);
+                                             QCOMPARE(c.cboOverlap->isVisibleTo(&page), !reminder);
+                                             if (reminder) {
+                                                 // Hidden controls set anyway must not reach the row.
+                                                 c.spnRetryCount->setValue(policies.retryCount);
+                                                 c.cboOverlap->setCurrentIndex(2);
+                                             }
+                                             setAsUser(c, policies);
+                                             next(page);
+                                         }},
+                                        {"dlgTaskWizEmailOptions", [](WizardPage& page) { back(page); }},
+                                        // The page is built afresh from the record: what Next stored is shown again.
+                                        {"dlgTaskWizConditions",
+                                         [&](WizardPage& page) {
+                                             shownAgain = policyText(conditions(page).policies()) ==
+                                                          policyText(reminder ? stored : policies);
+                                             next(page);
+                                         }},
+                                        {"dlgTaskWizEmailOptions", [](WizardPage& page) { next(page); }}});
         QCOMPARE(steps, 7);
         QCOMPARE(f.boxes->unexpected, 0);
         QVERIFY(shownAgain);

@@ -99,15 +99,9 @@ dlgTaskWizConditions::dlgTaskWizConditions(QWidget* parent)
     body()->addWidget(wizPolicies);
     body()->addStretch();
 
-    QList<QWidget*> order{wizFileCK,
-                          wizFileExistTXT,
-                          wizTaskcmdlineCK,
-                          wizTaskcmdlineTXT,
-                          wizChkStopTask,
-                          wizOptStopTaskHours,
-                          wizCboStopTaskHours,
-                          wizOptStopTaskMinutes,
-                          wizCboStopTaskMinutes};
+    QList<QWidget*> order{wizFileCK,           wizFileExistTXT,       wizTaskcmdlineCK,
+                          wizTaskcmdlineTXT,   wizChkStopTask,        wizOptStopTaskHours,
+                          wizCboStopTaskHours, wizOptStopTaskMinutes, wizCboStopTaskMinutes};
     order << wizPolicies->tabChain() << cmdBack << cmdNext << cmdCancel;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
