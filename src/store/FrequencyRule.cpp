@@ -1,6 +1,8 @@
 // Reading and composing frequency texts.
 #include "store/FrequencyRule.h"
 
+#include <QHash>
+
 namespace skedo {
 namespace {
 
@@ -89,6 +91,20 @@ int weekdayOf(const QDate& date)
 }
 
 FrequencyRule FrequencyRule::parse(const QString& text)
+{
+    // A launch reads its row's rule several times (the tick, the next-start step, the start's
+    // place on the time line): the few rule texts in use are read once per thread, bounded.
+    thread_local QHash<QString, FrequencyRule> known;
+    if (const auto found = known.constFind(text); found != known.cend())
+        return *found;
+    const FrequencyRule rule = read(text);
+    if (known.size() >= 256)
+        known.clear();
+    known.insert(text, rule);
+    return rule;
+}
+
+FrequencyRule FrequencyRule::read(const QString& text)
 {
     FrequencyRule rule;
     rule.read_ = text;

@@ -70,6 +70,8 @@ public:
     friend bool operator==(const FrequencyRule& a, const FrequencyRule& b);
 
 private:
+    // The reading itself, without the memory of texts read before.
+    static FrequencyRule read(const QString& text);
     Kind kind_ = Kind::Unreadable;
     WeekdaySet days_{};
     int number_ = 0; // hours, minutes or day of month; 0 when it does not read
