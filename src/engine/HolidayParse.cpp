@@ -76,7 +76,11 @@ std::optional<PairTable> parseHolidayText(const QByteArray& content, bool* readA
             second = line.size();
         const QStringView datePart = line.left(first);
         const QStringView description = line.mid(descStart, second - descStart);
+        // The display text's first tab ends the date part, where the editor and the writer split
+        // it: a tab of the date part itself would move the text after it into the description at
+        // the next save, so it is read as a blank.
         QString display = datePart.toString();
+        display.replace(QLatin1Char('\t'), QLatin1Char(' '));
         display += QLatin1Char('\t');
         display += description;
         entries.push_back({display, holidayKey(datePart)});

@@ -15,7 +15,8 @@ bool isHolidayDateText(QStringView firstTen);
 
 // Reads the content of a holiday file. Blank lines are passed over; every other line must contain
 // "-!-" and open with a date. Returns the entries in file order (column 0 the display text, date
-// part + tab + description; column 1 the key), or nothing when the content is not a valid file.
+// part, its tabs read as blanks, + tab + description; column 1 the key), or nothing when the content
+// is not a valid file.
 // Content that is not valid UTF-8 is read as Windows-1252, which readAsWindows1252 then tells.
 std::optional<PairTable> parseHolidayText(const QByteArray& content, bool* readAsWindows1252 = nullptr);
 

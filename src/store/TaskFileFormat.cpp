@@ -29,16 +29,21 @@ qsizetype splitLine(QStringView line, std::array<QStringView, kFieldCount>& part
 }
 
 // A line break inside a field would split its row and make the whole file unreadable at the next
-// start, so the writer turns line breaks into blanks.
-void appendField(QString& out, const QString& field)
+// start, so the writer turns line breaks into blanks. A field ending in "-!" would join the
+// separator after it into "-!-!-", read back as the field without its "-!" and the next field
+// with "!-" before it; a blank after it keeps the two apart, and the reader trims it off again.
+void appendField(QString& out, const QString& field, bool separatorFollows)
 {
+    const qsizetype from = out.size();
     if (!field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r'))) {
         out += field;
-        return;
+    } else {
+        QString flat = field;
+        flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += flat;
     }
-    QString flat = field;
-    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    out += flat;
+    if (separatorFollows && QStringView(out).sliced(from).endsWith(QLatin1String("-!")))
+        out += QLatin1Char(' ');
 }
 
 } // namespace
@@ -123,7 +128,7 @@ QByteArray composeTaskFile(const TaskTable& table)
             else if (field == Field::status && isInProgress(value))
                 out += statustext::active;
             else
-                appendField(out, value);
+                appendField(out, value, field < kFieldCount - 1);
         }
         out += QStringLiteral("\r\n");
         // An emptied row marks the end of the list.

@@ -30,7 +30,8 @@ using TaskFileRows = std::vector<TaskRow>;
 // than kMaxFieldLength. std::nullopt when the file is invalid. No side effects.
 std::optional<TaskFileRows> parseTaskFile(const QByteArray& content, bool* readAsWindows1252 = nullptr);
 
-// The bytes saveTaskFile writes for the table: rows 0 to taskCount, each line ended by CR LF.
+// The bytes saveTaskFile writes for the table: rows 0 to taskCount, each line ended by CR LF, each
+// field as parseTaskFile reads it back (line breaks within a field become blanks).
 QByteArray composeTaskFile(const TaskTable& table);
 
 } // namespace skedo

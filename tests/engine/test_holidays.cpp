@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "core/WindowHooks.h"
 #include "engine/HolidayParse.h"
+#include "engine/HolidaySave.h"
 #include "engine/Holidays.h"
 
 #include "TestFolder.h"
@@ -242,6 +243,45 @@ private Q_SLOTS:
         QCOMPARE((*entries)[0][1], QStringLiteral("20260202"));
         QVERIFY(!parseHolidayText("02/30/2026-!-no such day"));
         QCOMPARE(defaultHolidayText(2026), kDefaults2026);
+    }
+
+    // Every entry a file gives is written back so that it reads the same, on its own and through
+    // the editor's save; the first row is one the fuzz target found.
+    void entriesWrittenReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("tab and -! in the date part")
+            << QByteArray("07/04/2226-!\t-!-") << QStringList{"07/04/2226-! \t"};
+        QTest::newRow("tab in the date part")
+            << QByteArray("12/25/2026\tobserved-!-Christmas\r\n") << QStringList{"12/25/2026 observed\tChristmas"};
+        QTest::newRow("text after the date")
+            << QByteArray("12/25/2026 (observed)-!-Christmas\r\n") << QStringList{"12/25/2026 (observed)\tChristmas"};
+        QTest::newRow("description starting with !-")
+            << QByteArray("12/25/2026-!-!-Christmas\r\n") << QStringList{"12/25/2026\t!-Christmas"};
+        QTest::newRow("description ending in -!")
+            << QByteArray("12/25/2026-!-Christmas -!\r\n") << QStringList{"12/25/2026\tChristmas -!"};
+        QTest::newRow("tab in the description")
+            << QByteArray("12/25/2026-!-Christmas\tDay\r\n") << QStringList{"12/25/2026\tChristmas\tDay"};
+    }
+
+    void entriesWrittenReadBack()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, shown);
+        const auto entries = parseHolidayText(content);
+        QVERIFY(entries);
+        QStringList texts;
+        for (const auto& entry : *entries)
+            texts << entry[0];
+        QCOMPARE(texts, shown);
+        const auto again = parseHolidayText(composeHolidayText(*entries));
+        QVERIFY(again);
+        QCOMPARE(*again, *entries);
+        if (checkHolidayEntries(texts).fault == HolidayEntryFault::None) {
+            const PairTable sorted = sortedHolidayEntries(texts);
+            QCOMPARE(parseHolidayText(composeHolidayText(sorted)), std::optional<PairTable>(sorted));
+        }
     }
 
     // A pipe, a device or a link at holiday.inf is never read or written through: it is moved

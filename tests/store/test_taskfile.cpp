@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace skedo;
 using namespace skedo::test;
 
@@ -247,6 +249,47 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::task), QStringLiteral("/opt/Büro/täglich"));
         QVERIFY(saveTaskFile());
         QVERIFY(folder.read(QStringLiteral("sktab.dat")).contains("/opt/B\xc3\xbcro/t\xc3\xa4glich-!-"));
+    }
+
+    // A save writes every field so that the next load reads it back unchanged, whatever the file
+    // held or the user typed; the first row is one the fuzz target found.
+    void savedFieldsReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("typed"); // put into task 1's description before the save
+        const QByteArray bangBlank = kHeader + "-!--!--!--!--!--!-!-!--!-1-!--!--!-p-!--! -!--!--!--!--!--!--!-\r\n";
+        QByteArray task = taskRow(1, QStringLiteral("/bin/true"));
+        QTest::newRow("settings field read as ending in -!") << bangBlank << QString();
+        QTest::newRow("task field read as ending in -!")
+            << (settingsLine() + task.replace("-!-nightly backup-!-", "-!-nightly -! -!-")) << QString();
+        QTest::newRow("typed description ending in -!") << validFile(1) << QStringLiteral("backup -!");
+        QTest::newRow("typed description of -! alone") << validFile(1) << QStringLiteral("-!");
+        QTest::newRow("typed description ending in -") << validFile(1) << QStringLiteral("backup -");
+        QTest::newRow("typed description starting with !-") << validFile(1) << QStringLiteral("!-backup");
+    }
+
+    void savedFieldsReadBack()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, typed);
+        TestFolder folder;
+        ScriptedPrompt prompt;
+        folder.write(QStringLiteral("sktab.dat"), content);
+        QVERIFY(loadTaskFile());
+        QCOMPARE(prompt.shown.size(), 0);
+        if (!typed.isEmpty())
+            taskTable().at(1, Field::description) = typed;
+        const auto before = std::make_unique<TaskTable>(taskTable());
+        QVERIFY(saveTaskFile());
+        QVERIFY(loadTaskFile());
+        QCOMPARE(taskTable().taskCount, before->taskCount);
+        for (int r = 0; r <= before->taskCount; ++r)
+            for (int f = 0; f < kFieldCount; ++f)
+                QVERIFY2(taskTable().at(r, f) == before->at(r, f),
+                         qPrintable(QStringLiteral("row %1 field %2: \"%3\" read back as \"%4\"")
+                                        .arg(r)
+                                        .arg(f)
+                                        .arg(before->at(r, f), taskTable().at(r, f))));
     }
 
     void saveWritesLinesAndBackup()
