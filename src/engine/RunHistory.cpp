@@ -9,6 +9,7 @@
 #include "engine/FileWorker.h"
 #include "engine/NextRun.h"
 #include "engine/OutputIndex.h"
+#include "store/DurableFile.h"
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ struct OpenRun {
     QString outputPath;
     std::optional<RunOutcome> stop;
     bool began = false; // a remote run's "s" came
+    QByteArray trailer; // what an SSH client said, added after the program's output
 };
 
 struct History {
@@ -216,6 +218,25 @@ void notifyFailure(const RunRecord& r)
     emit hooks().notifyTaskFailed(title, text, r.task, r.program);
 }
 
+// Adds text at the end of a run's output file, never through a link.
+void appendToOutput(const QString& path, const QByteArray& text)
+{
+    if (text.isEmpty())
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    writeAll(fd, text.constData(), text.size());
+    ::close(fd);
+}
+
+// The output keeper's first process ends as soon as its worker runs: reaped off the user's thread.
+void reapKeeper(const RunOutputFile& file)
+{
+    if (const pid_t keeper = file.keeper; keeper > 0)
+        history().worker.post([keeper] { ::waitpid(keeper, nullptr, 0); });
+}
+
 // Ends a run: the recent list and the notice at once, the trimming, pruning and the line later.
 void finish(OpenRun run)
 {
@@ -224,11 +245,12 @@ void finish(OpenRun run)
     notifyFailure(record);
     const QString logPath = runsLogPath();
     const QString oldPath = oldRunsLogPath();
-    history().worker.post([record, outputPath = run.outputPath, logPath, oldPath]() mutable {
+    history().worker.post([record, outputPath = run.outputPath, trailer = run.trailer, logPath, oldPath]() mutable {
         if (!outputPath.isEmpty()) {
             // The keeper drains what the run left in its pipe first; one that still writes (a child
             // of the run holds the pipe) keeps the file bounded itself, and it is not replaced.
             const bool settled = waitForOutputKeeper(outputPath, 2000);
+            appendToOutput(outputPath, trailer);
             const TrimmedSize size =
                 settled ? trimEndedOutput(outputPath, kRunOutputLimit) : TrimmedSize{kRunOutputLimit, 0};
             record.outputBytes = size.kept;
@@ -362,9 +384,7 @@ void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start)
 {
     startOutputKeeper(launch.output);
     closeRunOutputDescriptor(launch.output);
-    // The keeper's first process ends as soon as its worker runs: reaped off the user's thread.
-    if (const pid_t keeper = launch.output.keeper; keeper > 0)
-        history().worker.post([keeper] { ::waitpid(keeper, nullptr, 0); });
+    reapKeeper(launch.output);
     OpenRun run;
     run.record = launch.record;
     run.record.start = start;
@@ -457,6 +477,28 @@ RunOutputFile recordRemoteOutput(int row)
     run->record.output = file.relativePath;
     run->outputPath = file.path;
     return file;
+}
+
+void recordRemoteOutputStart(RunOutputFile& file)
+{
+    startOutputKeeper(file);
+    closeRunOutputDescriptor(file);
+    reapKeeper(file);
+}
+
+void recordRemoteMessages(int row, const QString& outputPath, const QByteArray& messages)
+{
+    if (outputPath.isEmpty() || messages.isEmpty())
+        return;
+    if (OpenRun* run = remoteRunOf(row); run && run->outputPath == outputPath) {
+        run->trailer += messages;
+        return;
+    }
+    // The record closed already (a stop): the words still follow whatever the keeper drains.
+    history().worker.post([outputPath, messages] {
+        waitForOutputKeeper(outputPath, 2000);
+        appendToOutput(outputPath, messages);
+    });
 }
 
 void recordRemoteExit(int row, int exitCode)

@@ -59,6 +59,12 @@ void recordRemoteEnd(int row, RunOutcome outcome);
 // A remote run whose output comes back here (an SSH run): a file for the row's open run, which the
 // run's record names (fd -1 and no path when there is no open run or no output folder).
 RunOutputFile recordRemoteOutput(int row);
+// The client that writes that file's pipe has started: the output keeper starts on the pipe, which
+// bounds the output as it is written, and the scheduler's descriptors are closed.
+void recordRemoteOutputStart(RunOutputFile& file);
+// What the client itself said about the run (ssh's messages): it follows the program's output in
+// the file once the keeper has drained the pipe, before the file is trimmed.
+void recordRemoteMessages(int row, const QString& outputPath, const QByteArray& messages);
 // A remote run whose program's exit status is known (an SSH run) has ended with it.
 void recordRemoteExit(int row, int exitCode);
 

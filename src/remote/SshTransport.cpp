@@ -18,7 +18,6 @@
 #include "store/TaskTable.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -100,14 +99,23 @@ QString sshProgram()
 }
 
 // A client of its own session: no terminal to ask a password on, and a stop of its group reaches
-// only it. Standard input is empty: nothing the scheduler holds goes to the remote side.
-QProcess* startClient(const SshMachine& machine, const QString& remoteCommand, int connectTimeoutSeconds)
+// only it. Standard input is empty: nothing the scheduler holds goes to the remote side. With an
+// outputFd, the client's standard output is that descriptor (the output keeper's pipe).
+QProcess* startClient(const SshMachine& machine, const QString& remoteCommand, int connectTimeoutSeconds,
+                      int outputFd = -1)
 {
     auto* process = new QProcess;
     process->setProgram(sshProgram());
     process->setArguments(sshArguments(machine, remoteCommand, connectTimeoutSeconds));
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setChildProcessModifier([] { ::setsid(); });
+    if (outputFd >= 0)
+        process->setStandardOutputFile(QProcess::nullDevice());
+    // Runs after QProcess has set up the child's channels, so the pipe replaces the null device.
+    process->setChildProcessModifier([outputFd] {
+        ::setsid();
+        if (outputFd >= 0)
+            ::dup2(outputFd, STDOUT_FILENO);
+    });
     return process;
 }
 
@@ -126,13 +134,10 @@ QString failureReason(const QByteArray& err, const QString& fallback)
 }
 
 // What ssh said goes after the program's output in the run's file, before its record is closed.
-void addSshMessages(const SshRun& run)
+void addSshMessages(int row, const SshRun& run)
 {
-    if (run.outputPath.isEmpty() || run.err.trimmed().isEmpty())
-        return;
-    QFile f(run.outputPath);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write(run.err);
+    if (!run.err.trimmed().isEmpty())
+        recordRemoteMessages(row, run.outputPath, run.err);
 }
 
 void append(QByteArray& to, const QByteArray& data)
@@ -239,7 +244,7 @@ void reportNotRun(const std::shared_ptr<SshRun>& run, const QString& reason)
         return;
     t.at(row, Field::status) = statustext::active;
     refreshTaskList();
-    addSshMessages(*run);
+    addSshMessages(row, *run);
     recordRemoteEnd(row, RunOutcome::RemoteFailed);
     reportEvent(remoteFailureLine(row));
     writeLog(QStringLiteral("- SSH to ") + run->machine + QStringLiteral(": ") + reason);
@@ -278,7 +283,7 @@ void onFinished(const std::shared_ptr<SshRun>& run, int exitCode, QProcess::Exit
     rt.runNowRequested = false;
     rt.waitLogged = false;
     // A stop has already closed the run's record; otherwise the remote program's status is the run's.
-    addSshMessages(*run);
+    addSshMessages(row, *run);
     if (code >= 0)
         recordRemoteExit(row, code);
     else
@@ -319,16 +324,19 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
             signalClient(earlier->process, SIGTERM);
         }
     }
-    QProcess* process = startClient(*entry, remoteRunCommand(argv), sshTimings().connectTimeoutSeconds);
+    // The program's output goes through the output keeper, as a local run's does: however fast it
+    // comes, the file holds little more than its last part. Without the keeper the client appends
+    // to the file itself, and the monitor's passes bound it.
+    RunOutputFile output = recordRemoteOutput(row);
+    run->outputPath = output.path;
+    const bool kept = output.keeperInput >= 0;
+    QProcess* process =
+        startClient(*entry, remoteRunCommand(argv), sshTimings().connectTimeoutSeconds, kept ? output.fd : -1);
     run->process = process;
     runs().push_back(run);
-    // The client writes the program's output straight into the run's file, as a local program does.
-    RunOutputFile output = recordRemoteOutput(row);
-    closeRunOutputDescriptor(output);
-    run->outputPath = output.path;
     if (output.path.isEmpty())
         process->setStandardOutputFile(QProcess::nullDevice());
-    else
+    else if (!kept)
         process->setStandardOutputFile(output.path, QIODevice::Append);
     QObject::connect(process, &QProcess::readyReadStandardError, process, [run] {
         append(run->err, run->process->readAllStandardError());
@@ -348,6 +356,8 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
     });
     qCDebug(lcSsh) << "run" << row << "on" << machine << process->arguments();
     process->start();
+    // The client holds its end of the pipe now (or failed to start, and the keeper ends at once).
+    recordRemoteOutputStart(output);
 }
 
 void stopTaskOverSsh(int row, const QString& machine)

@@ -18,6 +18,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace skedo;
@@ -170,6 +173,8 @@ private slots:
     void stopLeavesNothingThere_data();
     void stopLeavesNothingThere();
     void stopWhileStarting();
+    void endlessOutputIsBounded_data();
+    void endlessOutputIsBounded();
     void notRun_data();
     void notRun();
     void check_data();
@@ -434,6 +439,82 @@ void TestSsh::stopWhileStarting()
     QTRY_COMPARE_WITH_TIMEOUT(openSshProcesses(), 0, 10000);
     QVERIFY(SshdRunner::processesWith(sleeper).isEmpty());
     QCOMPARE(fx.status(1), statustext::active);
+}
+
+void TestSsh::endlessOutputIsBounded_data()
+{
+    QTest::addColumn<bool>("endless");
+    QTest::newRow("64 MiB, then its end") << false;
+    QTest::newRow("printing until stopped") << true;
+}
+
+// A remote program printing as fast as ssh carries it: its file never holds more than a few MiB on
+// disk while it runs, and keeps the run's last MiB of whole lines, as a local run's does.
+void TestSsh::endlessOutputIsBounded()
+{
+    QFETCH(bool, endless);
+    RemoteFixture fx;
+    setClock(&clock);
+    constexpr qint64 kPrinted = 64LL * 1024 * 1024;
+    const QByteArray line = QByteArray(63, 'y') + '\n';
+    const QString script = writeScript(QStringLiteral("flood.sh"),
+                                       endless ? QStringLiteral("exec yes %1").arg(QString::fromLatin1(line.trimmed()))
+                                               : QStringLiteral("yes %1 | head -c %2; echo last line")
+                                                     .arg(QString::fromLatin1(line.trimmed()))
+                                                     .arg(kPrinted));
+    putTask(fx, script, SshdRunner::kMachine);
+    const QDir outputs(runOutputFolder());
+    const QStringList before = outputs.entryList(QDir::Files);
+    launch(script);
+    QStringList made = outputs.entryList(QDir::Files);
+    made.removeIf([&](const QString& name) { return before.contains(name); });
+    QCOMPARE(made.size(), 1);
+    const QByteArray path = QFile::encodeName(outputs.filePath(made.first()));
+
+    std::atomic<bool> done{false};
+    std::atomic<qint64> mostOnDisk{0};
+    std::atomic<qint64> printed{0}; // the file's stated size: freed blocks keep it
+    std::thread sampler([&] {
+        while (!done) {
+            struct stat info {};
+            if (::stat(path.constData(), &info) == 0) {
+                mostOnDisk = qMax<qint64>(mostOnDisk, static_cast<qint64>(info.st_blocks) * 512);
+                printed = qMax<qint64>(printed, info.st_size);
+            }
+        }
+    });
+    const QString label = QStringLiteral("1 ") + script;
+    const QString completed =
+        QStringLiteral("- Completed task ") + label + QStringLiteral(" on ") + SshdRunner::kMachine + QLatin1Char('.');
+    if (endless) {
+        QTRY_VERIFY_WITH_TIMEOUT(printed >= kPrinted, 120000);
+        fx.prompt.answers.push_back(PromptAnswer::Yes);
+        stopTaskByUser(1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(reported(completed), 120000);
+    const RunRecord run = lastRun(script);
+    done = true;
+    sampler.join();
+    qInfo("most on disk while %lld bytes came: %lld bytes", qint64(printed), qint64(mostOnDisk));
+    QVERIFY2(mostOnDisk <= 4 * kRunOutputLimit, QByteArray::number(qint64(mostOnDisk)).constData());
+    QCOMPARE(run.output, QStringLiteral("output/") + made.first());
+    if (endless) {
+        // The record closes at the stop, perhaps before the last bytes came; what is shown is
+        // the last MiB: the program's lines, then what the remote side said about its end.
+        QCOMPARE(run.outcome, RunOutcome::StoppedByUser);
+        const QByteArray shown = readOutputTail(outputPathOf(run), kRunOutputLimit);
+        QVERIFY2(shown.size() > kRunOutputLimit - 4096, QByteArray::number(shown.size()).constData());
+        const qsizetype lines = (kRunOutputLimit - 8192) / line.size();
+        QVERIFY2(shown.mid(shown.indexOf('\n') + 1).startsWith(line.repeated(lines)), shown.right(300).constData());
+        return;
+    }
+    QCOMPARE(run.outcome, RunOutcome::Exited);
+    const QByteArray kept = outputOf(run);
+    QVERIFY2(kept.size() <= kRunOutputLimit && kept.size() > kRunOutputLimit - 4096,
+             QByteArray::number(kept.size()).constData());
+    QVERIFY(kept.startsWith(line));
+    QVERIFY(kept.endsWith(line + "last line\n"));
+    QCOMPARE(run.outputBytes + run.outputCut, kPrinted + 10);
 }
 
 void TestSsh::notRun_data()
