@@ -744,6 +744,10 @@ Die Dateien liegen in $SKEDO_DIR, wenn gesetzt, sonst in $XDG_DATA_HOME/skedo.</
         <source>Ended, how is not known</source>
         <translation>Beendet, Art unbekannt</translation>
     </message>
+    <message>
+        <source>Stopped to start again</source>
+        <translation>Beendet, um neu zu starten</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCheck</name>

@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
 #include "engine/NextRun.h"
+#include "engine/PolicyHooks.h"
 #include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
@@ -291,7 +292,9 @@ void launchTask(const QString& numberText, QString& commandLine)
     QString& status = t.at(row, Field::status);
     if (status == statustext::running || status == statustext::starting)
         return;
-    const QDateTime due = dueInstantOf(row, now()); // before the next start moves
+    QDateTime due = dueInstantOf(row, now());                       // before the next start moves
+    if (const std::optional<qint64> policyDue = takePolicyDue(row)) // a missed start, a retry, a queued start
+        due = QDateTime::fromMSecsSinceEpoch(*policyDue);
     if (status != statustext::waiting)
         status = statustext::starting;
     emit hooks().setBusyCursor(true);

@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
 #include "engine/Launcher.h"
+#include "engine/PolicyHooks.h"
 #include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
@@ -113,7 +114,9 @@ void checkCompletion(int row)
     // A run the user asked for outside the schedule leaves a "Once" task for its own occurrence.
     const bool manualRun = rt.manualRun;
     rt.manualRun = false;
-    sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Completion);
+    // Of a series of retries only the last attempt sends its e-mail.
+    if (!retryFollows(row))
+        sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::Completion);
     if (FrequencyRule::parse(t.at(row, Field::frequency)).isOnce() && !manualRun)
         deleteTask(row);
 }
@@ -315,7 +318,8 @@ void stopTaskByUser(int row)
 
     TaskRuntime& rt = t.state(row);
     recordStopRequest(row, RunOutcome::StoppedByUser);
-    if (rt.waitLogged) {
+    if (rt.waitLogged || isPolicyWait(row)) {
+        dropPolicyRequests(row);
         reportEvent(QStringLiteral("- User terminated task ") + taskLabel(row) + onMachine + QLatin1Char('.'));
         rt.waitLogged = false;
         rt.runNowRequested = false;

@@ -9,6 +9,7 @@
 #include "engine/FileWorker.h"
 #include "engine/NextRun.h"
 #include "engine/OutputIndex.h"
+#include "engine/PolicyHooks.h"
 #include "store/DurableFile.h"
 #include "store/TaskTable.h"
 
@@ -99,6 +100,7 @@ RunRecord recordOfRow(int row)
     const QString& machine = t.at(row, Field::runTaskOn);
     r.remote = !machine.isEmpty();
     r.machine = r.remote ? machine : hostName();
+    r.attempt = policyAttempt(row);
     return r;
 }
 
@@ -242,7 +244,9 @@ void finish(OpenRun run)
 {
     RunRecord record = run.record;
     remember(record);
-    notifyFailure(record);
+    // Of a series of retries only the last attempt is told about.
+    if (!policyRunEnded(record))
+        notifyFailure(record);
     const QString logPath = runsLogPath();
     const QString oldPath = oldRunsLogPath();
     history().worker.post([record, outputPath = run.outputPath, trailer = run.trailer, logPath, oldPath]() mutable {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
-const std::array<std::pair<RunOutcome, const char*>, 8> kWords = {{
+const std::array<std::pair<RunOutcome, const char*>, 9> kWords = {{
     {RunOutcome::Exited, "exit"},
     {RunOutcome::Signalled, "signal"},
     {RunOutcome::StoppedByLimit, "limit"},
@@ -21,6 +21,7 @@ const std::array<std::pair<RunOutcome, const char*>, 8> kWords = {{
     {RunOutcome::RemoteCompleted, "remote-completed"},
     {RunOutcome::RemoteFailed, "remote-failed"},
     {RunOutcome::Unknown, "unknown"},
+    {RunOutcome::StoppedForRestart, "restart"},
 }};
 
 QJsonValue instant(const QDateTime& moment)
@@ -99,6 +100,8 @@ QByteArray encodeRunRecord(const RunRecord& r)
         o.insert(QStringLiteral("outputBytes"), r.outputBytes);
         o.insert(QStringLiteral("outputCut"), r.outputCut);
     }
+    if (r.attempt > 0)
+        o.insert(QStringLiteral("attempt"), r.attempt);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -127,6 +130,7 @@ std::optional<RunRecord> decodeRunRecord(const QByteArray& line)
     r.output = o.value(QStringLiteral("output")).toString();
     r.outputBytes = o.value(QStringLiteral("outputBytes")).toInteger();
     r.outputCut = o.value(QStringLiteral("outputCut")).toInteger();
+    r.attempt = o.value(QStringLiteral("attempt")).toInt();
     return r;
 }
 

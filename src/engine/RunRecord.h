@@ -16,8 +16,9 @@ enum class RunOutcome {
     StoppedByUser,
     FailedToStart, // no process after the launcher's retries
     RemoteCompleted,
-    RemoteFailed, // the agent's "e", or no way to reach it
-    Unknown,      // the end was seen but not how (the process was no longer ours to ask)
+    RemoteFailed,      // the agent's "e", or no way to reach it
+    Unknown,           // the end was seen but not how (the process was no longer ours to ask)
+    StoppedForRestart, // a start came while it ran and the task asks to stop and start again
 };
 
 struct RunRecord {
@@ -35,6 +36,7 @@ struct RunRecord {
     QString output;         // the captured output, relative to the data folder; empty when none
     qint64 outputBytes = 0; // what the output file holds after trimming
     qint64 outputCut = 0;   // bytes dropped from the front to keep it to the limit
+    int attempt = 0;        // its attempt in a series of retries (1 the first); 0: the task has no retry
 
     qint64 latenessMs() const;
     qint64 durationMs() const;
@@ -43,7 +45,7 @@ struct RunRecord {
 };
 
 // The outcome's word in runs.log: "exit", "signal", "limit", "user", "failed-start",
-// "remote-completed", "remote-failed", "unknown".
+// "remote-completed", "remote-failed", "unknown", "restart".
 QString outcomeWord(RunOutcome outcome);
 std::optional<RunOutcome> outcomeFromWord(const QString& word);
 

@@ -7,6 +7,7 @@
 #include "engine/Launcher.h"
 #include "engine/NextRun.h"
 #include "engine/NextStart.h"
+#include "engine/PolicyHooks.h"
 #include "engine/RemoteSeam.h"
 #include "notify/ActivityLog.h"
 #include "store/FrequencyRule.h"
@@ -73,9 +74,14 @@ bool tickEndedEarly = false;
 // it comes, as the occurrence is skipped.
 void noteDue(std::optional<qint64>& earliest, int row, qint64 nowMs)
 {
-    const std::optional<qint64>& due = parsedStart(row).start.instantMs;
+    const std::optional<qint64>& start = parsedStart(row).start.instantMs;
+    // A random delay puts the occurrence later than its start.
+    const std::optional<qint64> due = start ? std::optional<qint64>(policyDueOf(row, *start)) : std::nullopt;
     if (due && *due > nowMs && (!earliest || *due < *earliest))
         earliest = *due;
+    const std::optional<qint64> wake = policyWakeInstant(row);
+    if (wake && *wake > nowMs && (!earliest || *wake < *earliest))
+        earliest = *wake;
 }
 
 // A start is due from its instant on: a start the clock skips from the jump, a repeated time from
@@ -170,13 +176,18 @@ RowOutcome handleDueRow(int row, const DueRow& due)
     if (status.compare(QLatin1String("inactive"), Qt::CaseInsensitive) == 0) {
         rt.runNowRequested = false;
         rt.waitLogged = false;
+        dropPolicyRequests(row);
         if (due.dueByStart && !due.staysPut)
             advanceTask(row); // the occurrence is skipped
         return RowOutcome::Continue;
     }
     if (status == statustext::running || status == statustext::starting) {
-        if (due.dueByStart && !due.staysPut)
+        if (due.dueByStart && !due.staysPut) {
+            const std::optional<qint64> start = startInstantOf(row);
             advanceTask(row); // an occurrence that falls while the task still runs is skipped
+            if (start)
+                overlapWhileRunning(row, *start); // unless the task queues it or restarts
+        }
         // A remote run's end is only known from its machine's word, which may have been lost.
         if (due.dueByStart && !t.at(row, Field::runTaskOn).isEmpty())
             emit remoteSeam().askWhetherAlive(row, t.at(row, Field::runTaskOn));
@@ -194,14 +205,18 @@ RowOutcome handleDueRow(int row, const DueRow& due)
         if (due.dueByStart)
             rt.ranWithoutNextStart = true;
     }
-    if (rule.isWeekdayRule() && !isScheduledDay(row)) {
+    // A retry, a missed or a queued start belongs to an occurrence that has passed these rules.
+    const bool byPolicy = !due.dueByStart && !rt.runNowRequested && policyRequested(row, now().toMSecsSinceEpoch());
+    if (!byPolicy && rule.isWeekdayRule() && !isScheduledDay(row)) {
         advanceTask(row);
         return RowOutcome::EndTick;
     }
-    if (readsAsOne(t.at(row, Field::skipHolidays)) && sd && isHoliday(*sd)) {
+    if (!byPolicy && readsAsOne(t.at(row, Field::skipHolidays)) && sd && isHoliday(*sd)) {
         advanceTask(row);
         return RowOutcome::EndTick;
     }
+    if (holdForPolicy(row, due.dueByStart))
+        return RowOutcome::Continue;
 
     QString commandLine = commandLineOf(row);
     const QString numberText = t.at(row, Field::number).trimmed();
@@ -215,6 +230,7 @@ RowOutcome handleDueRow(int row, const DueRow& due)
         for (const QString& name : names)
             present += requiredFileExistsThisTick(name.trimmed()) ? 1 : 0;
         if (present == names.size()) {
+            beforePolicyLaunch(row, due.dueByStart);
             launchTask(numberText, commandLine);
             saveTaskFile();
         } else if (!t.state(row).waitLogged) {
@@ -222,6 +238,7 @@ RowOutcome handleDueRow(int row, const DueRow& due)
             t.state(row).waitLogged = true;
         }
     } else {
+        beforePolicyLaunch(row, due.dueByStart);
         launchTask(numberText, commandLine);
     }
     return RowOutcome::Continue;
@@ -291,8 +308,9 @@ void schedulerTick()
         const ParsedStart& p = parsedStart(row);
         const TaskRuntime& rt = t.state(row);
         const bool waiting = t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) == 0;
-        const bool byStart = dueByStart(p, today, nowMs);
-        if (!waiting && !rt.runNowRequested && !byStart) {
+        const bool byStart =
+            dueByStart(p, today, nowMs) && (!p.start.instantMs || policyStartReached(row, *p.start.instantMs, nowMs));
+        if (!waiting && !rt.runNowRequested && !byStart && !policyRequested(row, nowMs)) {
             noteDue(earliest, row, nowMs);
             continue;
         }
@@ -320,6 +338,7 @@ void schedulerTick()
             // Nothing to move; the wait still counts from its first tick, not from every tick.
             t.state(row).startedAt = datetext::defaultText(now());
         }
+        afterPolicyLaunch(row);
         noteDue(earliest, row, nowMs);
     }
     earliestDue() = earliest;
@@ -379,6 +398,8 @@ FileWaits fileWaits()
             break;
         if (t.at(row, Field::status).compare(QLatin1String("waiting"), Qt::CaseInsensitive) != 0)
             continue;
+        if (isPolicyWait(row))
+            continue; // its wait ends at an instant or a bus signal, both of which wake the tick
         waits.any = true;
         if (!readsAsOne(t.at(row, Field::fileCheck)))
             continue;

@@ -7,6 +7,7 @@
 #include "core/WindowHooks.h"
 #include "engine/Holidays.h"
 #include "engine/NextRun.h"
+#include "engine/PolicyHooks.h"
 #include "engine/Scheduler.h"
 #include "lifecycle/CommandLine.h"
 #include "lifecycle/ServiceControl.h"
@@ -160,6 +161,7 @@ void bringTaskForward(int row)
         return start && moment.toMSecsSinceEpoch() > *start;
     };
     const bool passedBefore = startPassed();
+    std::optional<qint64> missed; // the last start passed over, for a task that runs once for it
 
     QString& frequency = t.at(row, Field::frequency);
     const bool wholeDays = FrequencyRule::parse(frequency).isClockRule();
@@ -172,7 +174,11 @@ void bringTaskForward(int row)
     const auto advanceWhile = [&](auto test) {
         while (steps++ < kMaxAdvances) {
             const std::optional<QDate> date = datetext::parseDate(t.at(row, Field::startDate));
-            if (!date || !test(*date) || !advanceChanged(row))
+            if (!date || !test(*date))
+                break;
+            if (const std::optional<qint64> passed = missedStartOf(row))
+                missed = passed;
+            if (!advanceChanged(row))
                 break;
         }
     };
@@ -184,6 +190,8 @@ void bringTaskForward(int row)
         advanceWhile([&](const QDate& current) { return current <= today; });
     if (wholeDays)
         t.at(row, Field::frequency) = remembered;
+    if (missed)
+        noteMissedStart(row, *missed);
 }
 
 bool runStartup(const QString& commandLine, Scheduler& scheduler)

@@ -73,6 +73,25 @@ struct KnownStart {
     friend bool operator==(const KnownStart&, const KnownStart&) = default;
 };
 
+// Run-time state of a row's policies (store/TaskPolicies.h); never saved. Instants are ms since
+// the epoch, 0 for none.
+struct PolicyRuntime {
+    qint64 missedStartMs = 0;  // a start missed while the program was not running, to run once for
+    qint64 retryAtMs = 0;      // when the next attempt of a failed run is due
+    int attempt = 0;           // the attempt of the run in progress or last ended; 0: no series
+    int retryOfAttempt = 0;    // the attempt the pending retry will be
+    qint64 queuedDueMs = 0;    // a start that met the run in progress, to run once that run ends
+    bool queuedReady = false;  // the run it waited for has ended
+    qint64 launchDueMs = 0;    // the due instant of the launch the policies are making
+    qint64 delayedStartMs = 0; // the start whose random delay was chosen
+    qint64 randomDelayMs = 0;
+    bool conditionWait = false;     // "Waiting" for AC power or the network
+    bool conditionLogged = false;   // its waiting line was written
+    bool settleAfterLaunch = false; // a start missed in a sleep: the start moves past now after its run
+    qint64 waitSinceMs = 0;         // when that wait began
+    bool policyWait = false;        // "Waiting" for a retry, a condition or a queued start
+};
+
 // Run-time state of a row; never saved.
 struct TaskRuntime {
     pid_t processId = 0;
@@ -89,6 +108,7 @@ struct TaskRuntime {
     // The run history's key of the row's remote run in progress (0: none).
     quint64 runId = 0;
     KnownStart knownStart; // no date: none known
+    PolicyRuntime policy;
 };
 
 struct TaskTable {

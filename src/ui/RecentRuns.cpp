@@ -71,6 +71,8 @@ QString runOutcomeText(const RunRecord& r)
         return RecentRunsText::tr("Completed on %1").arg(r.machine);
     case RunOutcome::RemoteFailed:
         return RecentRunsText::tr("Failed: did not execute on %1").arg(r.machine);
+    case RunOutcome::StoppedForRestart:
+        return RecentRunsText::tr("Stopped to start again");
     case RunOutcome::Unknown:
         break;
     }
