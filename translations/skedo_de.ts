@@ -535,6 +535,10 @@
         <source>Local Machine</source>
         <translation>Lokaler Rechner</translation>
     </message>
+    <message>
+        <source>%1 (attempt %2 of %3)</source>
+        <translation>%1 (Versuch %2 von %3)</translation>
+    </message>
 </context>
 <context>
     <name>ImportCrontab</name>

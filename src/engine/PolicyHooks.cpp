@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "engine/ChildProcesses.h"
+#include "engine/Holidays.h"
 #include "engine/Monitor.h"
 #include "engine/NextRun.h"
 #include "engine/PowerNetworkWatch.h"
@@ -12,11 +13,13 @@
 #include "engine/ResumeWatch.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
+#include "store/FrequencyRule.h"
 #include "store/TableChanges.h"
 #include "store/TaskFile.h"
 #include "store/TaskLabels.h"
 #include "store/TaskPolicies.h"
 #include "store/TaskTable.h"
+#include "store/TextNumber.h"
 
 #include <QDateTime>
 
@@ -119,6 +122,25 @@ QString conditionName(const TaskPolicies& p)
     if (p.waitForAcPower && p.waitForNetwork)
         return QStringLiteral("AC power and the network");
     return p.waitForAcPower ? QStringLiteral("AC power") : QStringLiteral("the network");
+}
+
+// The last start of the row's rule that is not after `nowMs`, from its current start on (which has passed).
+qint64 lastPassedStart(int row, qint64 startMs, qint64 now)
+{
+    const TaskTable& t = taskTable();
+    const FrequencyRule rule = FrequencyRule::parse(t.at(row, Field::frequency));
+    const bool skipHolidays = readsAsOne(t.at(row, Field::skipHolidays));
+    LocatedStart current = rowStart(row);
+    qint64 last = startMs;
+    for (int steps = 0; steps < kMaxSettleSteps; ++steps) {
+        const std::optional<LocatedStart> next =
+            nextLocatedStart(rule, current, skipHolidays, isHoliday, WallClockZone::local());
+        if (!next || !next->instantMs || *next->instantMs > now || *next->instantMs <= last)
+            break;
+        last = *next->instantMs;
+        current = *next;
+    }
+    return last;
 }
 
 void endConditionWait(PolicyRuntime& s)
@@ -301,7 +323,10 @@ void beforePolicyLaunch(int row, bool dueByStart)
         // tick would have run it on time.
         const std::optional<qint64> start = startInstantOf(row);
         if (start && *start < watches().lastResumeMs) {
-            reportEvent(missedStartLine(row, *start));
+            // Due at the last start the sleep passed over; the start then moves past the present.
+            const qint64 missed = lastPassedStart(row, *start, nowMs());
+            reportEvent(missedStartLine(row, missed));
+            s.launchDueMs = missed;
             s.settleAfterLaunch = true;
         }
     }
@@ -405,6 +430,10 @@ bool policyRunEnded(const RunRecord& record)
     if (row < 1 || row > t.taskCount || row > kMaxTasks || t.at(row, Field::task) != record.program)
         return false;
     PolicyRuntime& s = stateOf(row);
+    // A record of an earlier run, closed only now (a remote run superseded by the next launch),
+    // is not the run the row's series is at.
+    if (record.attempt != s.attempt)
+        return false;
     if (s.queuedDueMs > 0) {
         // The start that waited for this run goes next; it begins a series of its own.
         s.queuedReady = true;
@@ -431,6 +460,22 @@ bool policyRunEnded(const RunRecord& record)
 bool retryFollows(int row)
 {
     return row >= 1 && row <= kMaxTasks && stateOf(row).retryAtMs > 0;
+}
+
+std::optional<ShownAttempt> shownAttempt(int row)
+{
+    if (row < 1 || row > kMaxTasks)
+        return std::nullopt;
+    const PolicyRuntime& s = stateOf(row);
+    const QString& status = taskTable().at(row, Field::status);
+    int attempt = 0;
+    if (s.retryAtMs > 0)
+        attempt = s.retryOfAttempt;
+    else if (s.attempt >= 2 && (status == statustext::running || status == statustext::starting))
+        attempt = s.attempt;
+    if (attempt < 2)
+        return std::nullopt;
+    return ShownAttempt{attempt, policiesOf(row).retryCount + 1};
 }
 
 std::optional<qint64> missedStartOf(int row)

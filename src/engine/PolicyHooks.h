@@ -44,6 +44,13 @@ int policyAttempt(int row);
 bool policyRunEnded(const RunRecord& record);
 // Whether the row waits for another attempt of its failed run.
 bool retryFollows(int row);
+// The attempt a row's grid status names and the attempts of its series: while a retry waits or
+// runs; nullopt otherwise (a first run, a task without retries).
+struct ShownAttempt {
+    int attempt = 0;
+    int of = 0;
+};
+std::optional<ShownAttempt> shownAttempt(int row);
 
 // --- Start-up's catch-up --------------------------------------------------------------------------
 // Before the catch-up moves a row: its start, when it passed and the row asks to run it once.

@@ -6,6 +6,7 @@
 #include "core/LogThrottle.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
+#include "engine/PolicyHooks.h"
 #include "engine/RemoteSeam.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
@@ -334,7 +335,8 @@ void handleRunAnswer(const RemoteAnswer& answer, const QHostAddress& sender)
         recordRemoteEnd(t, RunOutcome::RemoteCompleted);
         reportEvent(QStringLiteral("- Completed task ") + taskLabel(t) + QStringLiteral(" on ") +
                     table.at(t, Field::runTaskOn) + QStringLiteral("."));
-        sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);
+        if (!retryFollows(t)) // of a series of retries only the last attempt sends its e-mail
+            sendTaskEmails(table.rows[static_cast<size_t>(t)], EmailOccasion::RemoteCompletion);
     } else if (event == QLatin1String("e")) {
         const int t = takePendingRun(sender);
         if (t == 0) {

@@ -7,6 +7,7 @@
 #include "core/DateText.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
+#include "engine/PolicyHooks.h"
 #include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "notify/EmailComposition.h"
@@ -293,7 +294,8 @@ void onFinished(const std::shared_ptr<SshRun>& run, int exitCode, QProcess::Exit
     if (!run->stopRequested && code != 0)
         reportEvent(QStringLiteral("- Task ") + taskLabel(row) + QStringLiteral(" ended with exit code ") +
                     QString::number(code) + QStringLiteral(" on ") + run->machine + QLatin1Char('.'));
-    sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::RemoteCompletion);
+    if (!retryFollows(row)) // of a series of retries only the last attempt sends its e-mail
+        sendTaskEmails(t.rows[static_cast<size_t>(row)], EmailOccasion::RemoteCompletion);
     refreshTaskList();
 }
 

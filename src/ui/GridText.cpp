@@ -1,6 +1,8 @@
 // The texts of the task grid's cells.
 #include "ui/GridText.h"
 
+#include "engine/PolicyHooks.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -78,6 +80,12 @@ QString cell(const TaskRow& row, int taskNumber, int column)
     case 5:
         return shownWord(frequencyColumnText(row[Field::frequency]));
     case 6:
+        // A retry waiting or running shows which attempt it is.
+        if (const std::optional<ShownAttempt> shown = shownAttempt(taskNumber))
+            return QCoreApplication::translate("GridText", "%1 (attempt %2 of %3)")
+                .arg(shownWord(row[Field::status]))
+                .arg(shown->attempt)
+                .arg(shown->of);
         return shownWord(row[Field::status]);
     case 7:
         return row[Field::description];

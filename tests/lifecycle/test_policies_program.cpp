@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace skedo;
 using namespace skedo::test;
 
@@ -64,6 +66,38 @@ QStringList withPolicies(QStringList fields, const QString& policies)
     return fields;
 }
 
+// The seconds left on the process's wall-clock deadline (a timerfd armed absolute and cancelled on
+// a set clock, as the kernel shows it in fdinfo); -1 while none is armed. Armed means the first
+// tick has run.
+qint64 armedDeadlineSeconds(qint64 pid)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        if (::readlink(link.constData(), target, sizeof target - 1) <= 0 ||
+            qstrcmp(target, "anon_inode:[timerfd]") != 0)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        bool absoluteAndCancelled = false;
+        qint64 left = -1;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("settime flags:"))
+                absoluteAndCancelled = line.mid(14).trimmed().toInt(nullptr, 8) == 3;
+            if (line.startsWith("it_value:")) {
+                const QList<QByteArray> parts = line.mid(9).replace('(', ' ').replace(')', ' ').split(',');
+                if (parts.value(0).trimmed().toLongLong() != 0 || parts.value(1).trimmed().toLongLong() != 0)
+                    left = parts.value(0).trimmed().toLongLong();
+            }
+        }
+        if (absoluteAndCancelled && left >= 0)
+            return left;
+    }
+    return -1;
+}
+
 // A whole minute a little ahead of the real clock, in the test's own zone.
 QDateTime nextMinute(int minutesAhead)
 {
@@ -80,6 +114,7 @@ class PoliciesProgramTest : public QObject {
     QProcess bus;
     QProcess upower;
     QProcess network;
+    QProcess logind;
     QString address;
 
     static void stopProcess(QProcess& p)
@@ -157,11 +192,13 @@ private Q_SLOTS:
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
         QVERIFY(startMock(upower, QStringLiteral("upower"), kUpower));
         QVERIFY(startMock(network, QStringLiteral("networkmanager"), kNetwork));
+        QVERIFY(startMock(logind, QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1")));
     }
 
     void cleanupTestCase()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("test"));
+        stopProcess(logind);
         stopProcess(network);
         stopProcess(upower);
         stopProcess(bus);
@@ -269,6 +306,92 @@ private Q_SLOTS:
         // Both were moved on to the next day's start.
         const QString file = QString::fromUtf8(run.read(QStringLiteral("sktab.dat")));
         QCOMPARE(file.count(datetext::shortDate(lastMissed.date().addDays(1))), 2);
+    }
+
+    // The clock jumps over three daily starts while the machine "sleeps"; at logind's word of the
+    // resume the task runs once, due at the last start it slept through, and its start moves on
+    // past the present.
+    void aStartMissedInASleepRunsOnce()
+    {
+        QTemporaryDir data;
+        QTemporaryDir config;
+        const QString offsetFile = data.filePath(QStringLiteral("faketime.rc"));
+        const auto setOffset = [&](qint64 seconds) {
+            QFile f(offsetFile);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("+") + QByteArray::number(seconds) + "\n");
+        };
+        setOffset(0);
+        const QDateTime real = QDateTime::currentDateTimeUtc();
+        const QDateTime start =
+            QDateTime(real.date(), QTime(real.time().hour(), real.time().minute()), Qt::UTC).addSecs(7200);
+        const QString job = data.filePath(QStringLiteral("job.sh"));
+        {
+            QFile f(job);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho ran >> \"$0.count\"\n");
+        }
+        QFile::setPermissions(job, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            QFile dat(data.filePath(QStringLiteral("sktab.dat")));
+            QVERIFY(dat.open(QIODevice::WriteOnly));
+            dat.write(defaultSettingsLine() +
+                      taskLine(withPolicies(
+                          programTaskFields(1, job, start, QStringLiteral("Daily mon tue wed thu fri sat sun")),
+                          QStringLiteral("missed=once"))));
+        }
+        QProcess skedo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SKEDO_DIR"), data.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LD_PRELOAD"), fakeTimeLibrary());
+        env.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), offsetFile);
+        env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        skedo.setProcessEnvironment(env);
+        skedo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        skedo.start(skedoProgram(), {});
+        QVERIFY(skedo.waitForStarted(10000));
+        const auto read = [&](const QString& name) {
+            QFile f(data.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(armedDeadlineSeconds(skedo.processId()) > 3600, 30000);
+
+        const QDateTime lastMissed = start.addDays(2);
+        setOffset(lastMissed.toSecsSinceEpoch() + 5 - QDateTime::currentSecsSinceEpoch());
+        QDBusConnection test = QDBusConnection::connectToBus(address, QStringLiteral("test"));
+        QDBusMessage emitSignal = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        emitSignal << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
+                   << QStringLiteral("b")
+                   << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(false))});
+        const QDBusMessage reply = test.call(emitSignal);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(read(QStringLiteral("sktab.log")).contains(QStringLiteral("- Completed task 1 ")),
+                                 20000);
+        // Moved on past the present: to the start after the last one missed.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            read(QStringLiteral("sktab.dat")).contains(datetext::shortDate(lastMissed.date().addDays(1))), 20000);
+        ::kill(static_cast<pid_t>(skedo.processId()), SIGTERM);
+        QVERIFY(skedo.waitForFinished(15000));
+        QCOMPARE(read(QStringLiteral("job.sh.count")), QStringLiteral("ran\n"));
+        QCOMPARE(read(QStringLiteral("sktab.log"))
+                     .count(QStringLiteral(" ran once for the start missed at ") +
+                            datetext::shortDate(lastMissed.date()) + QLatin1Char(' ') +
+                            datetext::longTime(lastMissed.time()) + QLatin1Char('.')),
+                 1);
+        std::optional<RunRecord> record;
+        for (const QString& line : read(QStringLiteral("runs.log")).split(u'\n'))
+            if (const std::optional<RunRecord> r = decodeRunRecord(line.toUtf8()))
+                record = r;
+        QVERIFY(record);
+        QCOMPARE(record->due, lastMissed);
     }
 
     // A task that fails twice and then succeeds, then fails once and succeeds: the retries wait one
