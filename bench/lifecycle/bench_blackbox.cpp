@@ -314,8 +314,8 @@ void oddFiles()
         }
     }
     {
-        // holiday.inf a link to a file elsewhere: that file is never written, the link is moved
-        // aside as a real copy, and the defaults become a regular file.
+        // holiday.inf a link to a file elsewhere: that file is never read or written, the link
+        // itself is moved aside unread (still naming its target), and the defaults become a regular file.
         test::FastClockRun run;
         writeTaskFile(run, [](TaskTable&) {});
         const QString target = run.file(QStringLiteral("elsewhere.txt"));
@@ -325,14 +325,14 @@ void oddFiles()
         const StartResult r = startAndEnd(run);
         const bool untouched = run.read(QStringLiteral("elsewhere.txt")) == original;
         const bool regular = isRegular(run.file(QStringLiteral("holiday.inf")));
-        bool keptAsLink = false;
+        bool linkKept = false;
         for (const QString& kept :
              QDir(run.folder()).entryList({QStringLiteral("holiday.inf.*")}, QDir::Files | QDir::System | QDir::Hidden))
-            keptAsLink = keptAsLink || QFileInfo(run.file(kept)).isSymLink();
-        verdict("holiday.inf as a link", r.started && r.clean && untouched && regular && !keptAsLink,
-                QStringLiteral("target %1, holiday.inf %2, kept copy %3")
+            linkKept = linkKept || QFileInfo(run.file(kept)).symLinkTarget() == QFileInfo(target).absoluteFilePath();
+        verdict("holiday.inf as a link", r.started && r.clean && untouched && regular && linkKept,
+                QStringLiteral("target %1, holiday.inf %2, the link %3")
                     .arg(untouched ? "unchanged" : "WRITTEN", regular ? "a regular file" : "NOT a regular file",
-                         keptAsLink ? "A LINK" : "no link"));
+                         linkKept ? "kept aside" : "NOT kept"));
     }
     {
         // output/ a link to another folder: a run creates nothing there.
