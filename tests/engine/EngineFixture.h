@@ -60,9 +60,24 @@ inline QString writeScript(const QString& path, const QByteArray& body)
 }
 
 // Whether any process of the group still exists.
+// A member that was killed but is not yet reaped (an orphan waits for init to collect it, which
+// lags on a loaded machine) counts as gone: it runs nothing and holds nothing open.
 inline bool groupAlive(pid_t group)
 {
-    return group > 0 && (::kill(-group, 0) == 0 || errno == EPERM);
+    if (group <= 0 || (::kill(-group, 0) != 0 && errno != EPERM))
+        return false;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString& pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks, so read after its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 2 && rest[2].toInt() == group && rest[0] != "Z" && rest[0] != "X")
+            return true;
+    }
+    return false;
 }
 
 // Waits (running events) until the child has been reaped by the scheduler.
