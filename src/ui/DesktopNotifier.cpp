@@ -1,6 +1,7 @@
 // The failure notice on the desktop's notification service, or the tray balloon without one.
 #include "ui/DesktopNotifier.h"
 
+#include "bus/SessionBus.h"
 #include "engine/RunHistory.h"
 #include "ui/RecentRuns.h"
 #include "ui/TrayIcon.h"
@@ -9,12 +10,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QVariantMap>
 #include <QWidget>
-
-#include <sys/stat.h>
 
 namespace skedo {
 
@@ -22,20 +20,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcNotices, "skedo.notices")
 
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-
-// Without an address, and without the bus socket that the user's session manager makes, libdbus
-// would try to launch a bus of its own: start-up then stalls for seconds and the program wakes
-// several times a second for nothing (seen headless, where no desktop runs).
-bool sessionBusNamed()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        return false;
-    struct stat st {};
-    return ::stat(QFile::encodeName(runtime + QStringLiteral("/bus")).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
 } // namespace
 
 DesktopNotifier::DesktopNotifier(TrayIcon* tray, QWidget* window) : QObject(window), tray_(tray), window_(window)
