@@ -39,6 +39,15 @@ QString saveFailedText()
     return TaskChangesText::tr("the task file could not be written; the activity log says why");
 }
 
+// A change the store's operation made in the table, refused when its save did not reach the file:
+// a command with no copy running would otherwise report a change that was then lost.
+ChangeOutcome savedOrRefused(int n, const QString& message = {})
+{
+    if (lastTaskFileSaveFailed())
+        return refused(saveFailedText(), n);
+    return {true, n, message};
+}
+
 // The wizard's record of a row, so that appendTask composes exactly this row.
 NewTaskRecord recordOf(const TaskRow& row)
 {
@@ -99,7 +108,7 @@ ChangeOutcome addTask(const QVariantMap& fields, const QDateTime& now)
     }
     if (table.taskCount != n)
         return refused(answers.lastTold());
-    return {true, n, {}};
+    return savedOrRefused(n);
 }
 
 ChangeOutcome updateTask(int n, const QVariantMap& fields, const QDateTime& now)
@@ -142,7 +151,7 @@ ChangeOutcome removeTask(int n)
     deleteTask(n);
     if (taskTable().taskCount != before - 1)
         return refused(answers.lastTold(), n);
-    return {true, n, {}};
+    return savedOrRefused(n);
 }
 
 ChangeOutcome setTaskActive(int n, bool active)
@@ -158,7 +167,7 @@ ChangeOutcome setTaskActive(int n, bool active)
     // A task in progress keeps its run-time status until it ends; it is saved as "Active".
     if (taskTable().at(n, Field::status) != wanted && !(active && isInProgress(taskTable().at(n, Field::status))))
         return refused(answers.lastTold(), n);
-    return {true, n, answers.lastTold()};
+    return savedOrRefused(n, answers.lastTold());
 }
 
 ChangeOutcome runTaskNow(int n)

@@ -135,13 +135,18 @@ int importCrontab(const Request& request)
             report(w, reply.ok, reply.values.value(0).toInt(), reply.error);
         }
     } else {
-        changeTaskFile([&] {
+        const ChangeOutcome file = changeTaskFile([&] {
             for (const Wanted& w : wanted) {
                 const ChangeOutcome outcome = skedo::addTask(w.fields, now());
                 report(w, outcome.done, outcome.task, outcome.message);
             }
             return ChangeOutcome{true, 0, {}};
         });
+        // A task file that does not read stops the import before its first line.
+        if (!file.done) {
+            refuse(file.message);
+            return kRefused;
+        }
     }
     return allTaken ? kDone : kRefused;
 }

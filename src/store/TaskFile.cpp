@@ -397,6 +397,11 @@ bool writeTaskFileNow()
 
 } // namespace
 
+bool lastTaskFileSaveFailed()
+{
+    return !reportedSaveFailure.isEmpty();
+}
+
 bool saveTaskFile()
 {
     if (deferringSaves()) {

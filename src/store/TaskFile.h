@@ -22,6 +22,9 @@ bool loadTaskFile();
 // pane and log line. Returns false when the file could not be written; the pane and the log then
 // say why, once for each new cause, and again when a save succeeds after failing.
 bool saveTaskFile();
+// Whether the last write of the task file failed: an operation that saves and returns nothing
+// (adding, removing, enabling a task) is asked afterwards whether its change reached the file.
+bool lastTaskFileSaveFailed();
 
 // The saves asked for while a batch lives (one pass of a timer handler: a tick launching many tasks)
 // are written once, when the batch ends, with the same backup copy and durability; the table is

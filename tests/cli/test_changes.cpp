@@ -6,6 +6,7 @@
 #include "store/TaskFileFormat.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -189,6 +190,29 @@ private Q_SLOTS:
         const Run r = skedo(arguments);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(says), r.err.constData());
+        QCOMPARE(readAll(file("sktab.dat")), before);
+    }
+
+    // A folder at the backup's name fails the copy made before every write, and so every save:
+    // a change that does not reach the file is a refusal, not a success.
+    void aSaveThatFailsIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("add") << addArguments(QStringLiteral("second"));
+        QTest::newRow("edit") << QStringList{"edit", "1", "--description", "renamed"};
+        QTest::newRow("disable") << QStringList{"disable", "1"};
+        QTest::newRow("remove") << QStringList{"remove", "1"};
+    }
+    void aSaveThatFailsIsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(skedo(addArguments(QStringLiteral("kept"))).exitCode, 0);
+        const QByteArray before = readAll(file("sktab.dat"));
+        QVERIFY(QFile::remove(file("sktab.bak")) || !QFile::exists(file("sktab.bak")));
+        QVERIFY(QDir(data_->path()).mkdir(QStringLiteral("sktab.bak")));
+        const Run r = skedo(arguments);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("the task file could not be written"), r.err.constData());
         QCOMPARE(readAll(file("sktab.dat")), before);
     }
 
