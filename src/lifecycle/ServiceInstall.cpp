@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "lifecycle/CommandLine.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/LogonStart.h"
 #include "lifecycle/ServiceControl.h"
 #include "lifecycle/ServiceSession.h"
@@ -33,12 +34,6 @@ namespace {
 struct ServiceInstallText {
     Q_DECLARE_TR_FUNCTIONS(ServiceInstall)
 };
-
-template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
-{
-    if (action)
-        action(std::forward<Args>(args)...);
-}
 
 // The question before a file of the user's own is replaced or deleted.
 bool askToReplace(const QString& path)
@@ -119,7 +114,7 @@ bool uninstallUnit()
     return runSystemctl({QStringLiteral("daemon-reload")}).ok();
 }
 
-void installNtSvc(const ServiceWindow& window)
+void installNtSvc()
 {
     if (runsAsService()) {
         tell(PromptIcon::Exclamation, kProgramTitle,
@@ -132,8 +127,8 @@ void installNtSvc(const ServiceWindow& window)
         reportMissingRestart();
         return;
     }
-    run(window.showWait, ServiceInstallText::tr("Installing Service"),
-        ServiceInstallText::tr("Please wait while service is being installed..."));
+    emit lifecycleSignals().showServiceWait(ServiceInstallText::tr("Installing Service"),
+                                            ServiceInstallText::tr("Please wait while service is being installed..."));
     if (!installUnit()) {
         tell(PromptIcon::Exclamation, kProgramTitle,
              ServiceInstallText::tr(
@@ -142,7 +137,7 @@ void installNtSvc(const ServiceWindow& window)
                  ServiceInstallText::tr(". Also, please verify that you have write access to %1 and a running "
                                         "user service manager to install a service to this computer.")
                      .arg(unitFolder()));
-        run(window.closeWait);
+        emit lifecycleSignals().closeServiceWait();
         return;
     }
     settings::setValue(settings::kTimerInterval, QStringLiteral("10000"));
@@ -164,17 +159,18 @@ void installNtSvc(const ServiceWindow& window)
         return;
     }
     reportMissingRestart();
-    run(window.closeWait);
+    emit lifecycleSignals().closeServiceWait();
 }
 
-void unInstallNtSvc(const ServiceWindow& window)
+void unInstallNtSvc()
 {
     if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, ServiceInstallText::tr("Remove Skedo Service?"),
                      ServiceInstallText::tr("Are you sure you wish to uninstall the Skedo service? If "
                                             "you select yes, Skedo will NOT run unless you manually start Skedo "
                                             "and remain logged on to your account.")) == PromptAnswer::No)
         return;
-    run(window.showWait, ServiceInstallText::tr("Uninstalling Service"),
+    emit lifecycleSignals().showServiceWait(
+        ServiceInstallText::tr("Uninstalling Service"),
         ServiceInstallText::tr("Please wait while service is being uninstalled..."));
     if (uninstallUnit()) {
         ServiceSession& session = serviceSession();
@@ -194,7 +190,7 @@ void unInstallNtSvc(const ServiceWindow& window)
                                         "user service manager to uninstall a service from this computer.")
                      .arg(unitFolder()));
     }
-    run(window.closeWait);
+    emit lifecycleSignals().closeServiceWait();
 }
 
 } // namespace
@@ -204,7 +200,7 @@ QString serviceStatusPlace()
     return ServiceInstallText::tr("running \"systemctl --user status skedo\" in a terminal");
 }
 
-void installServiceCommand(const ServiceWindow& window)
+void installServiceCommand()
 {
     if (prompt().ask(PromptIcon::Question, PromptButtons::YesNo, ServiceInstallText::tr("Install Skedo as a Service?"),
                      ServiceInstallText::tr(
@@ -215,16 +211,16 @@ void installServiceCommand(const ServiceWindow& window)
                          "Do you wish to continue?")) == PromptAnswer::No)
         return;
     try {
-        installNtSvc(window);
+        installNtSvc();
     } catch (const std::exception& error) {
         reportRunTimeError(error);
     }
 }
 
-void uninstallServiceCommand(const ServiceWindow& window)
+void uninstallServiceCommand()
 {
     try {
-        unInstallNtSvc(window);
+        unInstallNtSvc();
     } catch (const std::exception& error) {
         reportRunTimeError(error);
     }

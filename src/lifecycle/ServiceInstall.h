@@ -3,21 +3,15 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace skedo {
 
-// What the commands ask of the windows.
-struct ServiceWindow {
-    std::function<void(const QString& caption, const QString& text)> showWait; // dlgMsg, painted
-    std::function<void()> closeWait;
-};
-
 // mnuNtSvc: after the question, writes and enables the unit and hands over to "restart is";
-// on success this copy then ends at once (the application's event loop is left).
-void installServiceCommand(const ServiceWindow& window);
+// on success this copy then ends at once (the application's event loop is left). The wait window
+// is asked for through lifecycleSignals().
+void installServiceCommand();
 // mnuUnNTSvc.
-void uninstallServiceCommand(const ServiceWindow& window);
+void uninstallServiceCommand();
 // runOnStartMNU, with its three cases.
 void toggleRunAtLogon();
 bool runAtLogonChecked();

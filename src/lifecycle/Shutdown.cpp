@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/ProgramEnd.h"
 #include "lifecycle/ServiceControl.h"
 #include "lifecycle/SingleInstance.h"
@@ -28,12 +29,6 @@ bool askExit()
                         exitQuestionText()) != PromptAnswer::No;
 }
 
-template <typename Action, typename... Args> void run(const Action& action, Args&&... args)
-{
-    if (action)
-        action(std::forward<Args>(args)...);
-}
-
 void endProcess()
 {
     endProgramAfterMail();
@@ -49,22 +44,22 @@ QString exitQuestionText()
                             "scheduled tasks.");
 }
 
-void exitCommand(const ShutdownWindow& window)
+void exitCommand()
 {
     processFlags().serviceInstalled = false;
     const QString state = ServiceStatus(QString(), kServiceName);
     if (state.isEmpty()) {
-        run(window.close);
+        emit lifecycleSignals().closeMainWindow();
         return;
     }
     if (!askExit())
         return;
     if (state != servicestate::running) {
         processFlags().closingByProgram = true;
-        run(window.close);
+        emit lifecycleSignals().closeMainWindow();
         return;
     }
-    run(window.showStopWait, ShutdownText::tr("Please wait while service is being stopped..."));
+    emit lifecycleSignals().showStopWait(ShutdownText::tr("Please wait while service is being stopped..."));
     emit hooks().removeTrayIcon();
     if (runsAsService()) {
         ServiceStop(QString(), kServiceName);
@@ -72,12 +67,12 @@ void exitCommand(const ShutdownWindow& window)
     }
     // A tray copy beside a running service has no service stop to wait for: it closes itself
     // rather than leave the wait window up for good.
-    run(window.closeStopWait);
+    emit lifecycleSignals().closeStopWait();
     processFlags().closingByProgram = true;
-    run(window.close);
+    emit lifecycleSignals().closeMainWindow();
 }
 
-bool unloadMainWindow(const ShutdownWindow& window)
+bool unloadMainWindow()
 {
     const bool earlierCopy = startedBesideAnotherCopy();
     if (earlierCopy) {
@@ -85,7 +80,7 @@ bool unloadMainWindow(const ShutdownWindow& window)
         return true;
     }
     if (processFlags().serviceInstalled && runsAsService()) {
-        run(window.minimise);
+        emit lifecycleSignals().minimiseMainWindow();
         return false;
     }
     if (warnOnExitChecked() && !processFlags().closingByProgram) {
@@ -98,7 +93,7 @@ bool unloadMainWindow(const ShutdownWindow& window)
         writeLog(QStringLiteral("- User terminated Skedo!"));
     }
     emit hooks().removeTrayIcon();
-    run(window.closeToolWindows);
+    emit lifecycleSignals().closeToolWindows();
     if (!ServiceStatus(QString(), kServiceName).isEmpty() && runsAsService())
         ServiceStop(QString(), kServiceName);
     endProcess();

@@ -44,6 +44,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     notifier_ = new DesktopNotifier(tray_, this);
     fillHooks();
     connectLifecycleItems();
+    connectLifecycleSignals();
     placeWindow(this, QStringLiteral("frmMain"), QSize(1100, 760));
     redrawTaskGrid();
     msgTXT->setPlainText(paneText());

@@ -18,7 +18,6 @@ class QToolBar;
 namespace skedo {
 
 class Scheduler;
-struct ShutdownWindow;
 class TaskEditor;
 class DesktopNotifier;
 class TrayIcon;
@@ -81,8 +80,6 @@ public:
     void showOptionMarks();
     // The scheduler whose timers the grid's sort holds while it moves rows; none in some tests.
     void driveScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
-    // What the shutdown code asks of this window.
-    ShutdownWindow shutdownWindow();
 
     // The title clock of the shown window: it ticks just past each whole second of the clock
     // (the title shows seconds), and not while the window is hidden.
@@ -119,6 +116,8 @@ private:
     void showNoTaskToEdit();
     // The Exit, option and service items call the lifecycle's commands.
     void connectLifecycleItems();
+    // The exit, the unload and the service commands reach this window through lifecycleSignals().
+    void connectLifecycleSignals();
     void bringForwardFromMarker(bool quietly);
     void confirmServiceInstall();
     void showClockInTitle();

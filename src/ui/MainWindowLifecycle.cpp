@@ -7,6 +7,7 @@
 #include "core/DataFolder.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/LogonStart.h"
 #include "lifecycle/MarkerFiles.h"
 #include "lifecycle/ServiceInstall.h"
@@ -38,25 +39,29 @@ template <typename Step> void passOverFailure(const Step& step)
     }
 }
 
-ServiceWindow serviceWindow()
+// The wait window is painted before the slow systemctl calls; the user's clicks wait, so the
+// command cannot be started again from inside itself.
+void showPaintedWaitWindow(const QString& caption, const QString& text)
 {
-    ServiceWindow window;
-    window.showWait = [](const QString& caption, const QString& text) {
-        showWaitWindow(caption, text, true);
-        // The wait window is painted before the slow systemctl calls; the user's clicks wait, so
-        // the command cannot be started again from inside itself.
-        for (int i = 0; i < 2; ++i)
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    window.closeWait = [] { closeWaitWindow(); };
-    return window;
+    showWaitWindow(caption, text, true);
+    for (int i = 0; i < 2; ++i)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void closeToolWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QString name = w->objectName();
+        if (w->isVisible() && (name == QLatin1String("holidayFRM") || name == QLatin1String("frmNetworkMachines")))
+            w->close();
+    }
 }
 
 } // namespace
 
 void frmMain::connectLifecycleItems()
 {
-    connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, [this] { exitCommand(shutdownWindow()); });
+    connect(action(QStringLiteral("mnuExit")), &QAction::triggered, this, [] { exitCommand(); });
     // A toggle may refuse (a service holds the logon start): the marks show what the settings row
     // holds afterwards, not what the click made of them.
     connect(action(QStringLiteral("runOnStartMNU")), &QAction::triggered, this, [this] {
@@ -67,10 +72,22 @@ void frmMain::connectLifecycleItems()
         toggleWarnOnExit();
         showOptionMarks();
     });
-    connect(action(QStringLiteral("mnuNtSvc")), &QAction::triggered, this,
-            [] { installServiceCommand(serviceWindow()); });
-    connect(action(QStringLiteral("mnuUnNTSvc")), &QAction::triggered, this,
-            [] { uninstallServiceCommand(serviceWindow()); });
+    connect(action(QStringLiteral("mnuNtSvc")), &QAction::triggered, this, [] { installServiceCommand(); });
+    connect(action(QStringLiteral("mnuUnNTSvc")), &QAction::triggered, this, [] { uninstallServiceCommand(); });
+}
+
+void frmMain::connectLifecycleSignals()
+{
+    LifecycleSignals* s = &lifecycleSignals();
+    connect(s, &LifecycleSignals::closeMainWindow, this, &QWidget::close);
+    connect(s, &LifecycleSignals::minimiseMainWindow, this, &QWidget::showMinimized);
+    connect(s, &LifecycleSignals::closeToolWindows, this, &closeToolWindows);
+    // Painted before the service is asked to stop, which may take a while.
+    connect(s, &LifecycleSignals::showStopWait, this,
+            [](const QString& text) { showPaintedWaitWindow(kProgramTitle, text); });
+    connect(s, &LifecycleSignals::closeStopWait, this, &closeWaitWindow);
+    connect(s, &LifecycleSignals::showServiceWait, this, &showPaintedWaitWindow);
+    connect(s, &LifecycleSignals::closeServiceWait, this, &closeWaitWindow);
 }
 
 void frmMain::showOptionMarks()
@@ -79,32 +96,9 @@ void frmMain::showOptionMarks()
     action(QStringLiteral("mnuWarnOnExit"))->setChecked(warnOnExitChecked());
 }
 
-ShutdownWindow frmMain::shutdownWindow()
-{
-    ShutdownWindow window;
-    window.close = [this] { close(); };
-    window.minimise = [this] { showMinimized(); };
-    window.closeToolWindows = [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            const QString name = w->objectName();
-            if (w->isVisible() && (name == QLatin1String("holidayFRM") || name == QLatin1String("frmNetworkMachines")))
-                w->close();
-        }
-    };
-    window.showStopWait = [](const QString& text) {
-        showWaitWindow(kProgramTitle, text, true);
-        // Painted before the service is asked to stop, which may take a while; the user's clicks
-        // wait, so Exit cannot be chosen again from inside itself.
-        for (int i = 0; i < 2; ++i)
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    window.closeStopWait = [] { closeWaitWindow(); };
-    return window;
-}
-
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (unloadMainWindow(shutdownWindow()))
+    if (unloadMainWindow())
         event->accept();
     else
         event->ignore();
