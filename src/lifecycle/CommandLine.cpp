@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/LogonStart.h"
 #include "lifecycle/MarkerFiles.h"
 #include "lifecycle/ServiceControl.h"
@@ -168,12 +169,11 @@ bool runCommandLineSteps(const QString& commandLine)
 
 void applyServiceSteps()
 {
-    ServiceSession& session = serviceSession();
-    session.advancedMenuVisible = true;
+    LifecycleSignals& menus = lifecycleSignals();
+    emit menus.advancedMenuShown(true);
     const QString state = ServiceStatus(QString(), kServiceName);
     if (state.isEmpty()) {
-        session.installEnabled = true;
-        session.uninstallEnabled = false;
+        emit menus.serviceMenusChanged(true);
         return;
     }
     processFlags().serviceInstalled = true;
@@ -183,10 +183,9 @@ void applyServiceSteps()
     const int interval = settings::value(settings::kTimerInterval, QStringLiteral("10000")).toString().toInt(&ok);
     if (!ok || interval < 0 || interval > 32767)
         throw std::runtime_error("the service parameter TimerInterval is not a whole number from 0 to 32767");
-    session.ntSvcInterval = interval;
-    session.installEnabled = false;
-    session.uninstallEnabled = true;
-    session.exitStopsService = state != servicestate::stopped;
+    serviceSession().ntSvcInterval = interval;
+    emit menus.serviceMenusChanged(false);
+    emit menus.exitStopsServiceChanged(state != servicestate::stopped);
 }
 
 } // namespace skedo

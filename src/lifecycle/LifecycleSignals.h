@@ -7,7 +7,9 @@
 namespace skedo {
 
 // The lifecycle layer emits; the main window connects once, with itself as the context. A signal
-// nobody connects does nothing: without a window there is nothing to close, minimise or paint.
+// nobody connects does nothing: without a window there is nothing to close, minimise or paint, and
+// the service menus are the window's own state, which it starts as a copy without a service shows
+// them.
 class LifecycleSignals final : public QObject {
     Q_OBJECT
 signals:
@@ -22,6 +24,13 @@ signals:
     // The wait window of the service install and uninstall, painted before the slow calls.
     void showServiceWait(const QString& caption, const QString& text);
     void closeServiceWait();
+
+    // The Advanced menu with the service items is shown.
+    void advancedMenuShown(bool shown);
+    // installOffered: mnuNtSvc is enabled and mnuUnNTSvc disabled; otherwise the reverse.
+    void serviceMenusChanged(bool installOffered);
+    // The Exit command stops the service too, and its caption says so.
+    void exitStopsServiceChanged(bool stops);
 };
 
 LifecycleSignals& lifecycleSignals();

@@ -10,7 +10,6 @@
 #include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/LogonStart.h"
 #include "lifecycle/ServiceControl.h"
-#include "lifecycle/ServiceSession.h"
 #include "lifecycle/Shutdown.h"
 #include "lifecycle/Systemctl.h"
 #include "lifecycle/SystemdService.h"
@@ -141,9 +140,7 @@ void installNtSvc()
         return;
     }
     settings::setValue(settings::kTimerInterval, QStringLiteral("10000"));
-    ServiceSession& session = serviceSession();
-    session.installEnabled = false;
-    session.uninstallEnabled = true;
+    emit lifecycleSignals().serviceMenusChanged(false);
     QDir::setCurrent(dataFolder());
     writeLogonStart();
     if (!lingering())
@@ -173,11 +170,9 @@ void unInstallNtSvc()
         ServiceInstallText::tr("Uninstalling Service"),
         ServiceInstallText::tr("Please wait while service is being uninstalled..."));
     if (uninstallUnit()) {
-        ServiceSession& session = serviceSession();
-        session.uninstallEnabled = false;
-        session.installEnabled = true;
+        emit lifecycleSignals().serviceMenusChanged(true);
         deleteLogonStart();
-        session.exitStopsService = false;
+        emit lifecycleSignals().exitStopsServiceChanged(false);
         processFlags().serviceInstalled = false;
         tell(PromptIcon::Information, kProgramTitle,
              ServiceInstallText::tr("The Skedo service has been successfully uninstalled."));

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QMenu>
 
 #include <exception>
 
@@ -88,6 +89,15 @@ void frmMain::connectLifecycleSignals()
     connect(s, &LifecycleSignals::closeStopWait, this, &closeWaitWindow);
     connect(s, &LifecycleSignals::showServiceWait, this, &showPaintedWaitWindow);
     connect(s, &LifecycleSignals::closeServiceWait, this, &closeWaitWindow);
+    connect(s, &LifecycleSignals::advancedMenuShown, this,
+            [this](bool shown) { findChild<QMenu*>(QStringLiteral("mnuAdvanced"))->menuAction()->setVisible(shown); });
+    connect(s, &LifecycleSignals::serviceMenusChanged, this, [this](bool installOffered) {
+        action(QStringLiteral("mnuNtSvc"))->setEnabled(installOffered);
+        action(QStringLiteral("mnuUnNTSvc"))->setEnabled(!installOffered);
+    });
+    connect(s, &LifecycleSignals::exitStopsServiceChanged, this, [this](bool stops) {
+        action(QStringLiteral("mnuExit"))->setText(stops ? tr("Exit Skedo (stop service)") : tr("Exit Skedo"));
+    });
 }
 
 void frmMain::showOptionMarks()

@@ -6,7 +6,6 @@
 #include "core/Prompt.h"
 #include "engine/Monitor.h"
 #include "engine/RunHistory.h"
-#include "lifecycle/ServiceSession.h"
 #include "notify/TestEmail.h"
 #include "notify/ViewLog.h"
 #include "store/TaskLabels.h"
@@ -69,8 +68,9 @@ void frmMain::buildMenus()
     connect(addItem(fileMNU, "saveSettMNU", tr("&Save Task Settings"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { editor_->saveFromMenu(); });
     addSeparator(fileMNU, "mnuSep5");
-    QAction* exitItem = addItem(fileMNU, "mnuExit", exitMenuCaption(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(fileMNU, &QMenu::aboutToShow, this, [exitItem] { exitItem->setText(exitMenuCaption()); });
+    // The service menus start as a copy without a service shows them; step F of start-up and the
+    // service commands change them through lifecycleSignals().
+    addItem(fileMNU, "mnuExit", tr("Exit Skedo"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* viewMNU = menu("viewMNU", tr("&View"));
     connect(addItem(viewMNU, "viewLogMNU", tr("&Log File")), &QAction::triggered, this, [] { viewLogCommand(); });
@@ -104,14 +104,8 @@ void frmMain::buildMenus()
     addSeparator(optMNU, "line2MNU");
     QMenu* advanced = optMNU->addMenu(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
-    QAction* install = addItem(advanced, "mnuNtSvc", tr("Install Skedo as a user service"));
-    QAction* uninstall = addItem(advanced, "mnuUnNTSvc", tr("Uninstall Skedo user service"));
-    connect(optMNU, &QMenu::aboutToShow, this, [advanced, install, uninstall] {
-        const ServiceSession& session = serviceSession();
-        advanced->menuAction()->setVisible(session.advancedMenuVisible);
-        install->setEnabled(session.installEnabled);
-        uninstall->setEnabled(session.uninstallEnabled);
-    });
+    addItem(advanced, "mnuNtSvc", tr("Install Skedo as a user service"));
+    addItem(advanced, "mnuUnNTSvc", tr("Uninstall Skedo user service"))->setEnabled(false);
     connect(optMNU, &QMenu::aboutToShow, this, &frmMain::showOptionMarks);
 
     QMenu* sortMNU = menu("sortMNU", tr("&Sort By"));

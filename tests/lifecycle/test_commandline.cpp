@@ -8,11 +8,13 @@
 #include "core/Settings.h"
 #include "core/WindowHooks.h"
 #include "lifecycle/CommandLine.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/ServiceSession.h"
 #include "lifecycle/SingleInstance.h"
 
 #include <QFile>
 #include <QLockFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,20 @@ using namespace skedo;
 using namespace skedo::test;
 
 namespace {
+
+// The service menus as a window shows them after the signals it heard: it starts with the Advanced
+// menu shown, the install offered and an Exit that leaves the service alone.
+struct ServiceMenuSignals {
+    QSignalSpy advanced{&lifecycleSignals(), &LifecycleSignals::advancedMenuShown};
+    QSignalSpy menus{&lifecycleSignals(), &LifecycleSignals::serviceMenusChanged};
+    QSignalSpy exitStops{&lifecycleSignals(), &LifecycleSignals::exitStopsServiceChanged};
+
+    static bool last(const QSignalSpy& spy, bool start) { return spy.isEmpty() ? start : spy.last().at(0).toBool(); }
+    bool advancedShown() const { return last(advanced, true); }
+    bool installEnabled() const { return last(menus, true); }
+    bool uninstallEnabled() const { return !last(menus, true); }
+    bool exitStopsService() const { return last(exitStops, false); }
+};
 
 // Gives the data folder's lock up before the folder itself goes.
 struct InstanceLockRelease {
@@ -287,16 +303,15 @@ private Q_SLOTS:
         services.state = state;
         services.isService = isService;
         settings::setValue(settings::kTimerInterval, QStringLiteral("250"));
+        const ServiceMenuSignals menus;
         applyServiceSteps();
-        const ServiceSession& session = serviceSession();
         QCOMPARE(processFlags().serviceInstalled, installed);
-        QVERIFY(session.advancedMenuVisible);
-        QCOMPARE(session.installEnabled, installEnabled);
-        QCOMPARE(session.uninstallEnabled, uninstallEnabled);
-        QCOMPARE(session.exitStopsService, exitStopsService);
-        QCOMPARE(exitMenuCaption(),
-                 exitStopsService ? QStringLiteral("Exit Skedo (stop service)") : QStringLiteral("Exit Skedo"));
-        QCOMPARE(session.ntSvcInterval, installed && !isService ? 250 : 10000);
+        QCOMPARE(menus.advanced.count(), 1);
+        QVERIFY(menus.advancedShown());
+        QCOMPARE(menus.installEnabled(), installEnabled);
+        QCOMPARE(menus.uninstallEnabled(), uninstallEnabled);
+        QCOMPARE(menus.exitStopsService(), exitStopsService);
+        QCOMPARE(serviceSession().ntSvcInterval, installed && !isService ? 250 : 10000);
         QVERIFY(services.calls.isEmpty());
     }
 

@@ -7,7 +7,7 @@
 
 #include "engine/Holidays.h"
 #include "engine/RunHistory.h"
-#include "lifecycle/ServiceSession.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "ui/TaskGridModel.h"
 #include "ui/frmEmailSettings.h"
 #include "ui/frmShowDetails.h"
@@ -162,8 +162,8 @@ private slots:
         tip.setMargin(4);
         QVERIFY(tip.grab().save(dir + QStringLiteral("/grid-failed-run-tooltip.png")));
 
-        serviceSession().advancedMenuVisible = true;
-        serviceSession().installEnabled = true;
+        emit lifecycleSignals().advancedMenuShown(true);
+        emit lifecycleSignals().serviceMenusChanged(true);
         emit f.window->findChild<QMenu*>(QStringLiteral("optMNU"))->aboutToShow();
         QMenu* advanced = f.window->findChild<QMenu*>(QStringLiteral("mnuAdvanced"));
         QVERIFY(advanced);

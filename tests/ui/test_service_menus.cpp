@@ -7,9 +7,10 @@
 
 #include "core/DataFolder.h"
 #include "core/Settings.h"
+#include "lifecycle/CommandLine.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/LogonStart.h"
 #include "lifecycle/ServiceInstall.h"
-#include "lifecycle/ServiceSession.h"
 #include "lifecycle/SingleInstance.h"
 #include "lifecycle/SystemdService.h"
 #include "ui/WaitWindow.h"
@@ -99,6 +100,10 @@ class ServiceMenusTest : public QObject {
         return changing;
     }
     static void trigger(UiFixture& f, const char* name) { f.window->action(QString::fromLatin1(name))->trigger(); }
+    static bool enabled(UiFixture& f, const char* name)
+    {
+        return f.window->action(QString::fromLatin1(name))->isEnabled();
+    }
 
 private Q_SLOTS:
     void initTestCase() { isolateSettings(); }
@@ -106,7 +111,6 @@ private Q_SLOTS:
     {
         installSystemdService();
         resetInstanceLock();
-        serviceSession() = ServiceSession{};
         QFile::remove(autostartFilePath());
         QFile::remove(unitFilePath());
     }
@@ -147,8 +151,8 @@ private Q_SLOTS:
         QCOMPARE(settings::value(settings::kTimerInterval).toString(), QStringLiteral("10000"));
         QVERIFY(fileContent(autostartFilePath()).contains(" -m\n"));
         QCOMPARE(trayRemovals, 1);
-        QVERIFY(!serviceSession().installEnabled);
-        QVERIFY(serviceSession().uninstallEnabled);
+        QVERIFY(!enabled(f, "mnuNtSvc"));
+        QVERIFY(enabled(f, "mnuUnNTSvc"));
         QCOMPARE(waitWindow().windowTitle(), QStringLiteral("Installing Service"));
         QCOMPARE(waitWindow().lblMsg->text(), QStringLiteral("Please wait while service is being installed..."));
         QCOMPARE(companions.restartCommand(), QStringLiteral("is"));
@@ -206,9 +210,38 @@ private Q_SLOTS:
         }
         QVERIFY(!waitWindowVisible());
         QVERIFY(!processFlags().closingByProgram);
-        QVERIFY(serviceSession().installEnabled);
+        QVERIFY(enabled(f, "mnuNtSvc"));
         QVERIFY(!QFile::exists(companions.record()));
         acceptedByTheRealSystemctl(standIn);
+    }
+
+    // Step F of start-up sets the window's service menus and the Exit caption.
+    void startupServiceSteps_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("isService");
+        QTest::addColumn<bool>("installEnabled");
+        QTest::addColumn<QString>("exitCaption");
+        QTest::newRow("no service") << "" << false << true << "Exit Skedo";
+        QTest::newRow("stopped") << "Stopped" << false << false << "Exit Skedo";
+        QTest::newRow("running") << "Running" << false << false << "Exit Skedo (stop service)";
+        QTest::newRow("the service copy itself") << "Running" << true << true << "Exit Skedo";
+    }
+    void startupServiceSteps()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, isService);
+        QFETCH(bool, installEnabled);
+        QFETCH(QString, exitCaption);
+        UiFixture f(oneTask());
+        ScriptedService service;
+        service.state = state;
+        service.isService = isService;
+        applyServiceSteps();
+        QVERIFY(f.window->findChild<QMenu*>(QStringLiteral("mnuAdvanced"))->menuAction()->isVisible());
+        QCOMPARE(enabled(f, "mnuNtSvc"), installEnabled);
+        QCOMPARE(enabled(f, "mnuUnNTSvc"), !installEnabled);
+        QCOMPARE(f.window->action(QStringLiteral("mnuExit"))->text(), exitCaption);
     }
 
     void installInsideTheService()
@@ -242,9 +275,8 @@ private Q_SLOTS:
         QVERIFY(writeOwnedFile(unitFilePath(), serviceUnit()) == OwnedFileResult::Done);
         QVERIFY(writeLogonStart() == OwnedFileResult::Done);
         standIn.setState(QStringLiteral("active"));
-        serviceSession().installEnabled = false;
-        serviceSession().uninstallEnabled = true;
-        serviceSession().exitStopsService = true;
+        emit lifecycleSignals().serviceMenusChanged(false);
+        emit lifecycleSignals().exitStopsServiceChanged(true);
         processFlags().serviceInstalled = true;
         f.boxes->answers = {answer};
         trigger(f, "mnuUnNTSvc");
@@ -253,9 +285,10 @@ private Q_SLOTS:
         QCOMPARE(f.boxes->shown.size(), yes ? 2 : 1);
         QCOMPARE(QFile::exists(unitFilePath()), !yes);
         QCOMPARE(QFile::exists(autostartFilePath()), !yes);
-        QCOMPARE(serviceSession().installEnabled, yes);
-        QCOMPARE(serviceSession().uninstallEnabled, !yes);
-        QCOMPARE(serviceSession().exitStopsService, !yes);
+        QCOMPARE(enabled(f, "mnuNtSvc"), yes);
+        QCOMPARE(enabled(f, "mnuUnNTSvc"), !yes);
+        QCOMPARE(f.window->action(QStringLiteral("mnuExit"))->text(),
+                 yes ? QStringLiteral("Exit Skedo") : QStringLiteral("Exit Skedo (stop service)"));
         QCOMPARE(processFlags().serviceInstalled, !yes);
         // The running service copy is left running, and runAtLogon stays as it was.
         QCOMPARE(standIn.activeState(), QStringLiteral("active"));

@@ -4,8 +4,8 @@
 #include "UiFixture.h"
 
 #include "core/DateText.h"
+#include "lifecycle/LifecycleSignals.h"
 #include "lifecycle/LogonStart.h"
-#include "lifecycle/ServiceSession.h"
 #include "lifecycle/SingleInstance.h"
 #include "notify/ActivityLog.h"
 #include "ui/TrayIcon.h"
@@ -48,11 +48,7 @@ private Q_SLOTS:
         isolateSettings();
         datetext::setLocale(QLocale(QStringLiteral("en_US")));
     }
-    void init()
-    {
-        resetInstanceLock();
-        serviceSession() = ServiceSession{};
-    }
+    void init() { resetInstanceLock(); }
 
     void tickShowsTheClockAndTheCaption_data()
     {
@@ -342,7 +338,7 @@ private Q_SLOTS:
         QAction* exit = f.window->action(QStringLiteral("mnuExit"));
         emit file->aboutToShow();
         QCOMPARE(exit->text(), QStringLiteral("Exit Skedo"));
-        serviceSession().exitStopsService = true;
+        emit lifecycleSignals().exitStopsServiceChanged(true);
         emit file->aboutToShow();
         QCOMPARE(exit->text(), QStringLiteral("Exit Skedo (stop service)"));
     }
