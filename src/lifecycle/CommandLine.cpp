@@ -20,8 +20,10 @@
 #include <QProcess>
 #include <QThread>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace skedo {
 namespace {
@@ -38,6 +40,18 @@ bool endThisCopy()
     releaseInstanceLock();
     callShutdownProgram();
     return false;
+}
+
+// Step A1 gives restart a second before this copy ends. The steps run from start-up before the
+// application's event loop starts, before any window is shown or timer enabled, in a copy that has
+// decided to end: nothing else runs on this thread that the pause could hold up, so a plain, bounded
+// sleep is the whole of the wait; a timer would need an event loop only to run nothing.
+constexpr std::chrono::milliseconds kHandOverPause{1000};
+
+void pauseBeforeEnding()
+{
+    Q_ASSERT(QThread::currentThread()->loopLevel() == 0);
+    std::this_thread::sleep_for(kHandOverPause);
 }
 
 bool startRestart(const QString& command)
@@ -95,7 +109,7 @@ std::optional<bool> serviceSteps(const QString& exact, const QString& normalised
         writeLog(QStringLiteral("- User started Skedo with the -start command line argument."));
         if (!startRestart(QStringLiteral("ss")))
             reportMissingServiceRestart("-start");
-        QThread::msleep(1000);
+        pauseBeforeEnding();
         return endThisCopy();
     }
     if (running && exact != QLatin1String("-m")) {

@@ -11,6 +11,7 @@ QString normalisedCommandLine(const QString& commandLine);
 
 // Steps A to C: hand a switch to restart or the service, stop or signal a running copy. False
 // when this copy has done its part and ends (closingByProgram is then set and the shutdown ran).
+// Runs before the event loop starts: the hand-over of "-start" pauses a second on this thread.
 bool runCommandLineSteps(const QString& commandLine);
 
 // Step F: the service menus, serviceInstalled and the "TimerInterval" parameter. Throws when the

@@ -12,6 +12,7 @@
 #include "lifecycle/ServiceSession.h"
 #include "lifecycle/SingleInstance.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QSignalSpy>
@@ -206,15 +207,25 @@ private Q_SLOTS:
         services.state = service;
         RestartStandIn restart(restartPresent);
         int shutdowns = 0;
-        QObject::connect(&hooks(), &WindowHooks::shutdownProgram, [&] { ++shutdowns; });
+        qint64 shutdownAfterMs = -1;
+        QElapsedTimer sinceCall;
+        QObject row; // the listener ends with the row
+        QObject::connect(&hooks(), &WindowHooks::shutdownProgram, &row, [&] {
+            ++shutdowns;
+            shutdownAfterMs = sinceCall.elapsed();
+        });
         std::unique_ptr<QLockFile> otherCopy;
         if (another) {
             otherCopy = std::make_unique<QLockFile>(folder.file(QStringLiteral("skedo.lock")));
             QVERIFY(otherCopy->tryLock(0));
         }
 
+        sinceCall.start();
         QCOMPARE(runCommandLineSteps(commandLine), continues);
         QCOMPARE(shutdowns, continues ? 0 : 1);
+        // The hand-over of "-start" gives restart a second before this copy ends.
+        if (logged.startsWith(QStringLiteral("- User started")))
+            QVERIFY2(shutdownAfterMs >= 1000, qPrintable(QString::number(shutdownAfterMs)));
         QCOMPARE(processFlags().closingByProgram, !continues);
         QStringList present;
         for (const QString& name : kMarkers) {
