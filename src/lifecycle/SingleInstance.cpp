@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLockFile>
+#include <QThread>
 
 #include <chrono>
 #include <fcntl.h>
@@ -52,16 +53,23 @@ bool holderReadable(QLockFile& file)
 
 // A lock whose holder cannot be read (empty after a power cut, or damaged) is stale once no live
 // process holds it. A holder that has just made the file writes it at once, so the test is made
-// twice, a moment apart, before the file is taken over.
+// twice, a moment apart, before the file is taken over. The test is made before any event loop
+// runs: in start-up's command-line steps and in a terminal command, neither of which has anything
+// else to run on its thread, so the moment is a plain, bounded sleep.
+constexpr std::chrono::milliseconds kSecondLookAfter{100};
+
+bool heldOrBeingWritten(QLockFile& file, const QString& path)
+{
+    return holderReadable(file) || lockedByLiveHolder(path);
+}
+
 bool unreadableAndDead(QLockFile& file, const QString& path)
 {
-    for (int look = 0; look < 2; ++look) {
-        if (look > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (holderReadable(file) || lockedByLiveHolder(path))
-            return false;
-    }
-    return true;
+    if (heldOrBeingWritten(file, path))
+        return false;
+    Q_ASSERT(QThread::currentThread()->loopLevel() == 0);
+    std::this_thread::sleep_for(kSecondLookAfter);
+    return !heldOrBeingWritten(file, path);
 }
 
 } // namespace

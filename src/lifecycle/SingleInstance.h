@@ -5,7 +5,8 @@ namespace skedo {
 
 // Takes the data folder's lock for the rest of the process, when no other copy holds it. True
 // when another copy (the tray copy or the service, visible or hidden) already holds it. The
-// answer of the first call is kept: later calls return it without trying again.
+// answer of the first call is kept: later calls return it without trying again. Asked before any
+// event loop runs: a lock file nobody holds but whose holder cannot be read costs a 100 ms pause.
 bool anotherCopyRunning();
 
 // The answer of anotherCopyRunning once it was asked at start-up; false before.
