@@ -1,66 +1,90 @@
 // The held local time zone and the watch that reads it again when it changes.
 #include "core/LocalZone.h"
 
+#include "core/ZoneFileWatch.h"
+
 #include <QCoreApplication>
-#include <QFileSystemWatcher>
+#include <QFile>
+#include <QPointer>
 
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 namespace skedo::localzone {
 namespace {
 
-constexpr char kZoneFile[] = "/etc/localtime";
-constexpr char kHeldValue[] = ":/etc/localtime";
-bool isHeld = false;
+// What the zone depends on: the link's own text (Qt takes the zone's name from it) and the data the
+// path leads to (glibc's rules). A touched time stamp or a link replaced by an equal one is no change.
+struct ZoneSeen {
+    QByteArray link;
+    QByteArray data;
+    bool operator==(const ZoneSeen&) const = default;
+};
 
-QFileSystemWatcher* zoneWatch()
+QByteArray zonePath;
+QByteArray heldValue;
+bool isHeld = false;
+ZoneSeen heldZone;
+int reads = 0;
+QPointer<ZoneFileWatch> watch;
+
+ZoneSeen look()
 {
-    static QFileSystemWatcher* watch = nullptr;
-    if (!watch && QCoreApplication::instance()) {
-        watch = new QFileSystemWatcher(QCoreApplication::instance());
-        // The file is usually a link that a zone change replaces, which ends a watch on the file
-        // itself; the folder sees the replacement.
-        QObject::connect(watch, &QFileSystemWatcher::fileChanged, [] { refresh(); });
-        QObject::connect(watch, &QFileSystemWatcher::directoryChanged, [] { refresh(); });
-    }
-    return watch;
+    ZoneSeen seen;
+    char target[4096];
+    const ssize_t length = ::readlink(zonePath.constData(), target, sizeof target);
+    if (length > 0)
+        seen.link = QByteArray(target, static_cast<int>(length));
+    QFile file(QString::fromLocal8Bit(zonePath));
+    // A zone file is a few kilobytes; the bound keeps a wrong path from reading much.
+    if (file.open(QIODevice::ReadOnly))
+        seen.data = file.read(1 << 20);
+    return seen;
 }
 
-void watchZoneFile()
+// A missing path (removed before its new version is made) or a file being written is not a zone:
+// the held one stays until a whole one is there, instead of UTC for a moment.
+bool isZone(const ZoneSeen& seen)
 {
-    QFileSystemWatcher* watch = zoneWatch();
-    if (!watch)
-        return;
-    const QString file = QString::fromLatin1(kZoneFile);
-    if (!watch->files().contains(file))
-        watch->addPath(file);
-    if (watch->directories().isEmpty())
-        watch->addPath(QStringLiteral("/etc"));
+    return seen.data.startsWith("TZif");
 }
 
 } // namespace
 
-void hold()
+void hold(const QByteArray& zoneFile)
 {
     if (isHeld || qEnvironmentVariableIsSet("TZ"))
         return;
-    ::setenv("TZ", kHeldValue, 1);
+    zonePath = zoneFile;
+    heldValue = ':' + zoneFile;
+    ::setenv("TZ", heldValue.constData(), 1);
     ::tzset();
+    heldZone = look();
     isHeld = true;
-    watchZoneFile();
+    if (QCoreApplication::instance()) {
+        watch = new ZoneFileWatch(zonePath, QCoreApplication::instance());
+        QObject::connect(watch, &ZoneFileWatch::touched, [] { refresh(); });
+    }
 }
 
 void refresh()
 {
     if (!isHeld)
         return;
-    // Unset, glibc reads the file again; set back to the same text, it keeps what it just read.
-    ::unsetenv("TZ");
+    const ZoneSeen seen = look();
+    if (!isZone(seen) || seen == heldZone)
+        return;
+    heldZone = seen;
+    ++reads;
+    // glibc reads again only for a TZ text other than the last; another spelling of the same path
+    // makes it look, and no thread in between sees a zone other than this file's. It then reads the
+    // file unless it has the same inode and time stamp as the last one read.
+    const QByteArray sameFile = (zonePath.startsWith('/') ? ":/." : ":./") + zonePath;
+    ::setenv("TZ", sameFile.constData(), 1);
     ::tzset();
-    ::setenv("TZ", kHeldValue, 1);
+    ::setenv("TZ", heldValue.constData(), 1);
     ::tzset();
-    watchZoneFile();
 }
 
 bool held()
@@ -70,7 +94,12 @@ bool held()
 
 QByteArray heldEntry()
 {
-    return QByteArray("TZ=") + kHeldValue;
+    return "TZ=" + heldValue;
+}
+
+WatchCounts watchCounts()
+{
+    return {watch ? watch->notices() : 0, reads};
 }
 
 } // namespace skedo::localzone
