@@ -3,8 +3,8 @@
 
 #include "core/DataFolder.h"
 #include "core/EventReport.h"
-#include "core/ProcessSpawn.h"
 #include "engine/OutputIndex.h"
+#include "engine/OutputKeeper.h"
 #include "store/DurableFile.h"
 #include "store/RegularFile.h"
 
@@ -20,7 +20,6 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -68,35 +67,28 @@ void reportFolderFault(const QString& fault)
         logEvent(QStringLiteral("- %1; the output of runs is not kept until it is a folder again.").arg(fault));
 }
 
-// The pipe the run writes into when the output keeper is there; the keeper itself starts once the
-// run has started (startOutputKeeper), so a start that fails leaves no process behind. Without the
+// The pipe the run writes into when the output keeper takes it, handed over before the run
+// starts: a run that never starts closes its end, and the keeper closes the file. Without the
 // keeper the run writes to the file itself and the monitor's passes bound it.
-// The output keeper's path, looked up again only when the one found before is gone: the look-up
-// walks the program's folders, once per launch otherwise.
-QString keeperProgram()
+void handToKeeper(RunOutputFile& file)
 {
-    thread_local QString known;
-    if (!known.isEmpty() && ::access(QFile::encodeName(known).constData(), X_OK) == 0)
-        return known;
-    known = companionProgramPath(QStringLiteral("outputkeeper"));
-    if (::access(QFile::encodeName(known).constData(), X_OK) != 0)
-        known.clear();
-    return known;
-}
-
-void prepareOutputKeeper(RunOutputFile& file)
-{
-    if (keeperProgram().isEmpty())
-        return;
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return;
-    // Locked before the keeper starts, on the open file the keeper inherits: the lock lasts until
-    // the keeper ends, with no moment in which the run's end could find the file unlocked.
+    // Locked before the keeper gets it, on the open file the keeper's copy shares: the lock lasts
+    // until the keeper has drained the pipe, with no moment in which the run's end could find the
+    // file unlocked.
     ::flock(file.fd, LOCK_EX);
-    file.fileFd = file.fd;
-    file.keeperInput = ends[0];
+    const pid_t keeper = handToOutputKeeper(ends[0], file.fd, kRunOutputLimit);
+    ::close(ends[0]);
+    if (keeper <= 0) {
+        ::flock(file.fd, LOCK_UN);
+        ::close(ends[1]);
+        return;
+    }
+    ::close(file.fd);
     file.fd = ends[1];
+    file.keeper = keeper;
 }
 
 } // namespace
@@ -172,36 +164,15 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
     if (file.fd < 0)
         file = RunOutputFile{};
     else
-        prepareOutputKeeper(file);
+        handToKeeper(file);
     return file;
-}
-
-void startOutputKeeper(RunOutputFile& file)
-{
-    if (file.keeperInput < 0 || file.fileFd < 0)
-        return;
-    const QString keeper = keeperProgram();
-    SpawnRequest request;
-    request.program = keeper;
-    request.argv = {keeper, QString::number(kRunOutputLimit)};
-    request.searchPath = false;
-    request.outputFd = file.fileFd;
-    request.inputFd = file.keeperInput;
-    const Spawned spawned = spawnInOwnGroup(request);
-    if (spawned.pid > 0)
-        file.keeper = spawned.pid;
-    ::close(file.keeperInput);
-    ::close(file.fileFd);
-    file.keeperInput = file.fileFd = -1;
 }
 
 void closeRunOutputDescriptor(RunOutputFile& file)
 {
-    for (int* fd : {&file.fd, &file.keeperInput, &file.fileFd}) {
-        if (*fd >= 0)
-            ::close(*fd);
-        *fd = -1;
-    }
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
 }
 
 TrimmedSize trimEndedOutput(const QString& path, qint64 limit)

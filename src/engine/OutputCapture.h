@@ -14,20 +14,15 @@ inline constexpr int kRunOutputsPerTask = 10;
 // The file a run's standard output and standard error go to. The descriptor is the scheduler's
 // copy, closed once the child holds its own; fd -1 when nothing is captured.
 struct RunOutputFile {
-    int fd = -1;
+    int fd = -1;          // the pipe to the output keeper, or the file itself when no keeper took it
     QString path;         // absolute
     QString relativePath; // from the data folder, as runs.log names it
-    pid_t keeper = 0;     // the output keeper started for the file; it ends at once, its child works
-    int keeperInput = -1; // until the keeper starts: the pipe's reading end
-    int fileFd = -1;      // and the file itself, which the keeper writes
+    pid_t keeper = 0;     // the output keeper that writes the file from the pipe; 0: the run writes it
 };
 
-// Starts the output keeper of a file whose fd is a pipe, once the run holds its end; nothing for a
-// file the run writes itself.
-void startOutputKeeper(RunOutputFile& file);
-
-// Waits, up to maxMs, until no output keeper writes the file any more (its input ended and it
-// drained it); false when one still does (a child of the run still holds the pipe).
+// Waits, up to maxMs, until no output keeper writes the file any more (its pipe ended and it
+// drained it); false when one still does (a child of the run still holds the pipe). It sleeps
+// between looks: the file thread's work, never the scheduler's.
 bool waitForOutputKeeper(const QString& path, int maxMs);
 
 // The output folder of the data folder ("output").
@@ -38,10 +33,11 @@ QString runOutputFolder();
 int openOutputFolder(const QString& folder);
 
 // Creates the run's file inside the output folder (never following a link, readable by the user
-// only) and notes it in the output index. A folder that cannot be written, or that is a link, gives
+// only), notes it in the output index and hands it to the output keeper with the reading end of a
+// pipe, whose writing end is then the run's descriptor. A folder that cannot be written, or that is a link, gives
 // fd -1: the run goes ahead without capture.
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
-// Closes the scheduler's copies of the descriptors (the run and the keeper hold their own).
+// Closes the scheduler's copy of the descriptor (the run holds its own, the keeper the file).
 void closeRunOutputDescriptor(RunOutputFile& file);
 
 // What trimming left of a file.

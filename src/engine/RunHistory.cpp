@@ -29,7 +29,6 @@
 #include <mutex>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcRuns, "skedo.runs", QtWarningMsg)
@@ -232,13 +231,6 @@ void appendToOutput(const QString& path, const QByteArray& text)
     ::close(fd);
 }
 
-// The output keeper's first process ends as soon as its worker runs: reaped off the user's thread.
-void reapKeeper(const RunOutputFile& file)
-{
-    if (const pid_t keeper = file.keeper; keeper > 0)
-        history().worker.post([keeper] { ::waitpid(keeper, nullptr, 0); });
-}
-
 // Ends a run: the recent list and the notice at once, the trimming, pruning and the line later.
 void finish(OpenRun run)
 {
@@ -386,9 +378,7 @@ LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& fir
 
 void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start)
 {
-    startOutputKeeper(launch.output);
     closeRunOutputDescriptor(launch.output);
-    reapKeeper(launch.output);
     OpenRun run;
     run.record = launch.record;
     run.record.start = start;
@@ -485,9 +475,7 @@ RunOutputFile recordRemoteOutput(int row)
 
 void recordRemoteOutputStart(RunOutputFile& file)
 {
-    startOutputKeeper(file);
     closeRunOutputDescriptor(file);
-    reapKeeper(file);
 }
 
 void recordRemoteMessages(int row, const QString& outputPath, const QByteArray& messages)

@@ -59,8 +59,8 @@ void recordRemoteEnd(int row, RunOutcome outcome);
 // A remote run whose output comes back here (an SSH run): a file for the row's open run, which the
 // run's record names (fd -1 and no path when there is no open run or no output folder).
 RunOutputFile recordRemoteOutput(int row);
-// The client that writes that file's pipe has started: the output keeper starts on the pipe, which
-// bounds the output as it is written, and the scheduler's descriptors are closed.
+// The client that writes that file's pipe has started (the output keeper, which bounds the output
+// as it is written, holds the other end): the scheduler's descriptor is closed.
 void recordRemoteOutputStart(RunOutputFile& file);
 // What the client itself said about the run (ssh's messages): it follows the program's output in
 // the file once the keeper has drained the pipe, before the file is trimmed.

@@ -331,7 +331,7 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
     // to the file itself, and the monitor's passes bound it.
     RunOutputFile output = recordRemoteOutput(row);
     run->outputPath = output.path;
-    const bool kept = output.keeperInput >= 0;
+    const bool kept = output.keeper > 0;
     QProcess* process =
         startClient(*entry, remoteRunCommand(argv), sshTimings().connectTimeoutSeconds, kept ? output.fd : -1);
     run->process = process;
@@ -358,7 +358,7 @@ void runTaskOverSsh(int row, const QString& machine, const QString& commandLine)
     });
     qCDebug(lcSsh) << "run" << row << "on" << machine << process->arguments();
     process->start();
-    // The client holds its end of the pipe now (or failed to start, and the keeper ends at once).
+    // The client holds its end of the pipe now (or failed to start, and the keeper closes the file).
     recordRemoteOutputStart(output);
 }
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
         }
         QCOMPARE(mails.size(), 2);
         QCOMPARE(mails[0], (QStringList{"a@example.org", "** Auto Email from Skedo! **", "done"}));
-        flushRunHistory(); // the output keeper's first process is reaped on the file thread
+        flushRunHistory(); // the file thread has finished with the run
         QCOMPARE(zombieChildren(), 0);
     }
 
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         QVERIFY(logText(folder).contains(QStringLiteral("- Completed task 1 ") + program + QLatin1Char('.')));
         QVERIFY(!logText(folder).contains(QStringLiteral("ended by signal")));
-        flushRunHistory(); // the output keeper's first process is reaped on the file thread
+        flushRunHistory(); // the file thread has finished with the run
         QCOMPARE(zombieChildren(), 0);
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         for (int row = 1; row <= shapes.size(); ++row)
             QVERIFY(logText(folder).count(QStringLiteral("- Terminated task %1 ").arg(row)) <= 1);
         QCOMPARE(logText(folder).count(QStringLiteral("- Completed task ")), shapes.size());
-        flushRunHistory(); // the output keeper's first process is reaped on the file thread
+        flushRunHistory(); // the file thread has finished with the run
         QCOMPARE(zombieChildren(), 0);
     }
 
