@@ -1,18 +1,56 @@
 // Soak of the whole program: 500 "Minute 1" tasks (argument 2) for 10 minutes of a fast clock
 // (argument 1); prints the launches of each minute, which stay at the number of tasks while no task
-// drops out of its schedule.
+// drops out of its schedule, and the memory of skedo (and of its output keeper) at the end.
 #include "BenchSupport.h"
 #include "FastClockRun.h"
 
 #include "store/TaskFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMap>
 #include <QThread>
 
 #include <cstdio>
+#include <utility>
 
 using namespace skedo;
+
+namespace {
+
+// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); 0 when the process is gone.
+qint64 statusKiB(qint64 pid, const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// The resident KiB of pid's children running the output keeper, and how many there are.
+std::pair<qint64, int> keeperKiB(qint64 parent)
+{
+    qint64 total = 0;
+    int count = 0;
+    const QByteArray ppid = QByteArray::number(parent);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(outputkeeper)") && rest.size() > 1 && rest[1] == ppid) {
+            total += statusKiB(entry.toLongLong(), "VmRSS");
+            ++count;
+        }
+    }
+    return {total, count};
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -45,6 +83,9 @@ int main(int argc, char* argv[])
     const int realMs = (kMinutes + 1) * 60 * 1000 / speed + 1000;
     QThread::msleep(static_cast<unsigned long>(realMs));
     const bool alive = run.running();
+    const qint64 rssKiB = statusKiB(run.pid(), "VmRSS");
+    const qint64 peakKiB = statusKiB(run.pid(), "VmHWM");
+    const auto [keepersKiB, keepers] = keeperKiB(run.pid());
     const bool clean = run.stop(30000);
 
     // "1/4/2027 10:03:00 AM - Began task 17 /bin/true.": launches by the minute of their line.
@@ -66,6 +107,10 @@ int main(int argc, char* argv[])
     std::printf("soak: %d \"Minute 1\" tasks, clock x%d, %d minutes (%d ms real); skedo %s, %s on SIGTERM\n", tasks,
                 speed, kMinutes, realMs, alive ? "running at the end" : "ENDED EARLY",
                 clean ? "ended cleanly" : "DID NOT END CLEANLY");
+    std::printf("soak: skedo at the end: VmRSS %lld KiB (%.1f MiB), VmHWM %lld KiB (%.1f MiB); %d output keeper(s) "
+                "of skedo, %lld KiB resident\n",
+                rssKiB, static_cast<double>(rssKiB) / 1024.0, peakKiB, static_cast<double>(peakKiB) / 1024.0, keepers,
+                keepersKiB);
     std::vector<int> counts;
     for (auto it = perMinute.cbegin(); it != perMinute.cend(); ++it) {
         std::printf("  %s  %d launches\n", qPrintable(it.key()), it.value());
