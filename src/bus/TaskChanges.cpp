@@ -3,7 +3,6 @@
 
 #include "bus/AnsweringPrompt.h"
 #include "bus/TaskFields.h"
-#include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/WindowHooks.h"
 #include "engine/Monitor.h"
@@ -94,18 +93,15 @@ ChangeOutcome addTask(const QVariantMap& fields, const QDateTime& now)
     const FieldsOutcome applied = applyTaskFields(newTaskRow(n), fields, true, configuredMailServer(), now);
     if (!applied.row)
         return refused(applied.refusal);
-    // An open wizard keeps its own record and flags; the append borrows them for this row only.
+    // An open wizard keeps its own record, and its hold on the editor (the windows hear the add
+    // start and end); the append borrows the record for this row only.
     const NewTaskRecord wizardRecord = newTaskRecord();
-    const EditorState editorBefore = editorState();
-    const bool wizardOpen = editorBefore.loadingSettings;
     newTaskRecord() = recordOf(*applied.row);
     AnsweringPrompt answers;
+    emit hooks().outsideAddStarting();
     appendTask();
+    emit hooks().outsideAddEnded();
     newTaskRecord() = wizardRecord;
-    if (wizardOpen) {
-        editorState().loadingSettings = editorBefore.loadingSettings;
-        editorState().suppressEditorEvents = editorBefore.suppressEditorEvents;
-    }
     if (table.taskCount != n)
         return refused(answers.lastTold());
     return savedOrRefused(n);
@@ -134,9 +130,8 @@ ChangeOutcome updateTask(int n, const QVariantMap& fields, const QDateTime& now)
     if (startChanged)
         table.state(n).ranWithoutNextStart = false; // a new start or rule: it may run again
     emit hooks().refillTaskChoosers();
-    // The editor shows the new settings unless it holds the user's own unsaved ones.
-    if (editorState().currentTaskNumber == n && !editorState().settingsChanged && !editorState().loadingSettings)
-        emit hooks().showTaskInEditor(n);
+    // An editor showing the task loads the new settings unless it holds the user's own unsaved ones.
+    emit hooks().taskChangedOutside(n);
     if (!saveTaskFile())
         return refused(saveFailedText(), n);
     return {true, n, {}};

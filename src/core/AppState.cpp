@@ -1,4 +1,4 @@
-// The single instances of the process flags and the editor state.
+// The single instance of the process flags.
 #include "core/AppState.h"
 
 namespace skedo {
@@ -7,12 +7,6 @@ ProcessFlags& processFlags()
 {
     static ProcessFlags flags;
     return flags;
-}
-
-EditorState& editorState()
-{
-    static EditorState state;
-    return state;
 }
 
 } // namespace skedo

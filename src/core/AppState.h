@@ -1,4 +1,4 @@
-// Process flags and editor state shared by several layers.
+// Process flags shared by several layers.
 #pragma once
 
 namespace skedo {
@@ -9,14 +9,6 @@ struct ProcessFlags {
     bool formReady = false;        // start-up is complete
 };
 
-struct EditorState {
-    int currentTaskNumber = 0;         // the task shown in the settings editor
-    bool settingsChanged = false;      // the editor holds unsaved changes
-    bool loadingSettings = false;      // a load into the editor or the wizard is in progress
-    bool suppressEditorEvents = false; // the editor's tab and chooser handlers do nothing
-};
-
 ProcessFlags& processFlags();
-EditorState& editorState();
 
 } // namespace skedo

@@ -45,6 +45,18 @@ signals:
     // A desktop notice that a run failed, of the task with this number and program (its newest
     // run in the run history).
     void notifyTaskFailed(const QString& title, const QString& text, int task, const QString& program);
+
+    // The table changes under the editor; the editor decides what it keeps and what it shows.
+    // The new-task record became this row, after refillTaskChoosers and before showTaskInEditor.
+    void newTaskAppended(int row);
+    // The user confirmed the deletion of this row; the rows after it move up next.
+    void taskDeleting(int row);
+    // A task is added from outside the windows (over the session bus); outsideAddEnded follows
+    // whether or not the task was added.
+    void outsideAddStarting();
+    void outsideAddEnded();
+    // Task n was changed from outside the windows, after refillTaskChoosers and before the save.
+    void taskChangedOutside(int n);
 };
 
 WindowHooks& hooks();

@@ -1,7 +1,6 @@
 // Adding, deleting, disabling and enabling whole tasks, each ending with a save of the task file.
 #include "store/TaskOperations.h"
 
-#include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
@@ -55,8 +54,6 @@ void startNewTaskWizard()
         return;
     }
     resetNewTaskRecord();
-    editorState().loadingSettings = true;
-    editorState().suppressEditorEvents = true;
     emit hooks().showNewTaskWizard();
 }
 
@@ -119,8 +116,7 @@ void appendTask()
     table.rows[static_cast<size_t>(r)] = row;
 
     emit hooks().refillTaskChoosers();
-    editorState().loadingSettings = false;
-    editorState().suppressEditorEvents = false;
+    emit hooks().newTaskAppended(r);
     emit hooks().showTaskInEditor(r);
     saveTaskFile();
 }
@@ -143,7 +139,7 @@ void deleteTask(int taskNumber)
                          TaskOperationsText::tr("Delete Task Number %1?").arg(number), text) != PromptAnswer::Yes)
             return;
     }
-    editorState().settingsChanged = false;
+    emit hooks().taskDeleting(n);
 
     for (int r = n; r < table.taskCount; ++r) {
         table.rows[static_cast<size_t>(r)] = std::move(table.rows[static_cast<size_t>(r + 1)]);

@@ -1,12 +1,12 @@
 // The Change buttons: choosing another program for the shown task, checked before it is taken.
 #include "ui/TaskEditor.h"
 
-#include "core/AppState.h"
 #include "core/Prompt.h"
 #include "remote/RemoteCheck.h"
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
+#include "ui/EditorState.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/RemoteWindows.h"
 #include "ui/frmNetworkMachines.h"

@@ -7,6 +7,7 @@
 #include "store/TaskLabels.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
+#include "ui/EditorState.h"
 #include "ui/EditorText.h"
 #include "ui/PolicyControls.h"
 #include "ui/frmDownloadOT.h"

@@ -10,6 +10,7 @@
 #include "store/TaskTable.h"
 #include "store/TextNumber.h"
 #include "ui/DropDownList.h"
+#include "ui/EditorState.h"
 #include "ui/EditorText.h"
 #include "ui/FrequencyEditor.h"
 #include "ui/PolicyControls.h"

@@ -2,10 +2,10 @@
 // and their Retry and Cancel paths.
 #include "ui/TaskEditor.h"
 
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "ui/DropDownList.h"
+#include "ui/EditorState.h"
 #include "ui/EditorText.h"
 
 #include <QApplication>

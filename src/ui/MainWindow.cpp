@@ -1,7 +1,6 @@
 // The main window: layout, the task grid and its events, the window hooks it fills.
 #include "ui/MainWindow.h"
 
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/DateText.h"
@@ -13,6 +12,7 @@
 #include "store/TextNumber.h"
 #include "ui/DesktopNotifier.h"
 #include "ui/EditorAccessibility.h"
+#include "ui/EditorState.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
 #include "ui/TaskGridView.h"

@@ -104,6 +104,7 @@ TaskEditor::TaskEditor(QTabWidget* tabs, std::function<int()> selectedGridTask, 
     fillLists();
     applyMode(false);
     connectEvents();
+    connectTableChanges();
     connectRemoteCheck();
     shownTab_ = tabs->currentIndex();
 }

@@ -2,11 +2,13 @@
 // loading a row into them, the user's edits, validation and saving.
 #pragma once
 
+#include "ui/EditorState.h"
 #include "ui/FrequencyEditor.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -85,6 +87,9 @@ private:
     void buildConditionsTab(QWidget* page);
     void fillLists();
     void connectEvents();
+    // The editor's reactions to the table changing under it (a wizard's or the bus's add, a
+    // deletion, a change over the bus).
+    void connectTableChanges();
     void applyMode(bool reminder);
     // The editor's side of the remote program check.
     void connectRemoteCheck();
@@ -196,6 +201,8 @@ private:
     int descriptionLimit_ = 100;
     bool changedBeforeBrowse_ = false; // the changed flag before the browser was asked for
     int reloadPendingRow_ = 0;         // the shown task moved; its reload waits for the next pass
+    // The wizard's hold on the editor while a task is added over the bus; given back afterwards.
+    std::optional<EditorState> heldDuringOutsideAdd_;
 };
 
 // Switching a text box off: disabled, emptied, grey; on: enabled, white.

@@ -2,7 +2,6 @@
 // the task file written.
 #include "ui/TaskEditor.h"
 
-#include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/Prompt.h"
 #include "store/FieldSeparator.h"
@@ -12,6 +11,7 @@
 #include "store/TaskPriority.h"
 #include "store/TaskTable.h"
 #include "ui/DropDownList.h"
+#include "ui/EditorState.h"
 #include "ui/EditorText.h"
 #include "ui/FrequencyEditor.h"
 #include "ui/PolicyControls.h"

@@ -8,6 +8,7 @@
 #include "remote/RemoteProtocol.h"
 #include "remote/SlurmClusters.h"
 #include "remote/SshMachines.h"
+#include "ui/EditorState.h"
 #include "ui/MachineSearch.h"
 #include "ui/RemoteCheckWatch.h"
 #include "ui/TaskEditor.h"

@@ -2,7 +2,6 @@
 #include "ScriptedPrompt.h"
 #include "TestFolder.h"
 
-#include "core/AppState.h"
 #include "core/DateText.h"
 #include "core/WindowHooks.h"
 #include "store/TaskFile.h"
@@ -44,13 +43,32 @@ struct HookLog {
     int mainTabs = 0;
     QList<int> shownRows;
     int wizards = 0;
+    // Every signal in the order heard: the editor keeps or drops its state by this order.
+    QStringList order;
 
     HookLog()
     {
-        QObject::connect(&hooks(), &WindowHooks::refillTaskChoosers, [this] { ++refills; });
-        QObject::connect(&hooks(), &WindowHooks::showMainTab, [this] { ++mainTabs; });
-        QObject::connect(&hooks(), &WindowHooks::showTaskInEditor, [this](int row) { shownRows.append(row); });
-        QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, [this] { ++wizards; });
+        const auto heard = [this](const QString& what) { order << what; };
+        QObject::connect(&hooks(), &WindowHooks::refillTaskChoosers, [this, heard] {
+            ++refills;
+            heard(QStringLiteral("refill"));
+        });
+        QObject::connect(&hooks(), &WindowHooks::showMainTab, [this, heard] {
+            ++mainTabs;
+            heard(QStringLiteral("main tab"));
+        });
+        QObject::connect(&hooks(), &WindowHooks::showTaskInEditor, [this, heard](int row) {
+            shownRows.append(row);
+            heard(QStringLiteral("show %1").arg(row));
+        });
+        QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, [this, heard] {
+            ++wizards;
+            heard(QStringLiteral("wizard"));
+        });
+        QObject::connect(&hooks(), &WindowHooks::newTaskAppended,
+                         [heard](int row) { heard(QStringLiteral("appended %1").arg(row)); });
+        QObject::connect(&hooks(), &WindowHooks::taskDeleting,
+                         [heard](int row) { heard(QStringLiteral("deleting %1").arg(row)); });
     }
 };
 
@@ -73,7 +91,6 @@ private Q_SLOTS:
         HookLog log;
         fillTable(3);
         const TaskRow third = taskTable().rows[3];
-        editorState().settingsChanged = true;
         ScriptedPrompt prompt;
         prompt.answers = {PromptAnswer::Yes};
         deleteTask(2);
@@ -101,7 +118,8 @@ private Q_SLOTS:
             QVERIFY(t.at(3, f).isEmpty());
         QCOMPARE(t.runtime[3].processId, pid_t(0));
         QVERIFY(t.runtime[3].startedAt.isEmpty() && !t.runtime[3].runNowRequested);
-        QVERIFY(!editorState().settingsChanged);
+        // The editor drops its unsaved changes before the rows move, then shows the new last row.
+        QCOMPARE(log.order, QStringList({"deleting 2", "refill", "show 2"}));
         QCOMPARE(log.refills, 1);
         QCOMPARE(log.shownRows, QList<int>{2});
         QCOMPARE(log.mainTabs, 0);
@@ -113,13 +131,12 @@ private Q_SLOTS:
         TestFolder folder;
         HookLog log;
         fillTable(2);
-        editorState().settingsChanged = true;
         ScriptedPrompt prompt;
         prompt.answers = {PromptAnswer::No};
         deleteTask(1);
         QCOMPARE(taskTable().taskCount, 2);
         QCOMPARE(taskTable().at(1, Field::task), QStringLiteral("/usr/bin/job1"));
-        QVERIFY(editorState().settingsChanged);
+        QVERIFY(log.order.isEmpty()); // the editor keeps its unsaved changes
         QCOMPARE(log.refills, 0);
         QVERIFY(!folder.exists(QStringLiteral("sktab.dat")));
     }
@@ -214,7 +231,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         startNewTaskWizard();
         QCOMPARE(log.wizards, 1);
-        QVERIFY(editorState().loadingSettings && editorState().suppressEditorEvents);
+        QCOMPARE(log.order, QStringList{"wizard"}); // the wizard holds the editor from here
 
         NewTaskRecord& record = newTaskRecord();
         record.kind = QStringLiteral("task");
@@ -244,7 +261,9 @@ private Q_SLOTS:
         // The save's refresh leaves the canonical forms of the default conversions.
         QCOMPARE(t.at(2, Field::startDate), QStringLiteral("3/14/2026"));
         QCOMPARE(t.at(2, Field::startTime), QStringLiteral("02:05 PM"));
-        QVERIFY(!editorState().loadingSettings && !editorState().suppressEditorEvents);
+        // The choosers refill while the wizard still holds the editor; the hold ends before the
+        // editor shows the new row.
+        QCOMPARE(log.order, QStringList({"wizard", "refill", "appended 2", "show 2"}));
         QCOMPARE(log.refills, 1);
         QCOMPARE(log.shownRows, QList<int>{2});
         QCOMPARE(savedTaskLines(folder), 2);

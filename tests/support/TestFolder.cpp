@@ -23,7 +23,6 @@ TestFolder::TestFolder()
     taskTable().clear();
     hooks().disconnect();
     processFlags() = ProcessFlags{};
-    editorState() = EditorState{};
     resetPane();
     resetRunHistory();
 }

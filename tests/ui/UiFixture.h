@@ -8,6 +8,7 @@
 #include "core/WindowHooks.h"
 #include "store/TaskFile.h"
 #include "store/TaskTable.h"
+#include "ui/EditorState.h"
 #include "ui/MainWindow.h"
 #include "ui/TaskEditor.h"
 #include "ui/TaskGridModel.h"
@@ -75,6 +76,7 @@ struct UiFixture {
         clock = std::make_unique<FixedClock>(fixtureNow());
         setClock(clock.get());
         boxes = std::make_unique<ScriptedPrompt>();
+        editorState() = EditorState{};
         folder.write(QStringLiteral("sktab.dat"), settings + taskLines);
         window = std::make_unique<frmMain>();
         loadTaskFile();

@@ -287,6 +287,44 @@ private slots:
         editorState().suppressEditorEvents = false;
     }
 
+    // A deletion moves the rows up under the editor: its unsaved edits belonged to the row it
+    // showed and go, whether a row is shown next or the table is left empty; a deletion answered
+    // No keeps them.
+    void aDeletionDropsTheEditorsUnsavedEdits_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shownAfter"); // the chooser's text, empty when no task is left
+        QTest::newRow("rows left") << 3 << "2 /usr/bin/env";
+        QTest::newRow("the only task") << 1 << "";
+    }
+    void aDeletionDropsTheEditorsUnsavedEdits()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, shownAfter);
+        const QStringList programs = {"/usr/bin/true", "/usr/bin/false", "/usr/bin/env"};
+        QByteArray rows;
+        for (int n = 1; n <= count; ++n)
+            rows += row(n, programs.at(n - 1), "3/20/2026", "10:00 PM", "", "Active", "Daily mon");
+        UiFixture f(rows);
+        f.openTask(count);
+        QTest::keyClicks(f.find<QPlainTextEdit>("taskDescTXT"), QStringLiteral("typed"));
+        QVERIFY(editorState().settingsChanged);
+        f.SSTab()->setCurrentIndex(0);
+        f.window->grid()->selectRow(0);
+        f.boxes->answers = {PromptAnswer::No};
+        QTest::keyClick(f.window->grid(), Qt::Key_Delete);
+        QCOMPARE(taskTable().taskCount, count);
+        QVERIFY(editorState().settingsChanged);
+
+        f.boxes->answers = {PromptAnswer::Yes};
+        QTest::keyClick(f.window->grid(), Qt::Key_Delete);
+        QCOMPARE(taskTable().taskCount, count - 1);
+        QVERIFY(!editorState().settingsChanged);
+        QCOMPARE(f.find<QComboBox>("cboTaskNum")->currentText(), shownAfter);
+        if (count == 1)
+            QCOMPARE(f.SSTab()->currentIndex(), 0);
+    }
+
     void loadOutsideTheTable()
     {
         UiFixture f(row(1, "/usr/bin/true", "3/20/2026", "10:00 PM", "", "Active", "Daily mon"));

@@ -1,12 +1,12 @@
 // The page flow of the New Task wizard: one page at a time, built afresh from NewTaskRecord.
 #include "ui/wizard/NewTaskWizard.h"
 
-#include "core/AppState.h"
 #include "core/Prompt.h"
 #include "core/WindowHooks.h"
 #include "remote/RemoteCheck.h"
 #include "remote/RemoteProtocol.h"
 #include "store/TaskOperations.h"
+#include "ui/EditorState.h"
 #include "ui/WaitWindow.h"
 #include "ui/wizard/WizardMachineBrowser.h"
 #include "ui/wizard/WizardPage.h"
@@ -140,8 +140,13 @@ void connectRemoteCheck()
 void installNewTaskWizard(QWidget* mainWindow)
 {
     state().mainWindow = mainWindow;
-    QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, mainWindow,
-                     [] { runNewTaskWizard(state().mainWindow); });
+    QObject::connect(&hooks(), &WindowHooks::showNewTaskWizard, mainWindow, [] {
+        // The wizard holds the editor from its start: the editor's handlers stay quiet until the
+        // wizard's task is added or the wizard is left (cancelNewTaskWizard).
+        editorState().loadingSettings = true;
+        editorState().suppressEditorEvents = true;
+        runNewTaskWizard(state().mainWindow);
+    });
     connectRemoteCheck();
     plugMachineBrowserIntoWizard();
 }
