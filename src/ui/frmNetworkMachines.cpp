@@ -232,14 +232,14 @@ void frmNetworkMachines::onDoubleClick(QListWidgetItem* item)
 void frmNetworkMachines::onCancel()
 {
     MachineChoice& choice = machineChoice();
+    cancelled_ = true;
     choice.chosenHost.clear();
     // A check of this window's machine that still runs has nobody left to answer to.
     abandonCheck();
     restoreSshChoice();
     restorePointer();
     if (wizardLocationPageVisible()) {
-        if (choice.untickWizardRemote)
-            choice.untickWizardRemote();
+        // The wizard's page unticks its remote box when the browser returns (showMachineBrowser).
         editorState().settingsChanged = false;
     } else if (editor_) {
         editor_->cancelRemoteBrowse();
@@ -373,13 +373,14 @@ void frmNetworkMachines::restorePointer()
     repaint();
 }
 
-void showMachineBrowser(TaskEditor* editor, QWidget* parent)
+bool showMachineBrowser(TaskEditor* editor, QWidget* parent)
 {
     machineChoice().hostValidated = false;
     frmNetworkMachines browser(editor, parent);
     openBrowser() = &browser;
     browser.exec();
     openBrowser() = nullptr;
+    return !browser.cancelled() && !machineChoice().chosenHost.isEmpty();
 }
 
 frmNetworkMachines* openMachineBrowser()

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "remote/SshMachines.h"
@@ -29,8 +28,6 @@ class TaskEditor;
 struct MachineChoice {
     QString chosenHost;         // the machine chosen; empty when none
     bool hostValidated = false; // chosenHost has passed the connection check
-    // The wizard's remote box, unticked by a Cancel while the wizard's location page is shown.
-    std::function<void()> untickWizardRemote;
 };
 MachineChoice& machineChoice();
 
@@ -55,6 +52,8 @@ public:
 
     // The longest wait for the network search.
     static int& searchTimeLimitMs();
+    // The user left with Cancel or Escape.
+    bool cancelled() const { return cancelled_; }
 
     QGroupBox* fraHosts = nullptr;
     QLabel* lblHostName = nullptr;
@@ -91,10 +90,12 @@ private:
     // The SSH entry of the machine before this window changed it, put back by Cancel.
     QString sshChangedHost_;
     std::optional<SshMachine> sshEntryBefore_;
+    bool cancelled_ = false;
 };
 
-// Clears hostValidated and shows the browser modally.
-void showMachineBrowser(TaskEditor* editor, QWidget* parent);
+// Clears hostValidated and shows the browser modally. True when it closed with a machine handed
+// over; false after Cancel or a close without one.
+bool showMachineBrowser(TaskEditor* editor, QWidget* parent);
 // The browser while one is open; nullptr otherwise.
 frmNetworkMachines* openMachineBrowser();
 

@@ -1,41 +1,30 @@
-// The plug of the network machine browser into the wizard's page 2, and its filling with the real
-// browser.
+// Whether the wizard's page 2 offers the network machine browser.
 #include "ui/wizard/WizardMachineBrowser.h"
 
-#include "ui/frmNetworkMachines.h"
-
 namespace skedo {
+namespace {
 
-WizardMachineBrowser& wizardMachineBrowser()
+bool& offered()
 {
-    static WizardMachineBrowser plug;
-    return plug;
+    static bool browser = false;
+    return browser;
+}
+
+} // namespace
+
+bool wizardOffersMachineBrowser()
+{
+    return offered();
 }
 
 void plugMachineBrowserIntoWizard()
 {
-    WizardMachineBrowser& plug = wizardMachineBrowser();
-    plug.browse = [](QWidget* page) {
-        // The browser's Cancel unticks the wizard's box; a window closed without a machine does too.
-        bool cancelled = false;
-        machineChoice().untickWizardRemote = [&cancelled] { cancelled = true; };
-        showMachineBrowser(nullptr, page);
-        machineChoice().untickWizardRemote = nullptr;
-        return !cancelled && !machineChoice().chosenHost.isEmpty();
-    };
-    plug.chosenHost = [] { return machineChoice().chosenHost; };
-    plug.setChosenHost = [](const QString& host) { machineChoice().chosenHost = host; };
-    plug.clearHostValidated = [] { machineChoice().hostValidated = false; };
-    plug.visible = [] { return openMachineBrowser() && openMachineBrowser()->isVisible(); };
-    plug.restorePointer = [] {
-        if (frmNetworkMachines* browser = openMachineBrowser())
-            browser->restorePointer();
-    };
+    offered() = true;
 }
 
 void emptyWizardMachineBrowser()
 {
-    wizardMachineBrowser() = WizardMachineBrowser{};
+    offered() = false;
 }
 
 } // namespace skedo

@@ -10,6 +10,7 @@
 #include "ui/RemoteCheckWatch.h"
 #include "ui/WaitWindow.h"
 #include "ui/frmDownloadOT.h"
+#include "ui/frmNetworkMachines.h"
 #include "ui/wizard/NewTaskWizard.h"
 #include "ui/wizard/WizardMachineBrowser.h"
 
@@ -205,8 +206,8 @@ void dlgTaskWizardTaskLocation::openPage()
     }
     // A reminder runs on this computer; a machine left from an earlier pass as a task stays unused.
     if (!record.runTaskOn.isEmpty() && !reminder()) {
-        if (wizardMachineBrowser().setChosenHost)
-            wizardMachineBrowser().setChosenHost(record.runTaskOn);
+        if (wizardOffersMachineBrowser())
+            machineChoice().chosenHost = record.runTaskOn;
         chkRemoteTaskWiz->setChecked(true);
     }
     cboNewTaskPriority->clear();
@@ -234,8 +235,7 @@ void dlgTaskWizardTaskLocation::remoteBoxClicked()
         refuseEmptyRemotePath();
         return;
     }
-    WizardMachineBrowser& browser = wizardMachineBrowser();
-    if (!browser.browse) {
+    if (!wizardOffersMachineBrowser()) {
         tell(PromptIcon::Information, kProgramTitle,
              tr("This copy of Skedo has no network machine browser, so a remote machine cannot be chosen. The task "
                 "will run on this computer."));
@@ -243,9 +243,9 @@ void dlgTaskWizardTaskLocation::remoteBoxClicked()
         return;
     }
     pathEdited_ = false;
-    if (browser.clearHostValidated)
-        browser.clearHostValidated();
-    if (!browser.browse(this))
+    // The user picks a machine there and the browser checks this page's path on it
+    // (wizardPathCheck); a Cancel or a close without a machine unticks the box again.
+    if (!showMachineBrowser(nullptr, this))
         chkRemoteTaskWiz->setChecked(false);
 }
 
@@ -254,10 +254,10 @@ void dlgTaskWizardTaskLocation::browBTN_Click()
     dlgTaskWizardFileName_.clear();
     dlgTaskWizardFileName_ = prompt().chooseFile(tr("Choose the program to schedule"), QDir::currentPath(), {});
     wizardTaskTXT->setText(dlgTaskWizardFileName_.trimmed());
-    WizardMachineBrowser& browser = wizardMachineBrowser();
     if (wizardTaskTXT->text().isEmpty()) {
-        if (browser.visible && browser.visible() && browser.restorePointer)
-            browser.restorePointer();
+        // The normal pointer again and a redraw of the browser the file dialog was opened over.
+        if (frmNetworkMachines* browser = openMachineBrowser(); browser && browser->isVisible())
+            browser->restorePointer();
         return;
     }
     if (chkRemoteTaskWiz->isChecked()) {
@@ -269,14 +269,15 @@ void dlgTaskWizardTaskLocation::browBTN_Click()
 
 void dlgTaskWizardTaskLocation::startRemoteCheckOfPath()
 {
-    WizardMachineBrowser& browser = wizardMachineBrowser();
-    if (!(browser.visible && browser.visible())) {
+    // With the browser on screen the check is the browser's, and the page stays visible.
+    const frmNetworkMachines* browser = openMachineBrowser();
+    if (!(browser && browser->isVisible())) {
         wizardPageHidden() = true;
         hideAway();
         showWaitWindow(tr("Validating"), tr("Validing remote task. Please wait..."), true);
     }
     // Under the windows' time limit, so that a machine that never answers ends the check too.
-    startWindowCheck(wizardPathCheck(-1, browser.chosenHost ? browser.chosenHost() : QString()));
+    startWindowCheck(wizardPathCheck(-1, wizardOffersMachineBrowser() ? machineChoice().chosenHost : QString()));
     pathEdited_ = false;
 }
 
@@ -302,7 +303,7 @@ void dlgTaskWizardTaskLocation::nextClicked()
         }
         record.task = path;
         record.priority = chosenPriorityText();
-        record.runTaskOn = wizardMachineBrowser().chosenHost ? wizardMachineBrowser().chosenHost() : QString();
+        record.runTaskOn = wizardOffersMachineBrowser() ? machineChoice().chosenHost : QString();
     } else if (!reminder()) {
         if (path.isEmpty()) {
             refuseLocal(tr("Task field cannot be empty. Please enter in the full path to the program you wish to "
