@@ -24,7 +24,7 @@ using namespace skedo::test;
 
 namespace {
 
-// The state letters ("S", "Z", ...) of this process's children running the keeper.
+// This process's children running the keeper: "alive", or "Z" for one ended and not reaped.
 QStringList keeperChildren()
 {
     QStringList states;
@@ -38,7 +38,7 @@ QStringList keeperChildren()
         const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
         if (name == "outputkeeper" && rest.size() > 1 && rest[1] == self)
-            states.append(QString::fromLatin1(rest[0]));
+            states.append(rest[0] == "Z" ? QStringLiteral("Z") : QStringLiteral("alive"));
     }
     return states;
 }
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(keeperChildren().size(), 1);
         QVERIFY(outputKeeperPid() > 0);
         QTRY_VERIFY_WITH_TIMEOUT((monitorTick(), noneRunning(kRuns)), 20000);
-        QCOMPARE(keeperChildren(), QStringList{QStringLiteral("S")});
+        QCOMPARE(keeperChildren(), QStringList{QStringLiteral("alive")});
         flushRunHistory();
         for (int row = 1; row <= kRuns; ++row) {
             const QList<RunRecord> runs = recentRuns(row, taskTable().at(row, Field::task), 1);
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(settledOutput(second.output.path), QByteArray("after\n"));
         closeRunOutputDescriptor(first.output);
         QCOMPARE(settledOutput(first.output.path), QByteArray("before\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(keeperChildren(), QStringList{QStringLiteral("S")}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(keeperChildren(), QStringList{QStringLiteral("alive")}, 10000);
     }
 
     // The scheduler lets go of its keeper (as its end does): the keeper goes on with the runs it
@@ -223,7 +223,7 @@ private slots:
         releaseOutputKeeper();
         QCOMPARE(outputKeeperPid(), 0);
         QTest::qWait(50);
-        QCOMPARE(keeperChildren(), QStringList{QStringLiteral("S")});
+        QCOMPARE(keeperChildren(), QStringList{QStringLiteral("alive")});
         QVERIFY(writeAll(launch.output.fd, "printed after the scheduler let go\n"));
         LocalLaunch next = launchOutput(2);
         QVERIFY(next.output.keeper > 0 && next.output.keeper != keeper);
