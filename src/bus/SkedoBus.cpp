@@ -53,8 +53,6 @@ SkedoBus::SkedoBus(QObject* parent) : QObject(parent)
 
 SkedoBus::~SkedoBus()
 {
-    if (watchId_ >= 0)
-        unwatchTableChanges(watchId_);
     if (bus_.isConnected()) {
         bus_.unregisterObject(busnames::path);
         bus_.unregisterService(busnames::service);
@@ -76,7 +74,7 @@ bool SkedoBus::exportOn(const QDBusConnection& bus)
     bus_ = connection;
     const TaskTable& table = taskTable();
     seen_.assign(table.rows.begin() + 1, table.rows.begin() + 1 + table.taskCount);
-    watchId_ = watchTableChanges([this] { tableChanged(); });
+    connect(&tableChanges(), &TableChanges::changed, this, &SkedoBus::tableChanged, Qt::UniqueConnection);
     return true;
 }
 

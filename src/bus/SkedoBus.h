@@ -54,7 +54,6 @@ private:
     // Compares the table with the last look and signals what changed.
     void tableChanged();
 
-    int watchId_ = -1;
     std::vector<TaskRow> seen_;
     QHash<QString, uint> callerUids_;
     QDBusConnection bus_{QString()};

@@ -79,13 +79,10 @@ Scheduler::Scheduler(QObject* parent) : QObject(parent)
             monitorWake_.start(kChildEndGatherMs);
     });
     connect(&fileFolders_, &QFileSystemWatcher::directoryChanged, this, &Scheduler::wake);
-    tableWatch_ = watchTableChanges([this] { wake(); });
+    connect(&tableChanges(), &TableChanges::changed, this, &Scheduler::wake);
 }
 
-Scheduler::~Scheduler()
-{
-    unwatchTableChanges(tableWatch_);
-}
+Scheduler::~Scheduler() = default;
 
 void Scheduler::enableTimers()
 {

@@ -61,8 +61,7 @@ private:
     void watchFolders(const QStringList& folders);
 
     bool enabled_ = false;
-    bool ticking_ = false; // schedulerTick is on the stack (see mainTick)
-    int tableWatch_ = 0;
+    bool ticking_ = false;          // schedulerTick is on the stack (see mainTick)
     int reminderBase_ = 0;          // the reminder count at the enable
     WallClockDeadline dueDeadline_; // the earliest due instant or midnight
     ResumeWatch resumeWatch_;
