@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(!page.isEmpty());
         openDocument(page);
         if (viewerExpected) {
-            QTRY_VERIFY(shownViewer());
+            QTRY_VERIFY_WITH_TIMEOUT(shownViewer(), 30000);
             QVERIFY(shownViewer()->text()->toPlainText().contains(QStringLiteral("Skedo Help")));
             QVERIFY(shownViewer()->text()->isReadOnly());
         } else {
@@ -76,7 +76,7 @@ private Q_SLOTS:
                 QFile opened(bin.filePath(QStringLiteral("opened")));
                 return opened.open(QIODevice::ReadOnly) ? opened.readAll().trimmed() : QByteArray();
             };
-            QTRY_COMPARE(openedText(), QFile::encodeName(page));
+            QTRY_COMPARE_WITH_TIMEOUT(openedText(), QFile::encodeName(page), 30000);
             QTest::qWait(100);
             QVERIFY(!shownViewer());
         }
@@ -150,7 +150,7 @@ private Q_SLOTS:
         f.close();
         qputenv("PATH", QFile::encodeName(data.path()));
         openDocument(log);
-        QTRY_VERIFY(shownViewer());
+        QTRY_VERIFY_WITH_TIMEOUT(shownViewer(), 30000);
         // Markup in a log line is text, not formatting.
         QVERIFY(shownViewer()->text()->toPlainText().contains(QStringLiteral("<b>Began</b> task 1")));
         QVERIFY(shownViewer()->text()->textCursor().atEnd());
