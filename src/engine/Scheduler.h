@@ -39,10 +39,10 @@ public:
     // The wait for the earliest due instant or midnight.
     const WallClockDeadline& dueDeadline() const { return dueDeadline_; }
 
-    // The periodic timers; each is started only while it has work.
-    QTimer tmrMain;
-    QTimer tmrStatus;
-    QTimer tmrDependentFiles;
+    // The periodic timers, read by tests; each is started only while it has work.
+    const QTimer& fileWaitPoll() const { return tmrMain; }
+    const QTimer& runWatch() const { return tmrStatus; }
+    const QTimer& waitingLineRepeat() const { return tmrDependentFiles; }
 
 Q_SIGNALS:
     // The kernel reported a set wall clock (the user, time synchronisation); the tick has been
@@ -60,6 +60,9 @@ private:
     void armReminder(bool waitLogged);
     void watchFolders(const QStringList& folders);
 
+    QTimer tmrMain;           // the due test, every 400 ms while a task waits for its files
+    QTimer tmrStatus;         // the monitor, every 3 s while a run is in progress
+    QTimer tmrDependentFiles; // every minute while a task waits: each 20th call repeats its waiting line
     bool enabled_ = false;
     bool ticking_ = false;          // schedulerTick is on the stack (see mainTick)
     int reminderBase_ = 0;          // the reminder count at the enable

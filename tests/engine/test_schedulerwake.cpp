@@ -132,9 +132,9 @@ private Q_SLOTS:
         scheduler.enableTimers();
         QTest::qWait(100); // the first tick
         QVERIFY(scheduler.timersEnabled());
-        QVERIFY(!scheduler.tmrMain.isActive());
-        QVERIFY(!scheduler.tmrStatus.isActive());
-        QVERIFY(!scheduler.tmrDependentFiles.isActive());
+        QVERIFY(!scheduler.fileWaitPoll().isActive());
+        QVERIFY(!scheduler.runWatch().isActive());
+        QVERIFY(!scheduler.waitingLineRepeat().isActive());
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
         scheduler.disableTimers();
         QVERIFY(!scheduler.timersEnabled());
@@ -156,12 +156,12 @@ private Q_SLOTS:
         refreshTaskList(); // as a save does
         QTest::qWait(100);
         QCOMPARE(taskTable().state(2).processId, 0); // not before its minute
-        QVERIFY(!scheduler.tmrMain.isActive());
+        QVERIFY(!scheduler.fileWaitPoll().isActive());
         QTRY_VERIFY_WITH_TIMEOUT(taskTable().state(2).processId > 0, 30000);
         QVERIFY(clock.now() >= minute);
-        QVERIFY(scheduler.tmrStatus.isActive());
+        QVERIFY(scheduler.runWatch().isActive());
         QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Completed task 2")), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrStatus.isActive(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.runWatch().isActive(), 30000);
         QCOMPARE(taskTable().at(2, Field::startDate), datetext::shortDate(minute.date().addDays(1)));
         scheduler.disableTimers();
     }
@@ -301,13 +301,13 @@ private Q_SLOTS:
         Scheduler scheduler;
         scheduler.enableTimers();
         QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 30000);
-        QVERIFY(scheduler.tmrMain.isActive());
-        QCOMPARE(scheduler.tmrMain.interval(), 400);
+        QVERIFY(scheduler.fileWaitPoll().isActive());
+        QCOMPARE(scheduler.fileWaitPoll().interval(), 400);
         QVERIFY(fileWaits().folders.contains(folder.file(QStringLiteral("inbox"))));
         QVERIFY(logText(folder).contains(QStringLiteral("- Waiting to receive")));
         folder.write(QStringLiteral("inbox/data.csv"), "1,2\n");
         QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Began task 1")), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.fileWaitPoll().isActive(), 30000);
         scheduler.disableTimers();
         endChildren();
     }
@@ -380,12 +380,12 @@ private Q_SLOTS:
         Scheduler scheduler;
         scheduler.enableTimers();
         QTRY_COMPARE_WITH_TIMEOUT(taskTable().at(1, Field::status), statustext::waiting, 30000);
-        QVERIFY(!scheduler.tmrStatus.isActive());
+        QVERIFY(!scheduler.runWatch().isActive());
         QTRY_VERIFY_WITH_TIMEOUT(logText(folder).contains(QStringLiteral("- Terminated task 1")), 30000);
         QVERIFY(clock.now() >= minute);
         QCOMPARE(taskTable().at(1, Field::status), statustext::active);
-        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.tmrMain.isActive(), 30000);
-        QVERIFY(!scheduler.tmrDependentFiles.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.fileWaitPoll().isActive(), 30000);
+        QVERIFY(!scheduler.waitingLineRepeat().isActive());
         scheduler.disableTimers();
     }
 };

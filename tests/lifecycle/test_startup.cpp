@@ -152,9 +152,9 @@ private Q_SLOTS:
         QCOMPARE(log(folder).contains(QStringLiteral(" - Skedo was started by user.\r\n")), logged);
         QVERIFY(processFlags().formReady);
         QVERIFY(scheduler.timersEnabled());
-        QCOMPARE(scheduler.tmrMain.interval(), 400);
-        QCOMPARE(scheduler.tmrStatus.interval(), 3000);
-        QCOMPARE(scheduler.tmrDependentFiles.interval(), 60000);
+        QCOMPARE(scheduler.fileWaitPoll().interval(), 400);
+        QCOMPARE(scheduler.runWatch().interval(), 3000);
+        QCOMPARE(scheduler.waitingLineRepeat().interval(), 60000);
         scheduler.disableTimers();
     }
 
