@@ -2,6 +2,7 @@
 // across a shutdown, a retry series with doubling and its reset, the three overlap choices against a
 // task that outlives its interval, and the waits for AC power and the network against stand-ins of
 // the real services (python3-dbusmock's upower and networkmanager templates) on a private system bus.
+#include "ArmedDeadline.h"
 #include "FastClockRun.h"
 
 #include "engine/RunRecord.h"
@@ -64,38 +65,6 @@ QStringList withPolicies(QStringList fields, const QString& policies)
 {
     fields[Field::reserved14] = policies;
     return fields;
-}
-
-// The seconds left on the process's wall-clock deadline (a timerfd armed absolute and cancelled on
-// a set clock, as the kernel shows it in fdinfo); -1 while none is armed. Armed means the first
-// tick has run.
-qint64 armedDeadlineSeconds(qint64 pid)
-{
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        char target[64] = {};
-        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
-        if (::readlink(link.constData(), target, sizeof target - 1) <= 0 ||
-            qstrcmp(target, "anon_inode:[timerfd]") != 0)
-            continue;
-        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
-        if (!info.open(QIODevice::ReadOnly))
-            continue;
-        bool absoluteAndCancelled = false;
-        qint64 left = -1;
-        for (const QByteArray& line : info.readAll().split('\n')) {
-            if (line.startsWith("settime flags:"))
-                absoluteAndCancelled = line.mid(14).trimmed().toInt(nullptr, 8) == 3;
-            if (line.startsWith("it_value:")) {
-                const QList<QByteArray> parts = line.mid(9).replace('(', ' ').replace(')', ' ').split(',');
-                if (parts.value(0).trimmed().toLongLong() != 0 || parts.value(1).trimmed().toLongLong() != 0)
-                    left = parts.value(0).trimmed().toLongLong();
-            }
-        }
-        if (absoluteAndCancelled && left >= 0)
-            return left;
-    }
-    return -1;
 }
 
 // A whole minute a little ahead of the real clock, in the test's own zone.
@@ -359,7 +328,7 @@ private Q_SLOTS:
             QFile f(data.filePath(name));
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(armedDeadlineSeconds(skedo.processId()) > 3600, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(armedForFarStart(skedo.processId(), start), 30000);
 
         const QDateTime lastMissed = start.addDays(2);
         setOffset(lastMissed.toSecsSinceEpoch() + 5 - QDateTime::currentSecsSinceEpoch());

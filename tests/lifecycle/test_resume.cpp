@@ -1,6 +1,7 @@
 // The whole skedo program after a sleep: on a private system bus a stand-in logind
 // (python3-dbusmock's template) says PrepareForSleep(false) after the faked clock has moved past a
 // task's start, and the task starts at once.
+#include "ArmedDeadline.h"
 #include "FastClockRun.h"
 
 #include <QDBusConnection>
@@ -26,39 +27,6 @@ const QString kPython = QStringLiteral("/usr/bin/python3");
 bool dbusmockInstalled()
 {
     return QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) == 0;
-}
-
-// The seconds left on the process's wall-clock deadline (a timerfd armed absolute and cancelled on
-// a set clock, as the kernel shows it in fdinfo); -1 while none is armed.
-qint64 armedDeadlineSeconds(qint64 pid)
-{
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        char target[64] = {};
-        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
-        if (::readlink(link.constData(), target, sizeof target - 1) <= 0 ||
-            qstrcmp(target, "anon_inode:[timerfd]") != 0)
-            continue;
-        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
-        if (!info.open(QIODevice::ReadOnly))
-            continue;
-        bool absoluteAndCancelled = false;
-        qint64 left = -1;
-        for (const QByteArray& line : info.readAll().split('\n')) {
-            if (line.startsWith("settime flags:"))
-                absoluteAndCancelled = line.mid(14).trimmed().toInt(nullptr, 8) == 3;
-            if (line.startsWith("it_value:")) {
-                const QList<QByteArray> parts = line.mid(9).replace('(', ' ').replace(')', ' ').split(',');
-                const qint64 seconds = parts.value(0).trimmed().toLongLong();
-                const qint64 ns = parts.value(1).trimmed().toLongLong();
-                if (seconds != 0 || ns != 0)
-                    left = seconds;
-            }
-        }
-        if (absoluteAndCancelled && left >= 0)
-            return left;
-    }
-    return -1;
 }
 
 } // namespace
@@ -176,7 +144,7 @@ private Q_SLOTS:
         // Started up, and so listening (the match is set before start-up begins), and the first
         // tick has armed the kernel's deadline for the start, two hours of the real clock ahead.
         QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("- Skedo was started by user.")), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(armedDeadlineSeconds(skedo.processId()) > 3600, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(armedForFarStart(skedo.processId(), start), 20000);
 
         setOffset(start.toSecsSinceEpoch() + 5 - QDateTime::currentSecsSinceEpoch());
         QTest::qWait(1500);
