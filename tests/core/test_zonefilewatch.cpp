@@ -22,7 +22,15 @@ constexpr std::time_t kInstant = 1'780'000'000;
 constexpr long kKolkata = 19'800;
 constexpr long kTokyo = 32'400;
 
-enum class Change { RenameOverNewLink, RewriteInPlace, RemoveThenRecreate, RenameOverEqualLink, TouchOnly, FileBeside };
+enum class Change {
+    RenameOverNewLink,
+    RewriteInPlace,
+    NamedFileReplaced,
+    RemoveThenRecreate,
+    RenameOverEqualLink,
+    TouchOnly,
+    FileBeside
+};
 
 } // namespace
 
@@ -103,6 +111,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("reads");
         QTest::newRow("link renamed over it") << Change::RenameOverNewLink << kTokyo << 1;
         QTest::newRow("named file rewritten in place") << Change::RewriteInPlace << kTokyo << 1;
+        // As a zone data update installs the file the link names: written aside, renamed over it.
+        QTest::newRow("named file replaced by rename") << Change::NamedFileReplaced << kTokyo << 1;
         QTest::newRow("removed, then made again") << Change::RemoveThenRecreate << kTokyo << 1;
         QTest::newRow("equal link renamed over it") << Change::RenameOverEqualLink << kKolkata << 0;
         QTest::newRow("time stamp touched") << Change::TouchOnly << kKolkata << 0;
@@ -127,6 +137,9 @@ private Q_SLOTS:
             named.write(source.readAll());
             break;
         }
+        case Change::NamedFileReplaced:
+            QVERIFY(::rename(at(copyOf("Asia/Tokyo")).constData(), at(target).constData()) == 0);
+            break;
         case Change::RemoveThenRecreate: {
             QVERIFY(::unlink(zonePath().constData()) == 0);
             QTRY_VERIFY_WITH_TIMEOUT(localzone::watchCounts().notices > before.notices, 10000);
