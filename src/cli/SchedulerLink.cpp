@@ -1,5 +1,7 @@
 // The bus first, then the lock, again and again for a few seconds: a copy that holds the lock
-// may still be starting, and another command may hold it for the moment of its change.
+// may still be starting, and another command may hold it for the moment of its change. A command
+// takes the lock marked as a command's, so that a copy starting meanwhile waits for it to end
+// rather than taking it for a running copy.
 #include "cli/SchedulerLink.h"
 
 #include "bus/BusNames.h"
@@ -27,6 +29,21 @@ struct SchedulerLinkText {
 // How long a held lock may go without an answer on the bus before the command gives up.
 constexpr auto kAnswerWait = std::chrono::seconds(10);
 constexpr int kCallTimeoutMs = 30000;
+
+// For tests only: while the file that SKEDO_TEST_HOLD_LOCK_WHILE names exists, a command that has
+// taken the lock holds it before changing anything, so that a test can start a copy during a
+// command's hold. Bounded, so that a file left behind cannot keep a command from ending.
+constexpr auto kTestHoldAtMost = std::chrono::seconds(60);
+
+void holdLockForTest()
+{
+    const QString whileExists = qEnvironmentVariable("SKEDO_TEST_HOLD_LOCK_WHILE");
+    if (whileExists.isEmpty())
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + kTestHoldAtMost;
+    while (QFileInfo::exists(whileExists) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 QString canonical(const QString& folder)
 {
@@ -65,9 +82,11 @@ Reach reachTasks(bool schedulerOnly)
         if (schedulerAnswers())
             return Reach::Scheduler;
         resetInstanceLock();
-        if (!anotherCopyRunning()) {
-            if (!schedulerOnly)
+        if (!anotherCopyRunning(LockTaker::Command)) {
+            if (!schedulerOnly) {
+                holdLockForTest();
                 return Reach::File;
+            }
             releaseInstanceLock();
             refuse(SchedulerLinkText::tr("Skedo is not running"));
             return Reach::Refused;

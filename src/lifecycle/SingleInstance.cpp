@@ -1,5 +1,6 @@
 // A QLockFile in the data folder: it is taken atomically, and a lock left by a copy that crashed
-// is recognised by its dead process and taken over.
+// is recognised by its dead process and taken over. A terminal command's hold is told from a
+// running copy's by a second file beside it, flock'd by the command for the whole of its hold.
 #include "lifecycle/SingleInstance.h"
 
 #include "core/DataFolder.h"
@@ -8,6 +9,7 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
@@ -19,9 +21,65 @@
 namespace skedo {
 namespace {
 
-std::unique_ptr<QLockFile>& lock()
+// skedo.lock's own format stays as every copy wrote it, so that a copy already running still
+// reads as one; the command's mark lives in a file of its own, which is never removed (removing a
+// file others may be about to flock would let two holders each lock a different file).
+constexpr QLatin1String kCommandMarkName("skedo-command.lock");
+
+// How often a start looks whether a command has let go of its mark.
+constexpr std::chrono::milliseconds kMarkLookEvery{10};
+
+// An flock on the command mark file.
+class CommandMark {
+public:
+    enum class Take { Taken, Busy, Failed };
+
+    // Only a command makes the file, before it takes the lock; a start that finds none knows that
+    // no command holds the lock, and leaves the folder as it was.
+    enum class Open { MakingIt, IfThere };
+
+    CommandMark(const QString& path, Open open)
+        // O_NONBLOCK: a FIFO planted under the name cannot hold the open up; O_NOFOLLOW: nor a link
+        // lead the lock elsewhere. Either leaves no mark, and the lock is then judged as before.
+        : fd_(::open(QFile::encodeName(path).constData(),
+                     O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (open == Open::MakingIt ? O_CREAT : 0), 0600))
+    {}
+    ~CommandMark()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    CommandMark(const CommandMark&) = delete;
+    CommandMark& operator=(const CommandMark&) = delete;
+
+    bool usable() const { return fd_ >= 0; }
+    Take tryTake() const
+    {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return Take::Taken;
+        return errno == EWOULDBLOCK ? Take::Busy : Take::Failed;
+    }
+
+private:
+    int fd_;
+};
+
+// What this process holds. The mark (a command's only) is declared first so that it goes after
+// the lock: while a command's skedo.lock exists, its mark is held.
+struct HeldLock {
+    std::unique_ptr<CommandMark> mark;
+    std::unique_ptr<QLockFile> file;
+
+    void release()
+    {
+        file.reset();
+        mark.reset();
+    }
+};
+
+HeldLock& lock()
 {
-    static std::unique_ptr<QLockFile> held;
+    static HeldLock held;
     return held;
 }
 
@@ -72,9 +130,45 @@ bool unreadableAndDead(QLockFile& file, const QString& path)
     return !heldOrBeingWritten(file, path);
 }
 
+// The lock, or a stale one taken over.
+bool take(QLockFile& file, const QString& path)
+{
+    if (file.tryLock(0))
+        return true;
+    return file.error() == QLockFile::LockFailedError && unreadableAndDead(file, path) && file.removeStaleLockFile() &&
+           file.tryLock(0);
+}
+
+// A start that found the lock held takes the command mark, waiting while a command holds it. Once
+// the start holds the mark no command holds skedo.lock, so whoever still holds it is a running
+// copy. Null when the folder gives no mark, or when a command still holds it after
+// kCommandHoldWait. The wait is made in start-up's command-line steps, before any event loop
+// runs, with nothing else on the thread to hold up: a plain, bounded sleep, as before.
+std::unique_ptr<CommandMark> waitForCommandsToLetGo()
+{
+    auto mark = std::make_unique<CommandMark>(dataFilePath(kCommandMarkName), CommandMark::Open::IfThere);
+    if (!mark->usable())
+        return nullptr;
+    const auto giveUp = std::chrono::steady_clock::now() + kCommandHoldWait;
+    for (;;) {
+        switch (mark->tryTake()) {
+        case CommandMark::Take::Taken:
+            return mark;
+        case CommandMark::Take::Failed:
+            return nullptr;
+        case CommandMark::Take::Busy:
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return nullptr;
+        Q_ASSERT(QThread::currentThread()->loopLevel() == 0);
+        std::this_thread::sleep_for(kMarkLookEvery);
+    }
+}
+
 } // namespace
 
-bool anotherCopyRunning()
+bool anotherCopyRunning(LockTaker taker)
 {
     if (answer())
         return *answer();
@@ -82,15 +176,33 @@ bool anotherCopyRunning()
     auto file = std::make_unique<QLockFile>(path);
     // Only a dead holder makes the lock stale; a scheduler that has run for days still holds it.
     file->setStaleLockTime(0);
-    bool taken = file->tryLock(0);
-    if (!taken && file->error() == QLockFile::LockFailedError && unreadableAndDead(*file, path) &&
-        file->removeStaleLockFile())
-        taken = file->tryLock(0);
+    std::unique_ptr<CommandMark> mark;
+    bool taken = false;
+    if (taker == LockTaker::Command) {
+        // The mark first, so that the lock is never held unmarked. Another command's mark means
+        // it holds the lock or is about to: held elsewhere, to be asked again.
+        mark = std::make_unique<CommandMark>(dataFilePath(kCommandMarkName), CommandMark::Open::MakingIt);
+        if (mark->usable() && mark->tryTake() == CommandMark::Take::Busy) {
+            answer() = true;
+            return true;
+        }
+        taken = take(*file, path);
+    } else {
+        taken = take(*file, path);
+        // A command's hold ends within moments; a copy's lasts. Only the start's own mark, given
+        // up again at once, tells them apart; a command's lock given up meanwhile is then taken.
+        if (!taken && file->error() == QLockFile::LockFailedError) {
+            if (const std::unique_ptr<CommandMark> own = waitForCommandsToLetGo())
+                taken = take(*file, path);
+        }
+    }
     // Only a lock that someone holds means another copy; a folder where no lock can be made
     // (read-only, full) cannot tell, and this copy goes on as the scheduler.
     const bool heldElsewhere = !taken && file->error() == QLockFile::LockFailedError;
-    if (taken)
-        lock() = std::move(file);
+    if (taken) {
+        lock().mark = std::move(mark);
+        lock().file = std::move(file);
+    }
     answer() = heldElsewhere;
     return heldElsewhere;
 }
@@ -102,12 +214,12 @@ bool startedBesideAnotherCopy()
 
 void releaseInstanceLock()
 {
-    lock().reset();
+    lock().release();
 }
 
 void resetInstanceLock()
 {
-    lock().reset();
+    lock().release();
     answer().reset();
 }
 
