@@ -217,6 +217,9 @@ int main(int argc, char* argv[])
         qputenv("SKEDO_BIN_DIR", QFile::encodeName(QDir(programs).absolutePath()));
     // The rounds of each size: argument 1 (default 5).
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    // Only one mode (bare, hidden or shown): argument 2, so that a profile holds that mode alone.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const auto wanted = [&](const char* mode) { return only.isEmpty() || only == mode; };
     bench::PrivateFolder folder;
     datetext::setLocale(QLocale(QStringLiteral("en_US")));
     writeDefaultTaskFile();
@@ -225,16 +228,19 @@ int main(int argc, char* argv[])
     setClock(&clock);
     processFlags().formReady = true;
 
-    runMode("bare", clock, rounds);
+    if (wanted("bare"))
+        runMode("bare", clock, rounds);
 
     auto window = std::make_unique<frmMain>();
     window->resize(1100, 760);
     window->editor()->refillTaskChoosers();
     QCoreApplication::processEvents();
-    runMode("hidden", clock, rounds);
+    if (wanted("hidden"))
+        runMode("hidden", clock, rounds);
     window->show();
     QCoreApplication::processEvents();
-    runMode("shown", clock, rounds);
+    if (wanted("shown"))
+        runMode("shown", clock, rounds);
     window.reset();
     setClock(nullptr);
     std::printf("targets: last start of 500 <= 1.1 x the spawn limit, shown and hidden; CPU per launch <= 0.3 ms\n");

@@ -216,7 +216,8 @@ void frmMain::showBusyPointer(bool busy)
         else
             w->unsetCursor();
     }
-    update();
+    // The pointer is the display's, not drawn by the window: a repaint here would draw the whole
+    // window twice around every burst for nothing.
 }
 
 void frmMain::showPaneText(const QString& text)
