@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include <array>
@@ -206,27 +205,24 @@ void retryStart(int row)
     attemptStart(row, std::move(p));
 }
 
-// One attempt of the start; a failed one waits on the row for its retry, up to four retries.
+// One attempt of the start; a failed one waits on the row for its retry, up to four retries. The
+// wait is a timer of the row's own: the attempt returns to the event loop at once, so that the
+// tick, the monitor and the user's commands run on meanwhile and no handler runs inside another.
 void attemptStart(int row, PendingStart p)
 {
-    for (;;) {
-        bool nicenessRefused = false;
-        const pid_t pid =
-            startWithPriority(p.commandLine, p.workingFolder, p.code, &nicenessRefused, p.recorded.output.fd);
-        if (pid > 0) {
-            reportStarted(row, p, pid, nicenessRefused);
-            return;
-        }
-        if (p.retriesDone == kRetries) {
-            reportGivenUp(row, p);
-            return;
-        }
-        ++p.retriesDone;
-        if (QCoreApplication::instance())
-            break;
-        // Without an event loop there is nothing else to run meanwhile.
-        QThread::msleep(static_cast<unsigned long>(retryWaitMs));
+    bool nicenessRefused = false;
+    const pid_t pid = startWithPriority(p.commandLine, p.workingFolder, p.code, &nicenessRefused, p.recorded.output.fd);
+    if (pid > 0) {
+        reportStarted(row, p, pid, nicenessRefused);
+        return;
     }
+    // Without an event loop no timer could bring a retry: the start is given up at once rather
+    // than left "Starting" for good.
+    if (p.retriesDone == kRetries || !QCoreApplication::instance()) {
+        reportGivenUp(row, p);
+        return;
+    }
+    ++p.retriesDone;
     p.wait = std::make_unique<QTimer>();
     p.wait->setSingleShot(true);
     p.wait->setTimerType(Qt::PreciseTimer);
@@ -240,6 +236,21 @@ void attemptStart(int row, PendingStart p)
 bool isLaunching(int row)
 {
     return row >= 1 && row <= kMaxTasks && pendingStarts()[static_cast<size_t>(row)].has_value();
+}
+
+void abandonPendingStarts()
+{
+    for (std::optional<PendingStart>& slot : pendingStarts()) {
+        if (!slot)
+            continue;
+        PendingStart p = std::move(*slot);
+        slot.reset();
+        p.wait->stop();
+        // The row keeps its next start: the occurrence never ran, so the next copy of the program
+        // finds it due. The record says the start did not come about.
+        recordFailedStart(p.recorded);
+        emit hooks().setBusyCursor(false);
+    }
 }
 
 void setLaunchRetryWaitMs(int ms)

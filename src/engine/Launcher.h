@@ -14,6 +14,10 @@ void launchTask(const QString& numberText, QString& commandLine);
 // Whether the row's local start is between its attempts: the first one failed and a retry waits.
 bool isLaunching(int row);
 
+// Drops every start waiting for its retry, timers stopped, so that nothing starts once the program
+// has begun to end; each is recorded as a start that did not come about.
+void abandonPendingStarts();
+
 // The priority code of the priority field (TaskPriority): "h" 4, "l" 1, anything else 2.
 int priorityCode(const QString& priorityField);
 // The niceness of a priority code: 4 gives -10, 1 gives 10, else 0.

@@ -477,6 +477,51 @@ private Q_SLOTS:
         stopRow(2);
     }
 
+    // A program that is there by the time of a retry starts then: one start line, no failure line,
+    // and the occurrence moves on as after a start at the first attempt.
+    void retryStartsAProgramThatAppeared()
+    {
+        TestFolder folder;
+        const QString program = folder.file(QStringLiteral("late.sh"));
+        putTask(1, program, QDateTime(today, QTime(10, 0)));
+        launchRow(1);
+        QVERIFY(isLaunching(1));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::starting);
+        writeScript(program, "sleep 30");
+        QVERIFY(waitLaunchEnd(1));
+        QVERIFY(taskTable().state(1).processId > 0);
+        QCOMPARE(taskTable().at(1, Field::status), statustext::running);
+        const QString log = logText(folder);
+        QCOMPARE(log.count(QStringLiteral("- Began task 1 ") + program + QLatin1Char('.')), 1);
+        QVERIFY(!log.contains(QStringLiteral("did not execute")));
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(today.addDays(1)));
+        stopRow(1);
+    }
+
+    // The tick is not held up by a start waiting for its retry: a task that comes due meanwhile
+    // starts at the next tick, and the waiting row is neither started again nor given up early.
+    void ticksGoOnDuringARetryWait()
+    {
+        TestFolder folder;
+        putTask(1, folder.file(QStringLiteral("missing-program")), QDateTime(today, QTime(10, 0)));
+        putTask(2, QStringLiteral("/bin/sleep 30"), QDateTime(today, QTime(10, 1)));
+        schedulerTick();
+        QVERIFY(isLaunching(1));
+        QCOMPARE(taskTable().at(2, Field::status), statustext::active);
+        clock.set(QDateTime(today, QTime(10, 1)));
+        schedulerTick();
+        QVERIFY(isLaunching(1));
+        QCOMPARE(taskTable().at(2, Field::status), statustext::running);
+        QVERIFY(taskTable().state(2).processId > 0);
+        QVERIFY(waitLaunchEnd(1));
+        const QString log = logText(folder);
+        QVERIFY(log.indexOf(QStringLiteral("- Began task 2")) < log.indexOf(QStringLiteral("- Task 1 ")));
+        QCOMPARE(log.count(QStringLiteral(" did not execute.")), 1);
+        QVERIFY(!log.contains(QStringLiteral("- Began task 1")));
+        QCOMPARE(taskTable().at(1, Field::status), statustext::active);
+        stopRow(2);
+    }
+
     // A row that no longer holds the launch when its retry comes (stopped, or another task put in
     // its place) is not started and gets no failure line.
     void retryOfARowThatMovedOnIsDropped_data()

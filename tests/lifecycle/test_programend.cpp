@@ -1,9 +1,15 @@
 // The end of the program with mail still on its way: the wait is a bounded state of the event
 // loop, and every message that could not be sent has its failure line before the loop ends.
+#include "../engine/EngineFixture.h"
 #include "../notify/SmtpTestServer.h"
 #include "TestFolder.h"
 
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "engine/Launcher.h"
+#include "engine/RunHistory.h"
 #include "lifecycle/ProgramEnd.h"
+#include "notify/ActivityLog.h"
 #include "notify/Email.h"
 #include "notify/SmtpTransport.h"
 
@@ -35,7 +41,51 @@ class ProgramEndTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { isolateSettings(); }
+    void initTestCase()
+    {
+        isolateSettings();
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+
+    // A start waiting for its retry when the end begins is dropped: its program, there by the time
+    // the retry would come, is never started, not even while the loop still runs after the end.
+    void endDropsAStartWaitingForItsRetry()
+    {
+        TestFolder folder;
+        const QDateTime due(QDate(2026, 12, 24), QTime(10, 0));
+        FixedClock clock(due);
+        setClock(&clock);
+        const int shortened = launchRetryWaitMs();
+        setLaunchRetryWaitMs(50);
+        const QString program = folder.file(QStringLiteral("appears-later.sh"));
+        const QString ran = folder.file(QStringLiteral("ran.txt"));
+        putTask(1, program, due);
+        QString commandLine = program;
+        launchTask(QStringLiteral("1"), commandLine);
+        QVERIFY(isLaunching(1));
+        writeScript(program, "echo ran > '" + QFile::encodeName(ran) + "'");
+
+        QTimer::singleShot(0, [] { endProgramAfterMail(); });
+        const std::unique_ptr<QTimer> guard = failAfter(60'000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!isLaunching(1));
+        // Far longer than the four retries would have taken.
+        QTest::qWait(10 * launchRetryWaitMs());
+        setLaunchRetryWaitMs(shortened);
+        setClock(nullptr);
+
+        QVERIFY(!QFile::exists(ran));
+        QCOMPARE(taskTable().state(1).processId, 0);
+        const QString log = logText(folder);
+        QVERIFY2(!log.contains(QStringLiteral("Began task")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("did not execute")), qPrintable(log));
+        // The occurrence never ran: the next copy of the program finds it still due.
+        QCOMPARE(taskTable().at(1, Field::startDate), datetext::shortDate(due.date()));
+        flushRunHistory();
+        const QList<RunRecord> runs = recentRuns(1, program, 5);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().outcome, RunOutcome::FailedToStart);
+    }
 
     // Nothing on its way: the loop ends in the next pass, as before there was any outbox.
     void endsAtOnceWithoutMail()
