@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "core/DateText.h"
+#include "core/HeldMoment.h"
 #include "core/WindowHooks.h"
 #include "engine/ChildProcesses.h"
 #include "engine/NextRun.h"
@@ -125,7 +126,7 @@ bool dueBySchedule(int row)
     // On the time line, as the tick tests it: in an hour the clock repeats, the time of day alone
     // would call a start due an hour early or not yet due an hour late.
     const std::optional<qint64> start = startInstantOf(row);
-    return start && moment.toMSecsSinceEpoch() >= *start;
+    return start && nowMsecs() >= *start;
 }
 
 // A run asked for outside the schedule leaves the next start as it was, and so does a task that
@@ -191,6 +192,7 @@ void retryStart(int row)
     std::optional<PendingStart>& slot = pendingStarts()[static_cast<size_t>(row)];
     if (!slot)
         return;
+    const HeldMoment moment; // one reading of the clock for the whole attempt
     PendingStart p = std::move(*slot);
     slot.reset();
     p.wait.release()->deleteLater(); // its own timeout is what runs here
@@ -290,6 +292,8 @@ void launchTask(const QString& numberText, QString& commandLine)
     // files keeps "Waiting" through them, so its status alone does not tell).
     if (row < 1 || row > kMaxTasks || isLaunching(row))
         return;
+    // Its due test, its record, its start line and its next start all read the clock here.
+    const HeldMoment moment;
     TaskTable& t = taskTable();
 
     // The program runs in its own folder; the scheduler's own folder is left alone, since a

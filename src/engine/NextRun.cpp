@@ -151,7 +151,7 @@ void advanceTask(int row)
     rememberStart(t, row, rule, at);
 
     if (processFlags().formReady)
-        saveTaskFile();
+        saveTaskRow(row);
 }
 
 bool isScheduledDay(int row)

@@ -232,7 +232,7 @@ RowOutcome handleDueRow(int row, const DueRow& due)
         if (present == names.size()) {
             beforePolicyLaunch(row, due.dueByStart);
             launchTask(numberText, commandLine);
-            saveTaskFile();
+            saveTaskRow(row);
         } else if (!t.state(row).waitLogged) {
             reportEvent(waitingLine(row));
             t.state(row).waitLogged = true;

@@ -8,20 +8,20 @@
 #include "core/WindowHooks.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace skedo {
 namespace {
 
-// The pane's list, emptied after its 26th line, and the lines last drawn (oldest first), which
-// stay shown until the next line comes.
+// The lines last drawn (oldest first). The pane's list is emptied after its 26th line, yet those
+// lines stay shown until the next line comes: that line then starts the list anew.
 struct Pane {
-    QStringList lines;
     QStringList drawn;
+    bool startAnew = false;
 };
 
 Pane& pane()
@@ -30,19 +30,25 @@ Pane& pane()
     return instance;
 }
 
-// The date and time text changes once a second: a burst of lines formats it once.
+// The date and time text changes once a second: a burst of lines formats it once. It is made of
+// the local date and the local time to the second alone, so those are its key; the instant would
+// cost a conversion from local time at every line.
 QString datedLine(const QString& message)
 {
     struct Stamp {
-        qint64 second = 0;
+        qint64 day = 0;
+        int second = -1;
         quint64 forms = 0;
         QString text;
     };
     static Stamp stamp;
     const QDateTime moment = now();
-    const qint64 second = moment.toMSecsSinceEpoch() / 1000;
-    if (second != stamp.second || stamp.forms != datetext::formsGeneration() || stamp.text.isEmpty()) {
+    const qint64 day = moment.date().toJulianDay();
+    const int second = moment.time().msecsSinceStartOfDay() / 1000;
+    if (day != stamp.day || second != stamp.second || stamp.forms != datetext::formsGeneration() ||
+        stamp.text.isEmpty()) {
         stamp.text = datetext::defaultText(moment);
+        stamp.day = day;
         stamp.second = second;
         stamp.forms = datetext::formsGeneration();
     }
@@ -89,38 +95,64 @@ QString oldLogFilePath()
     return dataFilePath(QStringLiteral("sktab-old.log"));
 }
 
-void writeLog(const QString& message)
+namespace {
+
+// Whether the log is over the archive limit. One lstat: a link planted at the log's name is
+// neither written through nor copied into the archive.
+bool logOverLimit(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISLNK(info.st_mode))
+        return false;
+    return info.st_size > kLogArchiveLimit;
+}
+
+void writeDatedLog(const QString& dated)
 {
     const QString path = logFilePath();
-    const QFileInfo info(path);
-    // A link planted at the log's name is neither written through nor copied into the archive.
-    if (info.exists() && !info.isSymLink() && info.size() > kLogArchiveLimit) {
+    if (logOverLimit(path)) {
         QFile::remove(oldLogFilePath());
         // When the copy fails the active log is kept: losing the history is worse than a big log.
         if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path))
             writeLog(QStringLiteral("*** Archived sktab.log to sktab-old.log ***"));
     }
-    appendLine(path, (datedLine(message) + QStringLiteral("\r\n")).toUtf8());
+    appendLine(path, (dated + QStringLiteral("\r\n")).toUtf8());
 }
 
-void showMessage(const QString& message)
+void showDatedMessage(const QString& line)
 {
     Pane& p = pane();
-    const QString line = datedLine(message);
-    p.lines.append(line);
-    p.drawn = p.lines;
+    if (p.startAnew) {
+        p.drawn.clear();
+        p.startAnew = false;
+    }
+    p.drawn.append(line);
     if (hooks().heard(&WindowHooks::paneLineAdded))
         emit hooks().paneLineAdded(line, p.drawn.size() == 1);
     else
         emit hooks().showPaneText(paneText());
-    if (p.lines.size() > 25)
-        p.lines.clear();
+    if (p.drawn.size() > 25)
+        p.startAnew = true;
+}
+
+} // namespace
+
+void writeLog(const QString& message)
+{
+    writeDatedLog(datedLine(message));
+}
+
+void showMessage(const QString& message)
+{
+    showDatedMessage(datedLine(message));
 }
 
 void reportEvent(const QString& message)
 {
-    showMessage(message);
-    writeLog(message);
+    // The pane and the log carry the same stamp, formatted once.
+    const QString dated = datedLine(message);
+    showDatedMessage(dated);
+    writeDatedLog(dated);
 }
 
 QString paneText()

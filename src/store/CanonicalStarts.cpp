@@ -53,35 +53,49 @@ bool sameAsMark(const QString& text, const QString& mark)
 
 } // namespace
 
+namespace {
+
+void canonicaliseRow(TaskTable& table, int r, quint64 generation)
+{
+    CanonicalMark& mark = marks()[static_cast<size_t>(r)];
+    if (mark.generation != generation || mark.clock24 != table.clock24) {
+        mark = CanonicalMark{};
+        mark.generation = generation;
+        mark.clock24 = table.clock24;
+    }
+    QString& date = table.at(r, Field::startDate);
+    if (!sameAsMark(date, mark.date)) {
+        date = canonicalDate(date);
+        // Only a text seen to come back unchanged is taken as canonical from now on.
+        if (canonicalDate(date) == date)
+            mark.date = date;
+        else
+            mark.date = QString();
+    }
+    QString& time = table.at(r, Field::startTime);
+    if (!sameAsMark(time, mark.time)) {
+        time = canonicalTime(time, table.clock24);
+        if (canonicalTime(time, table.clock24) == time)
+            mark.time = time;
+        else
+            mark.time = QString();
+    }
+}
+
+} // namespace
+
 void canonicaliseStarts(TaskTable& table)
 {
     const quint64 generation = datetext::formsGeneration();
     const int last = qBound(0, table.taskCount, kMaxTasks);
-    for (int r = 1; r <= last; ++r) {
-        CanonicalMark& mark = marks()[static_cast<size_t>(r)];
-        if (mark.generation != generation || mark.clock24 != table.clock24) {
-            mark = CanonicalMark{};
-            mark.generation = generation;
-            mark.clock24 = table.clock24;
-        }
-        QString& date = table.at(r, Field::startDate);
-        if (!sameAsMark(date, mark.date)) {
-            date = canonicalDate(date);
-            // Only a text seen to come back unchanged is taken as canonical from now on.
-            if (canonicalDate(date) == date)
-                mark.date = date;
-            else
-                mark.date = QString();
-        }
-        QString& time = table.at(r, Field::startTime);
-        if (!sameAsMark(time, mark.time)) {
-            time = canonicalTime(time, table.clock24);
-            if (canonicalTime(time, table.clock24) == time)
-                mark.time = time;
-            else
-                mark.time = QString();
-        }
-    }
+    for (int r = 1; r <= last; ++r)
+        canonicaliseRow(table, r, generation);
+}
+
+void canonicaliseStartsOfRow(TaskTable& table, int row)
+{
+    if (row >= 1 && row <= qBound(0, table.taskCount, kMaxTasks))
+        canonicaliseRow(table, row, datetext::formsGeneration());
 }
 
 } // namespace skedo

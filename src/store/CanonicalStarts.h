@@ -11,4 +11,7 @@ namespace skedo {
 // a refresh after one change costs a comparison per row; the result is the same as reading all.
 void canonicaliseStarts(TaskTable& table);
 
+// The same for one task row alone; nothing for a row outside 1 to taskCount.
+void canonicaliseStartsOfRow(TaskTable& table, int row);
+
 } // namespace skedo

@@ -349,6 +349,8 @@ namespace {
 int batchDepth = 0;
 int batchLoopLevel = -1;
 bool savePending = false;
+// A refresh inside a batch asked for the start texts' canonical forms, which wait for its end.
+bool canonicalFormsPending = false;
 
 int currentLoopLevel()
 {
@@ -362,6 +364,14 @@ bool deferringSaves()
     return batchDepth > 0 && currentLoopLevel() == batchLoopLevel;
 }
 
+void settleCanonicalForms()
+{
+    if (!canonicalFormsPending)
+        return;
+    canonicalFormsPending = false;
+    canonicaliseStarts(taskTable());
+}
+
 // A program that ends without unwinding (std::exit) still writes what a batch held back.
 void writePendingSaveAtExit()
 {
@@ -371,6 +381,7 @@ void writePendingSaveAtExit()
 bool writeTaskFileNow()
 {
     savePending = false; // whatever was held back is in this write
+    settleCanonicalForms();
     const QString dat = taskFilePath();
     TaskTable& table = taskTable();
     cutLongFields(table);
@@ -402,17 +413,45 @@ bool lastTaskFileSaveFailed()
     return !reportedSaveFailure.isEmpty();
 }
 
+namespace {
+
+// Written once at the end of the handler.
+void holdSaveBack()
+{
+    static const bool atExitRegistered = std::atexit(writePendingSaveAtExit) == 0;
+    Q_UNUSED(atExitRegistered);
+    savePending = true;
+}
+
+void announceTableChange()
+{
+    emit hooks().redrawTaskGrid();
+    notifyTableChanged();
+}
+
+} // namespace
+
 bool saveTaskFile()
 {
     if (deferringSaves()) {
-        // Written once at the end of the handler; the table and the grid are as after a save now.
-        static const bool atExitRegistered = std::atexit(writePendingSaveAtExit) == 0;
-        Q_UNUSED(atExitRegistered);
-        savePending = true;
-        refreshTaskList();
+        holdSaveBack();
+        // The table and the grid are as after a save now.
+        canonicalFormsPending = false;
+        canonicaliseStarts(taskTable());
+        announceTableChange();
         return true;
     }
     return writeTaskFileNow();
+}
+
+bool saveTaskRow(int row)
+{
+    if (!deferringSaves())
+        return saveTaskFile();
+    holdSaveBack();
+    canonicaliseStartsOfRow(taskTable(), row);
+    announceTableChange();
+    return true;
 }
 
 SaveBatch::SaveBatch() : outerLoopLevel_(batchLoopLevel)
@@ -426,6 +465,7 @@ SaveBatch::~SaveBatch()
     --batchDepth;
     batchLoopLevel = outerLoopLevel_;
     try {
+        settleCanonicalForms();
         writePendingSave();
     } catch (...) {
         // A handler never stops the program; the next save writes the table again.
@@ -446,9 +486,14 @@ void writeDefaultTaskFile()
 
 void refreshTaskList()
 {
-    canonicaliseStarts(taskTable());
-    emit hooks().redrawTaskGrid();
-    notifyTableChanged();
+    // A scheduler pass refreshes several times per launch, 2,000 times in a burst of 500, while its
+    // own writes are canonical already: the forms are settled once at its end (or before a write),
+    // and the grid draws in a later pass of the event loop anyway.
+    if (deferringSaves())
+        canonicalFormsPending = true;
+    else
+        canonicaliseStarts(taskTable());
+    announceTableChange();
 }
 
 void resetInvalidFileCount()

@@ -26,6 +26,12 @@ bool saveTaskFile();
 // (adding, removing, enabling a task) is asked afterwards whether its change reached the file.
 bool lastTaskFileSaveFailed();
 
+// saveTaskFile after a change the engine made to one row, its start texts written in their
+// canonical forms. Within a batch only that row's start texts are read again, not every row's, so
+// that a tick launching 500 tasks does not read 500 rows at each launch; the rest are settled once
+// when the batch ends. Outside a batch it is saveTaskFile.
+bool saveTaskRow(int row);
+
 // The saves asked for while a batch lives (one pass of a timer handler: a tick launching many tasks)
 // are written once, when the batch ends, with the same backup copy and durability; the table is
 // refreshed at each of them as after a save. Only the batch's own call chain is held back: a save
@@ -53,6 +59,8 @@ void writeDefaultTaskFile();
 bool recoverInvalidTaskFile();
 
 // Rewrites startDate and startTime of every task row in their canonical forms, then redraws the grid.
+// Within a batch the forms are settled once, at its end or at its next saveTaskFile, since a pass
+// of the scheduler refreshes several times per launch and writes canonical texts itself.
 void refreshTaskList();
 
 // The count of invalid files met since the program started and the save failure last reported

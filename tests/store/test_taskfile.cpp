@@ -786,6 +786,34 @@ private Q_SLOTS:
         QObject::disconnect(&hooks(), &WindowHooks::redrawTaskGrid, nullptr, nullptr);
     }
 
+    // Within a batch a refresh leaves the start texts' forms to its end, and a row's own save puts
+    // only that row in form; whatever the batch writes, and the table after it, are in canonical
+    // form all the same.
+    void formsOfABatchAreSettledBeforeItsWrite()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("sktab.dat"), validFile(3));
+        QVERIFY(loadTaskFile());
+        TaskTable& t = taskTable();
+        {
+            const SaveBatch batch;
+            t.at(2, Field::startTime) = QStringLiteral("3:00:00 PM");
+            refreshTaskList();
+            t.at(1, Field::startTime) = QStringLiteral("4:00:00 PM");
+            QVERIFY(saveTaskRow(1));
+            QCOMPARE(t.at(1, Field::startTime), QStringLiteral("04:00 PM"));
+        }
+        QCOMPARE(t.at(2, Field::startTime), QStringLiteral("03:00 PM"));
+        const QByteArray saved = folder.read(QStringLiteral("sktab.dat"));
+        QCOMPARE(saved, composeTaskFile(t));
+        QVERIFY(saved.contains("-!-03:00 PM-!-"));
+        QVERIFY(saved.contains("-!-04:00 PM-!-"));
+        // Outside a batch a refresh puts every row in form at once.
+        t.at(3, Field::startTime) = QStringLiteral("5:00:00 PM");
+        refreshTaskList();
+        QCOMPARE(t.at(3, Field::startTime), QStringLiteral("05:00 PM"));
+    }
+
     // Each recovery path: what the folder holds, the answers given, the boxes shown, the outcome, and
     // the files kept before the recovery replaced them (a box that names a kept file ends with it).
     void recovery_data()
