@@ -24,17 +24,6 @@ using namespace skedo;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString tomorrowAt(const char* time)
-{
-    return QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
-}
-
 // "Interface.Member(direction type, ...)" for every method and signal of an introspection text.
 QStringList members(const QString& xml)
 {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDate>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -19,6 +21,18 @@ struct Run {
     QByteArray out;
     QByteArray err;
 };
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A start the commands accept: tomorrow at the given time, in the form they read.
+inline QString tomorrowAt(const char* time)
+{
+    return QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
 
 inline QString skedoProgram()
 {

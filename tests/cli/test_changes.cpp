@@ -19,12 +19,6 @@ using namespace skedo;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 std::vector<TaskRow> tasksIn(const QString& folder)
 {
     std::vector<TaskRow> rows;
@@ -32,11 +26,6 @@ std::vector<TaskRow> tasksIn(const QString& folder)
     if (parsed)
         rows.assign(parsed->begin() + 1, parsed->end());
     return rows;
-}
-
-QString tomorrowAt(const char* time)
-{
-    return QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
 }
 
 } // namespace

@@ -25,17 +25,6 @@ using namespace skedo;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString tomorrowAt(const char* time)
-{
-    return QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
-}
-
 // Whether some process holds an flock on the file (a shared lock is refused only then).
 bool flockedByAnyone(const QString& path)
 {
