@@ -60,9 +60,14 @@ Spawned spawnInOwnGroup(const SpawnRequest& request)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // /dev/null only where no descriptor of the caller's takes the place: each open is the child's
+    // work, done while the caller waits for it.
     if (request.nullStandardStreams) {
-        for (int fd : {0, 1, 2})
-            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+        if (request.inputFd < 0)
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (request.outputFd < 0)
+            for (int fd : {STDOUT_FILENO, STDERR_FILENO})
+                posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
     }
     if (request.outputFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, request.outputFd, STDOUT_FILENO);
