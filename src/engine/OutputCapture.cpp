@@ -8,14 +8,17 @@
 #include "store/DurableFile.h"
 #include "store/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -91,6 +94,44 @@ void handToKeeper(RunOutputFile& file)
     file.keeper = keeper;
 }
 
+// "<number>-yyyyMMdd-HHmmss.zzz" of the start's local time: one conversion to local time, where
+// a format string converts again for every field.
+QString outputStamp(int taskNumber, const QDateTime& start)
+{
+    const QDate day = start.date();
+    const QTime time = start.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "-%04d%02d%02d-%02d%02d%02d.%03d", day.year(), day.month(),
+                                day.day(), time.hour(), time.minute(), time.second(), time.msec());
+    return QString::number(taskNumber) + QLatin1String(text, n);
+}
+
+// The name of a second run in the same millisecond carries a count.
+QString outputName(const QString& stamp, int attempt)
+{
+    return attempt == 0 ? stamp + QStringLiteral(".log")
+                        : stamp + QLatin1Char('.') + QString::number(attempt) + QStringLiteral(".log");
+}
+
+constexpr int kCreateFlags = O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+
+// A hand-over the file thread could not make (the keeper ended a moment before): the scheduler's
+// thread tries again, starting a new keeper. Failing that, the pipe closes as it does when a
+// keeper ends in the middle of a run.
+void handOverOnSchedulerThread(int pipeReadEnd, int fileFd)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    const auto retry = [pipeReadEnd, fileFd] {
+        handToOutputKeeper(pipeReadEnd, fileFd, kRunOutputLimit);
+        ::close(pipeReadEnd);
+        ::close(fileFd);
+    };
+    if (!app || !QMetaObject::invokeMethod(app, retry, Qt::QueuedConnection)) {
+        ::close(pipeReadEnd);
+        ::close(fileFd);
+    }
+}
+
 } // namespace
 
 bool waitForOutputKeeper(const QString& path, int maxMs)
@@ -144,15 +185,17 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
     const int dir = openOutputFolder(folder);
     if (dir < 0)
         return file;
-    const QString stamp = outputPrefix(taskNumber) + start.toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
+    const QString stamp = outputStamp(taskNumber, start);
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        // A second run in the same millisecond gets a name of its own.
-        const QString name = attempt == 0
-                                 ? stamp + QStringLiteral(".log")
-                                 : stamp + QLatin1Char('.') + QString::number(attempt) + QStringLiteral(".log");
-        file.fd = ::openat(dir, QFile::encodeName(name).constData(),
-                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (file.fd < 0 && errno != EEXIST)
+        const QString name = outputName(stamp, attempt);
+        // A name held for a launch whose file the file thread has still to make is taken too.
+        if (!reserveOutputName(folder, taskNumber, name))
+            continue;
+        file.fd = ::openat(dir, QFile::encodeName(name).constData(), kCreateFlags, 0600);
+        const int error = errno;
+        if (file.fd < 0)
+            dropReservedOutputName(folder, taskNumber, name);
+        if (file.fd < 0 && error != EEXIST)
             break;
         if (file.fd >= 0) {
             file.path = folder + QLatin1Char('/') + name;
@@ -166,6 +209,59 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
     else
         handToKeeper(file);
     return file;
+}
+
+StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start)
+{
+    StagedRunOutput staged;
+    const KeeperSocket keeper = copyOutputKeeperSocket();
+    if (keeper.socket < 0) {
+        staged.file = openRunOutput(taskNumber, start);
+        return staged;
+    }
+    // Opened here, so that a folder that cannot be used is known before the run starts: the run
+    // then goes without capture, as with openRunOutput.
+    const QString folder = runOutputFolder();
+    const int dir = openOutputFolder(folder);
+    int ends[2] = {-1, -1};
+    if (dir < 0 || ::pipe2(ends, O_CLOEXEC) != 0) {
+        if (dir >= 0)
+            ::close(dir);
+        ::close(keeper.socket);
+        return staged;
+    }
+    const QString stamp = outputStamp(taskNumber, start);
+    int attempt = 0;
+    while (attempt < 99 && !reserveOutputName(folder, taskNumber, outputName(stamp, attempt)))
+        ++attempt;
+    const QString name = outputName(stamp, attempt);
+    staged.file.fd = ends[1];
+    staged.file.path = folder + QLatin1Char('/') + name;
+    staged.file.relativePath = QStringLiteral("output/") + name;
+    staged.file.keeper = keeper.pid;
+    staged.setUp = [dir, folder, taskNumber, name, pipeReadEnd = ends[0], socket = keeper.socket] {
+        int fd = ::openat(dir, QFile::encodeName(name).constData(), kCreateFlags, 0600);
+        ::close(dir);
+        // Locked before the keeper gets it, as in openRunOutput. A file that cannot be made (a
+        // full disk, a name taken by a file the index never saw) leaves the run without capture:
+        // the keeper drains the pipe to nowhere, so the run is never stopped by its output.
+        if (fd >= 0) {
+            noteOutputCreated(folder, taskNumber, name);
+            ::flock(fd, LOCK_EX);
+        } else {
+            dropReservedOutputName(folder, taskNumber, name);
+            fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        }
+        const bool taken = handOverToKeeper(socket, pipeReadEnd, fd, kRunOutputLimit);
+        ::close(socket);
+        if (!taken) {
+            handOverOnSchedulerThread(pipeReadEnd, fd);
+            return;
+        }
+        ::close(pipeReadEnd);
+        ::close(fd);
+    };
+    return staged;
 }
 
 void closeRunOutputDescriptor(RunOutputFile& file)

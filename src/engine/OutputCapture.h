@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 #include <sys/types.h>
 
 namespace skedo {
@@ -37,6 +39,16 @@ int openOutputFolder(const QString& folder);
 // pipe, whose writing end is then the run's descriptor. A folder that cannot be written, or that is a link, gives
 // fd -1: the run goes ahead without capture.
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
+// The same capture in two steps, so that a burst of launches never waits on the disk between its
+// starts: now, the pipe and the file's name (one the index does not hold yet); later, in `setUp`,
+// which the caller queues on the file thread ahead of any other work on that file, the file, its
+// lock and the hand-over to the keeper. The run's output waits in the pipe meanwhile. When no
+// keeper runs, everything happens at once as in openRunOutput and `setUp` is empty.
+struct StagedRunOutput {
+    RunOutputFile file;
+    std::function<void()> setUp;
+};
+StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start);
 // Closes the scheduler's copy of the descriptor (the run holds its own, the keeper the file).
 void closeRunOutputDescriptor(RunOutputFile& file);
 

@@ -18,6 +18,8 @@ struct Index {
     std::mutex mutex;
     QString folder;                       // the output folder the names belong to; another folder starts afresh
     QHash<int, std::set<QString>> byTask; // name order is run order: the start instant follows the prefix
+    // The names of runs whose files are still to be made.
+    QHash<int, std::set<QString>> reserved;
 };
 
 Index& index()
@@ -33,6 +35,7 @@ QHash<int, std::set<QString>>& tasksOf(const QString& folder)
     if (i.folder != folder) {
         i.folder = folder;
         i.byTask.clear();
+        i.reserved.clear();
     }
     return i.byTask;
 }
@@ -93,6 +96,25 @@ void noteOutputCreated(const QString& outputFolder, int taskNumber, const QStrin
 {
     std::lock_guard lock(index().mutex);
     tasksOf(outputFolder)[taskNumber].insert(name);
+    if (const auto held = index().reserved.find(taskNumber); held != index().reserved.end())
+        held->erase(name);
+}
+
+bool reserveOutputName(const QString& outputFolder, int taskNumber, const QString& name)
+{
+    std::lock_guard lock(index().mutex);
+    const QHash<int, std::set<QString>>& tasks = tasksOf(outputFolder);
+    if (const auto files = tasks.constFind(taskNumber); files != tasks.cend() && files->count(name) > 0)
+        return false;
+    return index().reserved[taskNumber].insert(name).second;
+}
+
+void dropReservedOutputName(const QString& outputFolder, int taskNumber, const QString& name)
+{
+    std::lock_guard lock(index().mutex);
+    tasksOf(outputFolder);
+    if (const auto held = index().reserved.find(taskNumber); held != index().reserved.end())
+        held->erase(name);
 }
 
 int pruneIndexedOutputs(const QString& outputFolder, int taskNumber, int keep)
@@ -144,6 +166,7 @@ void resetOutputIndex()
     std::lock_guard lock(index().mutex);
     index().folder.clear();
     index().byTask.clear();
+    index().reserved.clear();
 }
 
 } // namespace skedo

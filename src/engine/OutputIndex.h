@@ -11,8 +11,15 @@ namespace skedo {
 // already noted. A folder that is a link, or no folder at all, gives nothing.
 void indexOutputFolder(const QString& outputFolder);
 
-// A run's file was created in the output folder under this name.
+// A run's file was created in the output folder under this name (a name reserved for it stops
+// being only reserved).
 void noteOutputCreated(const QString& outputFolder, int taskNumber, const QString& name);
+
+// Holds a name for a run whose file the file thread creates later; false when the name is a file's
+// or held already. A held name is never pruned: only files are.
+bool reserveOutputName(const QString& outputFolder, int taskNumber, const QString& name);
+// Lets go of a held name whose file could not be created.
+void dropReservedOutputName(const QString& outputFolder, int taskNumber, const QString& name);
 
 // Deletes all but the `keep` newest files of the task that the index knows, and forgets them.
 // Returns how many it deleted.

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -122,7 +124,7 @@ Keeper* startKeeper()
     return &keepers().back();
 }
 
-bool send(const Keeper& keeper, int pipeReadEnd, int fileFd, qint64 limit)
+bool sendOver(int control, int pipeReadEnd, int fileFd, qint64 limit)
 {
     std::int64_t payload = limit;
     iovec data{&payload, sizeof payload};
@@ -139,11 +141,25 @@ bool send(const Keeper& keeper, int pipeReadEnd, int fileFd, qint64 limit)
     const int fds[2] = {pipeReadEnd, fileFd};
     std::memcpy(CMSG_DATA(c), fds, sizeof fds);
     for (;;) {
-        const ssize_t n = ::sendmsg(keeper.control, &message, MSG_NOSIGNAL);
+        const ssize_t n = ::sendmsg(control, &message, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         return n == static_cast<ssize_t>(sizeof payload);
     }
+}
+
+bool send(const Keeper& keeper, int pipeReadEnd, int fileFd, qint64 limit)
+{
+    return sendOver(keeper.control, pipeReadEnd, fileFd, limit);
+}
+
+// Whether the keeper's process has ended, without waiting: its pidfd is readable then.
+bool hasEnded(const Keeper& keeper)
+{
+    if (keeper.pidfd < 0)
+        return false;
+    pollfd look{keeper.pidfd, POLLIN, 0};
+    return ::poll(&look, 1, 0) > 0;
 }
 
 } // namespace
@@ -160,6 +176,24 @@ pid_t handToOutputKeeper(int pipeReadEnd, int fileFd, qint64 limit)
         letGo(*keeper);
     }
     return 0;
+}
+
+KeeperSocket copyOutputKeeperSocket()
+{
+    if (const Keeper* keeper = current(); keeper && hasEnded(*keeper))
+        reapEnded();
+    const Keeper* keeper = current();
+    if (!keeper)
+        return {};
+    KeeperSocket copy;
+    copy.socket = ::fcntl(keeper->control, F_DUPFD_CLOEXEC, 0);
+    copy.pid = copy.socket >= 0 ? keeper->pid : 0;
+    return copy;
+}
+
+bool handOverToKeeper(int socket, int pipeReadEnd, int fileFd, qint64 limit)
+{
+    return sendOver(socket, pipeReadEnd, fileFd, limit);
 }
 
 pid_t outputKeeperPid()

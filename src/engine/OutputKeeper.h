@@ -13,6 +13,19 @@ namespace skedo {
 // The scheduler's thread only.
 pid_t handToOutputKeeper(int pipeReadEnd, int fileFd, qint64 limit);
 
+// A run's hand-over made on another thread (the file thread): a copy of the socket of the keeper
+// the next run goes to, and its process id. A keeper seen to have ended is collected first, so that
+// the copy is of one that was alive a moment ago; none (socket -1) when no keeper runs.
+struct KeeperSocket {
+    int socket = -1; // the caller's copy, which it closes
+    pid_t pid = 0;
+};
+KeeperSocket copyOutputKeeperSocket();
+
+// Hands a run's pipe (reading end) and its file to a keeper over a copy of its socket, from any
+// thread; false when the keeper did not take them. The caller's descriptors stay open either way.
+bool handOverToKeeper(int socket, int pipeReadEnd, int fileFd, qint64 limit);
+
 // The keeper the next run goes to; 0 when none runs.
 pid_t outputKeeperPid();
 

@@ -371,8 +371,13 @@ LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& fir
     launch.record = recordOfRow(row);
     launch.record.due = due;
     launch.record.start = firstAttempt;
-    if (!isReminder(taskTable().rows[static_cast<size_t>(row)]))
-        launch.output = openRunOutput(row, firstAttempt);
+    if (!isReminder(taskTable().rows[static_cast<size_t>(row)])) {
+        StagedRunOutput staged = stageRunOutput(row, firstAttempt);
+        launch.output = staged.file;
+        // Ahead of whatever the run's end queues for its file.
+        if (staged.setUp)
+            history().worker.post(std::move(staged.setUp));
+    }
     return launch;
 }
 

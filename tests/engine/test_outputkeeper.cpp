@@ -212,6 +212,63 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(keeperChildren(), QStringList{QStringLiteral("alive")}, 10000);
     }
 
+    // The file thread makes a launch's file and hands it over after the run has started. A keeper
+    // that ends in between is replaced from the scheduler's thread, and what the run printed
+    // meanwhile waited in the pipe and is in the file.
+    void keeperEndingBeforeTheHandOverIsReplaced()
+    {
+        TestFolder folder;
+        LocalLaunch first = launchOutput(1);
+        const pid_t killed = first.output.keeper;
+        QVERIFY(killed > 0);
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        StagedRunOutput staged = stageRunOutput(2, clock.now());
+        QVERIFY(staged.setUp);
+        QCOMPARE(staged.file.keeper, killed);
+        QVERIFY(writeAll(staged.file.fd, "printed before the hand-over\n"));
+        QCOMPARE(::kill(killed, SIGKILL), 0);
+        QVERIFY(becomesZombie(killed));
+        staged.setUp(); // as the file thread runs it
+        QVERIFY(writeAll(staged.file.fd, "and after\n"));
+        closeRunOutputDescriptor(staged.file);
+        QTRY_VERIFY_WITH_TIMEOUT(outputKeeperPid() != 0 && outputKeeperPid() != killed, 10000);
+        QCOMPARE(settledOutput(staged.file.path), QByteArray("printed before the hand-over\nand after\n"));
+        closeRunOutputDescriptor(first.output);
+    }
+
+    // A launch whose file the file thread cannot make (here a folder took its name first) is not
+    // held up by its output: the keeper drains the pipe, so a run printing more than a pipe holds
+    // never blocks, and nothing is written at the name.
+    void launchWhoseFileCannotBeMadeIsNotHeldUp()
+    {
+        TestFolder folder;
+        LocalLaunch first = launchOutput(1);
+        QVERIFY(first.output.keeper > 0);
+        putTask(2, QStringLiteral("/bin/true"), QDateTime(today, QTime(10, 0)));
+        StagedRunOutput staged = stageRunOutput(2, clock.now());
+        QVERIFY(staged.setUp);
+        QVERIFY(QDir().mkpath(staged.file.path));
+        staged.setUp();
+        QCOMPARE(::fcntl(staged.file.fd, F_SETFL, O_NONBLOCK), 0);
+        const QByteArray chunk(64 * 1024, 'x');
+        qint64 written = 0;
+        QDeadlineTimer deadline(20000);
+        while (written < 16 * chunk.size() && !deadline.hasExpired()) {
+            const ssize_t n = ::write(staged.file.fd, chunk.constData(), static_cast<size_t>(chunk.size()));
+            if (n > 0)
+                written += n;
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                break;
+            else
+                ::usleep(1000);
+        }
+        QCOMPARE(written, 16 * chunk.size());
+        closeRunOutputDescriptor(staged.file);
+        QVERIFY(QFileInfo(staged.file.path).isDir());
+        QVERIFY(QDir(staged.file.path).isEmpty());
+        closeRunOutputDescriptor(first.output);
+    }
+
     // The scheduler lets go of its keeper (as its end does): the keeper goes on with the runs it
     // has, writing what they print, and ends with the last of them; the next run gets a new one.
     void keeperOutlivesTheSchedulerUntilItsRunsEnd()
