@@ -40,10 +40,10 @@ int openOutputFolder(const QString& folder);
 // fd -1: the run goes ahead without capture.
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
 // The same capture in two steps, so that a burst of launches never waits on the disk between its
-// starts: now, the pipe and the file's name (one the index does not hold yet); later, in `setUp`,
-// which the caller queues on the file thread ahead of any other work on that file, the file, its
-// lock and the hand-over to the keeper. The run's output waits in the pipe meanwhile. When no
-// keeper runs, everything happens at once as in openRunOutput and `setUp` is empty.
+// starts: now, the pipe and the file's name (reserved in the output index); later, in `setUp`,
+// which the caller runs on a file thread, the file, its lock and the hand-over to the keeper. The
+// run's output waits in the pipe meanwhile, and any other work on the file waits for `setUp`.
+// When no keeper runs, everything happens at once as in openRunOutput and `setUp` is empty.
 struct StagedRunOutput {
     RunOutputFile file;
     std::function<void()> setUp;

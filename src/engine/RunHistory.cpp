@@ -62,6 +62,10 @@ struct History {
     bool loaded = false;
     std::condition_variable loadedChanged;
 
+    // Makes the output files of launches: a thread of its own, so that a launch's file is never
+    // queued behind the waits of ended runs. The jobs of `worker` that touch a run's file wait
+    // for it first; it goes after `worker`, whose jobs it serves.
+    FileWorker outputSetUp;
     FileWorker worker; // last: it finishes its jobs before the rest goes
 };
 
@@ -243,6 +247,7 @@ void finish(OpenRun run)
     const QString oldPath = oldRunsLogPath();
     history().worker.post([record, outputPath = run.outputPath, trailer = run.trailer, logPath, oldPath]() mutable {
         if (!outputPath.isEmpty()) {
+            history().outputSetUp.flush(); // the file exists and its keeper has it
             // The keeper drains what the run left in its pipe first; one that still writes (a child
             // of the run holds the pipe) keeps the file bounded itself, and it is not replaced.
             const bool settled = waitForOutputKeeper(outputPath, 2000);
@@ -329,12 +334,14 @@ void startRunHistory()
 
 void flushRunHistory()
 {
+    history().outputSetUp.flush();
     history().worker.flush();
 }
 
 void resetRunHistory()
 {
     History& h = history();
+    h.outputSetUp.flush();
     h.worker.flush();
     h.local.clear();
     h.remote.clear();
@@ -374,9 +381,8 @@ LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& fir
     if (!isReminder(taskTable().rows[static_cast<size_t>(row)])) {
         StagedRunOutput staged = stageRunOutput(row, firstAttempt);
         launch.output = staged.file;
-        // Ahead of whatever the run's end queues for its file.
         if (staged.setUp)
-            history().worker.post(std::move(staged.setUp));
+            history().outputSetUp.post(std::move(staged.setUp));
     }
     return launch;
 }
@@ -397,7 +403,10 @@ void recordFailedStart(LocalLaunch& launch)
     closeRunOutputDescriptor(launch.output);
     if (!launch.output.path.isEmpty()) {
         const QString empty = launch.output.path;
-        history().worker.post([empty] { QFile::remove(empty); });
+        history().worker.post([empty] {
+            history().outputSetUp.flush();
+            QFile::remove(empty);
+        });
     }
     OpenRun run;
     run.record = launch.record;

@@ -236,6 +236,26 @@ private slots:
         closeRunOutputDescriptor(first.output);
     }
 
+    // The end of a run whose child still holds its pipe keeps the file thread waiting (for the
+    // keeper to drain it, a while at most); a launch meanwhile gets its file without waiting for
+    // that: its file is there while the ended run's line is still to be written.
+    void launchIsNotQueuedBehindAnEndingRun()
+    {
+        TestFolder folder;
+        LocalLaunch ended = launchOutput(1);
+        QVERIFY(ended.output.keeper > 0);
+        const int child = ::dup(ended.output.fd); // a child of the run, still holding the pipe
+        recordLocalStart(ended, 4000010, clock.now());
+        recordLocalEnd(4000010, ChildState{ChildState::Ended});
+        LocalLaunch next = launchOutput(2);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(next.output.path), 20000);
+        QVERIFY2(!QFileInfo::exists(runsLogPath()), "the launch's file waited for the ended run");
+        ::close(child);
+        closeRunOutputDescriptor(next.output);
+        flushRunHistory();
+        QVERIFY(QFileInfo::exists(runsLogPath()));
+    }
+
     // A launch whose file the file thread cannot make (here a folder took its name first) is not
     // held up by its output: the keeper drains the pipe, so a run printing more than a pipe holds
     // never blocks, and nothing is written at the name.
