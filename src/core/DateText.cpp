@@ -437,6 +437,28 @@ QString defaultText(const QDateTime& moment)
     return shortDate(moment.date()) + QLatin1Char(' ') + longTime(moment.time());
 }
 
+QString stampText(const QDateTime& moment)
+{
+    // The local date and second are the key, not the instant: the instant would cost a conversion
+    // from local time at every stamp.
+    struct Stamp {
+        qint64 day = 0;
+        int second = -1;
+        quint64 forms = 0;
+        QString text;
+    };
+    thread_local Stamp stamp;
+    const qint64 day = moment.date().toJulianDay();
+    const int second = moment.time().msecsSinceStartOfDay() / 1000;
+    if (day != stamp.day || second != stamp.second || stamp.forms != generation || stamp.text.isEmpty()) {
+        stamp.text = defaultText(moment);
+        stamp.day = day;
+        stamp.second = second;
+        stamp.forms = generation;
+    }
+    return stamp.text;
+}
+
 QString defaultText(const QDate& date)
 {
     return shortDate(date);

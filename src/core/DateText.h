@@ -50,6 +50,10 @@ QString longTime(const QTime& time);
 // The default conversion of a date-time: short date, a blank, long time; exactly midnight gives
 // the date alone.
 QString defaultText(const QDateTime& moment);
+// defaultText(moment), formatted once per second: the stamps of a burst of lines and records
+// within one second share one text. Remembered per thread, keyed by the local date, the second of
+// the day and the forms in use.
+QString stampText(const QDateTime& moment);
 // The default conversions of a date value and of a time value.
 QString defaultText(const QDate& date);
 QString defaultText(const QTime& time);

@@ -147,7 +147,7 @@ void reportStarted(int row, PendingStart& p, pid_t pid, bool nicenessRefused)
     if (nicenessRefused)
         writeLog(QStringLiteral("- Task ") + taskLabel(row) +
                  QStringLiteral(" runs at normal priority: the system refused its priority."));
-    rt.startedAt = datetext::defaultText(now());
+    rt.startedAt = datetext::stampText(now());
     if (movesNextStart(row, p.manual))
         advanceTask(row);
     // "Running" only while the process is there to watch: should its end already have been

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,40 +31,16 @@ Pane& pane()
     return instance;
 }
 
-// The date and time text changes once a second: a burst of lines formats it once. It is made of
-// the local date and the local time to the second alone, so those are its key; the instant would
-// cost a conversion from local time at every line.
+// The date and time text changes once a second: a burst of lines formats it once.
 QString datedLine(const QString& message)
 {
-    struct Stamp {
-        qint64 day = 0;
-        int second = -1;
-        quint64 forms = 0;
-        QString text;
-    };
-    static Stamp stamp;
-    const QDateTime moment = now();
-    const qint64 day = moment.date().toJulianDay();
-    const int second = moment.time().msecsSinceStartOfDay() / 1000;
-    if (day != stamp.day || second != stamp.second || stamp.forms != datetext::formsGeneration() ||
-        stamp.text.isEmpty()) {
-        stamp.text = datetext::defaultText(moment);
-        stamp.day = day;
-        stamp.second = second;
-        stamp.forms = datetext::formsGeneration();
-    }
-    return stamp.text + QLatin1Char(' ') + message;
+    return datetext::stampText(now()) + QLatin1Char(' ') + message;
 }
 
-// Appends to the log without following a link planted at its name.
-void appendLine(const QString& path, const QByteArray& line)
+void writeAll(int fd, const QByteArray& bytes)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        return;
-    const char* data = line.constData();
-    qsizetype left = line.size();
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
         if (written < 0 && errno == EINTR)
@@ -73,8 +50,50 @@ void appendLine(const QString& path, const QByteArray& line)
         data += written;
         left -= written;
     }
-    ::close(fd);
 }
+
+// The log's descriptor, kept open between lines: an open and a close cost more than the line they
+// carry. It is written to only while the log's name still names the file it was opened as (the
+// same device and inode), so a log deleted, renamed, archived or replaced by a link is opened anew
+// by its name, as if every line opened it.
+class HeldLog {
+public:
+    // Appends the line to the file the name names, described by named (its lstat), or to a new file
+    // at the name when named is null (nothing was there). Never follows a link planted at the name.
+    void append(const QByteArray& name, const struct stat* named, const QByteArray& line)
+    {
+        if (fd_ >= 0 && (!named || named->st_dev != dev_ || named->st_ino != ino_))
+            drop();
+        if (fd_ < 0) {
+            fd_ = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd_ < 0)
+                return;
+            struct stat opened {};
+            const bool known = ::fstat(fd_, &opened) == 0;
+            dev_ = opened.st_dev;
+            ino_ = opened.st_ino;
+            if (!known) {
+                // A file it cannot tell again by its inode is written to once, as it was opened.
+                writeAll(fd_, line);
+                drop();
+                return;
+            }
+        }
+        writeAll(fd_, line);
+    }
+
+private:
+    void drop()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
 
 // The store and start-up reach the log and the pane through the event sink; filling it here means
 // every program that links the log gets its lines there.
@@ -97,26 +116,54 @@ QString oldLogFilePath()
 
 namespace {
 
-// Whether the log is over the archive limit. One lstat: a link planted at the log's name is
-// neither written through nor copied into the archive.
-bool logOverLimit(const QString& path)
+// The scheduler's thread and the file thread both write lines; one writes at a time, so lines stay
+// whole and the held descriptor is the file's. Neither is ever destroyed: a line written while the
+// program ends still finds them, and the descriptor closes with the process.
+std::mutex& logLock()
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISLNK(info.st_mode))
-        return false;
-    return info.st_size > kLogArchiveLimit;
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+HeldLog& heldLog()
+{
+    static auto* log = new HeldLog;
+    return *log;
+}
+
+// The log's name in the file system's encoding, converted again only when the data folder changes.
+const QByteArray& encodedLogName(const QString& path)
+{
+    static QString encodedFor;
+    static QByteArray name;
+    if (path != encodedFor) {
+        encodedFor = path;
+        name = QFile::encodeName(path);
+    }
+    return name;
 }
 
 void writeDatedLog(const QString& dated)
 {
+    const std::lock_guard<std::mutex> writing(logLock());
     const QString path = logFilePath();
-    if (logOverLimit(path)) {
+    const QByteArray& name = encodedLogName(path);
+    // One lstat serves the archive rule and tells whether the held descriptor is still the log's.
+    // A link planted at the log's name is neither written through nor copied into the archive.
+    struct stat info {};
+    bool named = ::lstat(name.constData(), &info) == 0;
+    if (named && !S_ISLNK(info.st_mode) && info.st_size > kLogArchiveLimit) {
         QFile::remove(oldLogFilePath());
         // When the copy fails the active log is kept: losing the history is worse than a big log.
-        if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path))
-            writeLog(QStringLiteral("*** Archived sktab.log to sktab-old.log ***"));
+        if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path)) {
+            heldLog().append(
+                name, nullptr,
+                (datedLine(QStringLiteral("*** Archived sktab.log to sktab-old.log ***")) + QStringLiteral("\r\n"))
+                    .toUtf8());
+            named = ::lstat(name.constData(), &info) == 0;
+        }
     }
-    appendLine(path, (dated + QStringLiteral("\r\n")).toUtf8());
+    heldLog().append(name, named ? &info : nullptr, (dated + QStringLiteral("\r\n")).toUtf8());
 }
 
 void showDatedMessage(const QString& line)
@@ -127,9 +174,11 @@ void showDatedMessage(const QString& line)
         p.startAnew = false;
     }
     p.drawn.append(line);
+    // Without a window nobody hears either signal: the list alone is kept, and a window made later
+    // draws it through paneText().
     if (hooks().heard(&WindowHooks::paneLineAdded))
         emit hooks().paneLineAdded(line, p.drawn.size() == 1);
-    else
+    else if (hooks().heard(&WindowHooks::showPaneText))
         emit hooks().showPaneText(paneText());
     if (p.drawn.size() > 25)
         p.startAnew = true;

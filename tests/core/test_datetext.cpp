@@ -56,6 +56,33 @@ private Q_SLOTS:
         QCOMPARE(datetext::shortDate(QDate(2026, 1, 5)), QStringLiteral("05.01.2026"));
     }
 
+    // The stamp of a second is formatted once; each step's stamp is its own moment's default text.
+    void stampOfEachSecond()
+    {
+        datetext::setLocale(QLocale(QStringLiteral("en_US")));
+        const QDate day(2026, 3, 14);
+        struct Step {
+            QDateTime moment;
+            const char* locale; // set before the step, or null for no change
+            const char* text;
+        };
+        const Step steps[] = {
+            {QDateTime(day, QTime(14, 5, 9)), nullptr, "3/14/2026 2:05:09 PM"},
+            {QDateTime(day, QTime(14, 5, 9, 999)), nullptr, "3/14/2026 2:05:09 PM"},
+            {QDateTime(day, QTime(14, 5, 10)), nullptr, "3/14/2026 2:05:10 PM"},
+            {QDateTime(day.addDays(1), QTime(14, 5, 10)), nullptr, "3/15/2026 2:05:10 PM"},
+            {QDateTime(day.addDays(1), QTime(14, 5, 10)), "en_GB", "15/03/2026 14:05:10"},
+            {QDateTime(day.addDays(2), QTime(0, 0, 0, 437)), nullptr, "16/03/2026"},
+            {QDateTime(day.addDays(2), QTime(0, 0, 1)), nullptr, "16/03/2026 00:00:01"},
+        };
+        for (const Step& step : steps) {
+            if (step.locale)
+                datetext::setLocale(QLocale(QString::fromLatin1(step.locale)));
+            QCOMPARE(datetext::stampText(step.moment), QString::fromLatin1(step.text));
+            QCOMPARE(datetext::stampText(step.moment), datetext::defaultText(step.moment));
+        }
+    }
+
     void readsBackEveryWrittenForm_data()
     {
         QTest::addColumn<QString>("localeName");

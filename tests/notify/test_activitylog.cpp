@@ -7,11 +7,26 @@
 #include "notify/ActivityLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace skedo;
 using namespace skedo::test;
+
+namespace {
+
+// What happens to the log between two lines, from outside the program.
+enum class LogChange { None, Deleted, RenamedAway, Replaced, EmptiedInPlace, GrownOverLimit, ReplacedByLink };
+
+const QByteArray kFirst = "3/14/2005 2:05:09 PM - first\r\n";
+const QByteArray kSecond = "3/14/2005 2:05:09 PM - second\r\n";
+const QByteArray kArchivedLine = "3/14/2005 2:05:09 PM *** Archived sktab.log to sktab-old.log ***\r\n";
+
+} // namespace
+
+Q_DECLARE_METATYPE(LogChange)
 
 class ActivityLogTest : public QObject {
     Q_OBJECT
@@ -89,6 +104,141 @@ private Q_SLOTS:
             QCOMPARE(folder.read(QStringLiteral("sktab-old.log")), QByteArray("an earlier archive"));
             QCOMPARE(log, old + "3/14/2005 2:05:09 PM - trigger\r\n");
         }
+    }
+
+    // The log's descriptor stays open between lines; whatever happens to the file at the log's name
+    // in between, the next line goes where a fresh open by the name would put it.
+    void nextLineGoesToTheName_data()
+    {
+        QTest::addColumn<LogChange>("change");
+        QTest::addColumn<QByteArray>("log"); // sktab.log afterwards (read through a link)
+        QTest::addColumn<QString>("aside");  // another file of the folder afterwards
+        QTest::addColumn<QByteArray>("asideBytes");
+        const QByteArray grown = kFirst + QByteArray(kLogArchiveLimit, 'x');
+        QTest::newRow("untouched") << LogChange::None << kFirst + kSecond << QString() << QByteArray();
+        QTest::newRow("deleted") << LogChange::Deleted << kSecond << QString() << QByteArray();
+        QTest::newRow("renamed away") << LogChange::RenamedAway << kSecond << QStringLiteral("moved.log") << kFirst;
+        QTest::newRow("replaced by another file")
+            << LogChange::Replaced << QByteArray("another\r\n") + kSecond << QStringLiteral("moved.log") << kFirst;
+        QTest::newRow("emptied in place") << LogChange::EmptiedInPlace << kSecond << QString() << QByteArray();
+        QTest::newRow("grown over the limit and archived")
+            << LogChange::GrownOverLimit << kArchivedLine + kSecond << QStringLiteral("sktab-old.log") << grown;
+        // The link points at the very file the log was: only the name tells it is no longer the log.
+        QTest::newRow("replaced by a link to itself")
+            << LogChange::ReplacedByLink << kFirst << QStringLiteral("moved.log") << kFirst;
+    }
+    void nextLineGoesToTheName()
+    {
+        QFETCH(LogChange, change);
+        QFETCH(QByteArray, log);
+        QFETCH(QString, aside);
+        QFETCH(QByteArray, asideBytes);
+        TestFolder folder;
+        const QString name = folder.file(QStringLiteral("sktab.log"));
+        const QString moved = folder.file(QStringLiteral("moved.log"));
+        writeLog(QStringLiteral("- first"));
+        QCOMPARE(folder.read(QStringLiteral("sktab.log")), kFirst);
+        switch (change) {
+        case LogChange::None:
+            break;
+        case LogChange::Deleted:
+            QVERIFY(QFile::remove(name));
+            break;
+        case LogChange::RenamedAway:
+            QVERIFY(QFile::rename(name, moved));
+            break;
+        case LogChange::Replaced:
+            QVERIFY(QFile::rename(name, moved));
+            folder.write(QStringLiteral("new.log"), "another\r\n");
+            QVERIFY(::rename(QFile::encodeName(folder.file(QStringLiteral("new.log"))).constData(),
+                             QFile::encodeName(name).constData()) == 0);
+            break;
+        case LogChange::EmptiedInPlace:
+            QVERIFY(QFile(name).resize(0));
+            break;
+        case LogChange::GrownOverLimit: {
+            QFile outside(name);
+            QVERIFY(outside.open(QIODevice::Append));
+            outside.write(QByteArray(kLogArchiveLimit, 'x'));
+            break;
+        }
+        case LogChange::ReplacedByLink:
+            QVERIFY(QFile::rename(name, moved));
+            QVERIFY(QFile::link(moved, name));
+            break;
+        }
+        writeLog(QStringLiteral("- second"));
+        QCOMPARE(folder.read(QStringLiteral("sktab.log")), log);
+        if (!aside.isEmpty())
+            QCOMPARE(folder.read(aside), asideBytes);
+        QCOMPARE(QFileInfo(name).isSymLink(), change == LogChange::ReplacedByLink);
+    }
+
+    // The scheduler's thread and the file thread write at once: every line arrives whole, each
+    // thread's lines in the order it wrote them.
+    void linesOfTwoThreads()
+    {
+        TestFolder folder;
+        constexpr int kEach = 2000;
+        const auto writeLines = [](const QString& who) {
+            for (int i = 0; i < kEach; ++i)
+                writeLog(QStringLiteral("- %1 %2").arg(who).arg(i));
+        };
+        std::unique_ptr<QThread> other(QThread::create(writeLines, QStringLiteral("other")));
+        other->start();
+        writeLines(QStringLiteral("main"));
+        QVERIFY(other->wait());
+        const QList<QByteArray> lines = folder.read(QStringLiteral("sktab.log")).split('\n');
+        QCOMPARE(lines.size(), 2 * kEach + 1);
+        QVERIFY(lines.last().isEmpty());
+        QHash<QByteArray, int> next;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QList<QByteArray> words = lines[i].chopped(1).split(' ');
+            QVERIFY2(lines[i].startsWith("3/14/2005 2:05:09 PM - ") && lines[i].endsWith('\r') && words.size() == 6,
+                     lines[i].constData());
+            QCOMPARE(words[5].toInt(), next[words[4]]++);
+        }
+        QCOMPARE(next.value("main"), kEach);
+        QCOMPARE(next.value("other"), kEach);
+    }
+
+    // The pane's list is kept the same whoever listens, so that a window that comes later draws it right.
+    void paneListWhoeverListens_data()
+    {
+        QTest::addColumn<int>("listener");
+        QTest::newRow("nobody") << 0;
+        QTest::newRow("the whole text") << 1;
+        QTest::newRow("each line") << 2;
+    }
+    void paneListWhoeverListens()
+    {
+        QFETCH(int, listener);
+        TestFolder folder;
+        int texts = 0;
+        QString shown;
+        if (listener == 1)
+            QObject::connect(&hooks(), &WindowHooks::showPaneText, [&](const QString& text) {
+                ++texts;
+                shown = text;
+            });
+        if (listener == 2)
+            QObject::connect(&hooks(), &WindowHooks::paneLineAdded, [&](const QString&, bool) {});
+        QString expected;
+        for (int i = 1; i <= 26; ++i) {
+            showMessage(QStringLiteral("- line %1").arg(i));
+            expected.prepend(QStringLiteral("3/14/2005 2:05:09 PM - line %1\r\n").arg(i));
+            QCOMPARE(paneText(), expected);
+        }
+        showMessage(QStringLiteral("- line 27"));
+        QCOMPARE(paneText(), QStringLiteral("3/14/2005 2:05:09 PM - line 27\r\n"));
+        QCOMPARE(texts, listener == 1 ? 27 : 0);
+        if (listener == 1)
+            QCOMPARE(shown, paneText());
+        // A window that connects now is told the whole list with the next line.
+        QObject::disconnect(&hooks(), &WindowHooks::paneLineAdded, nullptr, nullptr);
+        QObject::connect(&hooks(), &WindowHooks::showPaneText, [&](const QString& text) { shown = text; });
+        showMessage(QStringLiteral("- line 28"));
+        QCOMPARE(shown, QStringLiteral("3/14/2005 2:05:09 PM - line 28\r\n3/14/2005 2:05:09 PM - line 27\r\n"));
     }
 
     void paneHoldsTwentySixLines()
