@@ -25,8 +25,22 @@ void FileWorker::post(std::function<void()> job)
     wake_.notify_one();
 }
 
+void FileWorker::postQuietly(std::function<void()> job)
+{
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (!thread_.joinable())
+        thread_ = std::thread(&FileWorker::run, this);
+}
+
+void FileWorker::wake()
+{
+    wake_.notify_one();
+}
+
 void FileWorker::flush()
 {
+    wake_.notify_one(); // jobs queued quietly may be waiting for it
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }

@@ -20,6 +20,10 @@ public:
     // Queues a job; the thread starts with the first one. Jobs must not touch the task table or
     // anything else of the scheduler's thread: they get everything they need by value.
     void post(std::function<void()> job);
+    // Queues a job without waking the thread: it runs after the next wake(), post() or flush().
+    // A burst of jobs then costs the poster one wake-up instead of one per job.
+    void postQuietly(std::function<void()> job);
+    void wake();
     // Waits until every job queued so far has run (shutdown, tests).
     void flush();
 

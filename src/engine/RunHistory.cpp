@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSysInfo>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -372,6 +374,55 @@ QDateTime dueInstantOf(int row, const QDateTime& launch)
     return QDateTime::fromMSecsSinceEpoch(*due);
 }
 
+namespace {
+
+// The launch bursts alive and the files they hold back (the scheduler's thread only). A held-back
+// file is made when its burst ends, when the event loop next gets a pass (a modal box inside a
+// tick runs one), or with the next few launches, whichever comes first.
+int burstDepth = 0;
+int heldBack = 0;
+bool passWakeQueued = false;
+constexpr int kHeldBackAtMost = 32; // the first launches of a long burst do not wait for its end
+
+void wakeOutputSetUp()
+{
+    heldBack = 0;
+    history().outputSetUp.wake();
+}
+
+void setUpLaunchOutput(std::function<void()> setUp)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (burstDepth == 0 || !app || QThread::currentThread() != app->thread()) {
+        history().outputSetUp.post(std::move(setUp));
+        return;
+    }
+    history().outputSetUp.postQuietly(std::move(setUp));
+    if (++heldBack >= kHeldBackAtMost)
+        wakeOutputSetUp();
+    if (!passWakeQueued) {
+        passWakeQueued = true;
+        QTimer::singleShot(0, app, [] {
+            passWakeQueued = false;
+            if (heldBack > 0)
+                wakeOutputSetUp();
+        });
+    }
+}
+
+} // namespace
+
+LaunchBurst::LaunchBurst()
+{
+    ++burstDepth;
+}
+
+LaunchBurst::~LaunchBurst()
+{
+    if (--burstDepth == 0 && heldBack > 0)
+        wakeOutputSetUp();
+}
+
 LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt)
 {
     LocalLaunch launch;
@@ -382,7 +433,7 @@ LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& fir
         StagedRunOutput staged = stageRunOutput(row, firstAttempt);
         launch.output = staged.file;
         if (staged.setUp)
-            history().outputSetUp.post(std::move(staged.setUp));
+            setUpLaunchOutput(std::move(staged.setUp));
     }
     return launch;
 }

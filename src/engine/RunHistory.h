@@ -42,6 +42,17 @@ struct LocalLaunch {
 };
 LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& firstAttempt);
 
+// While one lives (the scheduler's tick holds one), the output files of its launches are made a
+// few at a time instead of waking the file thread for each, which slowed a burst of starts by
+// one wake-up per launch. Their output waits in the pipes meanwhile.
+class LaunchBurst {
+public:
+    LaunchBurst();
+    ~LaunchBurst();
+    LaunchBurst(const LaunchBurst&) = delete;
+    LaunchBurst& operator=(const LaunchBurst&) = delete;
+};
+
 // The launch's process started (the scheduler's copy of the output descriptor is closed here).
 void recordLocalStart(LocalLaunch& launch, pid_t pid, const QDateTime& start);
 // The launcher gave up after its retries.

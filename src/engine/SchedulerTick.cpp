@@ -9,6 +9,7 @@
 #include "engine/NextStart.h"
 #include "engine/PolicyHooks.h"
 #include "engine/RemoteSeam.h"
+#include "engine/RunHistory.h"
 #include "notify/ActivityLog.h"
 #include "store/FrequencyRule.h"
 #include "store/TaskFile.h"
@@ -293,6 +294,7 @@ QString waitingLine(int row)
 
 void schedulerTick()
 {
+    const LaunchBurst burst;
     // A file that appears during this tick is seen by the next one, 400 ms later at most.
     fileTestsOfTick().clear();
     TaskTable& t = taskTable();

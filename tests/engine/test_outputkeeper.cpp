@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -254,6 +255,60 @@ private slots:
         closeRunOutputDescriptor(next.output);
         flushRunHistory();
         QVERIFY(QFileInfo::exists(runsLogPath()));
+    }
+
+    // The files of a burst's launches are made a few at a time, and none is left unmade: a burst
+    // that ends makes them, so does a pass of the event loop inside it (a modal box in a tick),
+    // and a long one makes the first of them before its end.
+    void burstMakesEveryFile_data()
+    {
+        QTest::addColumn<int>("launches");
+        QTest::addColumn<bool>("passInside");
+        QTest::addColumn<int>("madeInside"); // files there before the burst ends, without a pass
+        QTest::newRow("burst ends") << 4 << false << 0;
+        QTest::newRow("a pass inside") << 4 << true << 0;
+        QTest::newRow("a long burst") << 40 << false << 32;
+    }
+    void burstMakesEveryFile()
+    {
+        QFETCH(int, launches);
+        QFETCH(bool, passInside);
+        QFETCH(int, madeInside);
+        TestFolder folder;
+        LocalLaunch first = launchOutput(1);
+        QVERIFY(first.output.keeper > 0);
+        LocalLaunch alone = launchOutput(2); // the file thread is there, waiting, before the burst
+        flushRunHistory();
+        QVERIFY(QFileInfo::exists(alone.output.path));
+        std::vector<LocalLaunch> burst;
+        const auto made = [&burst] {
+            return std::count_if(burst.begin(), burst.end(),
+                                 [](const LocalLaunch& l) { return QFileInfo::exists(l.output.path); });
+        };
+        // Only the file thread can make them here: no event runs while this waits.
+        const auto madeWithoutEvents = [&](qsizetype count) {
+            QDeadlineTimer deadline(20000);
+            while (made() < count && !deadline.hasExpired())
+                ::usleep(1000);
+            return made() >= count;
+        };
+        {
+            const LaunchBurst holding;
+            for (int row = 3; row < 3 + launches; ++row)
+                burst.push_back(launchOutput(row));
+            if (passInside)
+                QTRY_COMPARE_WITH_TIMEOUT(made(), qsizetype(launches), 20000);
+            if (madeInside > 0)
+                QVERIFY(madeWithoutEvents(madeInside));
+        }
+        QVERIFY(madeWithoutEvents(launches));
+        for (LocalLaunch& launch : burst) {
+            QVERIFY(writeAll(launch.output.fd, "printed\n"));
+            closeRunOutputDescriptor(launch.output);
+            QCOMPARE(settledOutput(launch.output.path), QByteArray("printed\n"));
+        }
+        closeRunOutputDescriptor(alone.output);
+        closeRunOutputDescriptor(first.output);
     }
 
     // A launch whose file the file thread cannot make (here a folder took its name first) is not
