@@ -245,6 +245,7 @@ void monitorTick()
     struct Release {
         ~Release() { monitorRunning = false; }
     } release;
+    const ActivityLogBatch lines; // the completions of a burst, written together
     ChildProcesses::instance().finishStops();
     boundRunningOutputs();
     TaskTable& t = taskTable();

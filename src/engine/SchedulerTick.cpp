@@ -295,6 +295,7 @@ QString waitingLine(int row)
 void schedulerTick()
 {
     const LaunchBurst burst;
+    const ActivityLogBatch lines;
     // A file that appears during this tick is seen by the next one, 400 ms later at most.
     fileTestsOfTick().clear();
     TaskTable& t = taskTable();

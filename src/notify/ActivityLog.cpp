@@ -7,7 +7,10 @@
 #include "core/EventReport.h"
 #include "core/WindowHooks.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -143,27 +146,73 @@ const QByteArray& encodedLogName(const QString& path)
     return name;
 }
 
-void writeDatedLog(const QString& dated)
+// The lines waiting for their write, oldest first (guarded by logLock).
+QByteArrayList& pendingLines()
 {
-    const std::lock_guard<std::mutex> writing(logLock());
+    static auto* lines = new QByteArrayList;
+    return *lines;
+}
+bool passFlushQueued = false; // guarded by logLock
+thread_local int batchDepth = 0;
+constexpr qsizetype kPendingAtMost = 256;
+
+// Writes the waiting lines with as few writes as the archive rule allows: the rule is applied
+// before each line as if it were written alone (a line finding the log over the limit archives
+// it first), on the size the lines before it left. Called with logLock held.
+void flushPendingLocked()
+{
+    QByteArrayList& lines = pendingLines();
+    if (lines.isEmpty())
+        return;
     const QString path = logFilePath();
     const QByteArray& name = encodedLogName(path);
     // One lstat serves the archive rule and tells whether the held descriptor is still the log's.
     // A link planted at the log's name is neither written through nor copied into the archive.
     struct stat info {};
     bool named = ::lstat(name.constData(), &info) == 0;
-    if (named && !S_ISLNK(info.st_mode) && info.st_size > kLogArchiveLimit) {
-        QFile::remove(oldLogFilePath());
-        // When the copy fails the active log is kept: losing the history is worse than a big log.
-        if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path)) {
-            heldLog().append(
-                name, nullptr,
-                (datedLine(QStringLiteral("*** Archived sktab.log to sktab-old.log ***")) + QStringLiteral("\r\n"))
-                    .toUtf8());
+    qint64 size = named ? info.st_size : 0;
+    QByteArray chunk;
+    for (const QByteArray& line : std::as_const(lines)) {
+        if (named && !S_ISLNK(info.st_mode) && size > kLogArchiveLimit) {
+            if (!chunk.isEmpty())
+                heldLog().append(name, &info, chunk);
+            chunk.clear();
+            QFile::remove(oldLogFilePath());
+            // When the copy fails the active log is kept: losing the history is worse than a big log.
+            if (QFile::copy(path, oldLogFilePath()) && QFile::remove(path)) {
+                heldLog().append(
+                    name, nullptr,
+                    (datedLine(QStringLiteral("*** Archived sktab.log to sktab-old.log ***")) + QStringLiteral("\r\n"))
+                        .toUtf8());
+            }
             named = ::lstat(name.constData(), &info) == 0;
+            size = named ? info.st_size : 0;
         }
+        chunk += line;
+        size += line.size();
     }
-    heldLog().append(name, named ? &info : nullptr, (dated + QStringLiteral("\r\n")).toUtf8());
+    heldLog().append(name, named ? &info : nullptr, chunk);
+    lines.clear();
+}
+
+void writeDatedLog(const QString& dated)
+{
+    const std::lock_guard<std::mutex> writing(logLock());
+    pendingLines().append((dated + QStringLiteral("\r\n")).toUtf8());
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool onLoopThread = app && QThread::currentThread() == app->thread();
+    if (batchDepth == 0 || !onLoopThread || pendingLines().size() >= kPendingAtMost) {
+        flushPendingLocked();
+        return;
+    }
+    if (!passFlushQueued) {
+        passFlushQueued = true;
+        QTimer::singleShot(0, app, [] {
+            const std::lock_guard<std::mutex> writing(logLock());
+            passFlushQueued = false;
+            flushPendingLocked();
+        });
+    }
 }
 
 void showDatedMessage(const QString& line)
@@ -185,6 +234,19 @@ void showDatedMessage(const QString& line)
 }
 
 } // namespace
+
+ActivityLogBatch::ActivityLogBatch()
+{
+    ++batchDepth;
+}
+
+ActivityLogBatch::~ActivityLogBatch()
+{
+    if (--batchDepth == 0) {
+        const std::lock_guard<std::mutex> writing(logLock());
+        flushPendingLocked();
+    }
+}
 
 void writeLog(const QString& message)
 {

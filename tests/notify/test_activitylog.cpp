@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <optional>
+
 using namespace skedo;
 using namespace skedo::test;
 
@@ -200,6 +202,63 @@ private Q_SLOTS:
         }
         QCOMPARE(next.value("main"), kEach);
         QCOMPARE(next.value("other"), kEach);
+    }
+
+    // Lines gathered in a batch make the same two files as lines written one by one, also when
+    // the archive limit is crossed in the middle of them (several times, with long lines).
+    void batchWritesWhatLinesAloneWould_data()
+    {
+        QTest::addColumn<qint64>("logSize");
+        QTest::addColumn<int>("lineLength");
+        QTest::newRow("within the limit") << qint64(1000) << 40;
+        QTest::newRow("crossing the limit") << qint64(kLogArchiveLimit - 500) << 40;
+        QTest::newRow("crossing it again") << qint64(kLogArchiveLimit - 10) << 700'000;
+    }
+    void batchWritesWhatLinesAloneWould()
+    {
+        QFETCH(qint64, logSize);
+        QFETCH(int, lineLength);
+        const auto filesAfter = [&](bool batched) {
+            TestFolder folder;
+            setClock(&clock);
+            folder.write(QStringLiteral("sktab.log"), QByteArray(logSize, 'x'));
+            {
+                std::optional<ActivityLogBatch> batch;
+                if (batched)
+                    batch.emplace();
+                for (int i = 0; i < 30; ++i)
+                    writeLog(QStringLiteral("- %1 ").arg(i) + QString(lineLength, QLatin1Char('y')));
+            }
+            return std::pair(folder.read(QStringLiteral("sktab.log")), folder.read(QStringLiteral("sktab-old.log")));
+        };
+        const auto alone = filesAfter(false);
+        const auto batched = filesAfter(true);
+        QVERIFY(alone.first == batched.first);
+        QVERIFY(alone.second == batched.second);
+        QVERIFY(alone.first.endsWith("- 29 " + QByteArray(lineLength, 'y') + "\r\n"));
+    }
+
+    // A batch's lines wait for its end, the next pass of the event loop, or a line of another
+    // thread, which comes after them: nothing is lost and the order is the order of writing.
+    void batchedLinesKeepTheirOrder()
+    {
+        TestFolder folder;
+        const auto log = [&] { return folder.read(QStringLiteral("sktab.log")); };
+        {
+            const ActivityLogBatch batch;
+            writeLog(QStringLiteral("- first"));
+            QCOMPARE(log(), QByteArray());
+            std::unique_ptr<QThread> other(QThread::create([] { writeLog(QStringLiteral("- second")); }));
+            other->start();
+            QVERIFY(other->wait());
+            QCOMPARE(log(), kFirst + kSecond);
+            writeLog(QStringLiteral("- third"));
+            QCOMPARE(log(), kFirst + kSecond);
+            QCoreApplication::processEvents();
+            QCOMPARE(log(), kFirst + kSecond + "3/14/2005 2:05:09 PM - third\r\n");
+            writeLog(QStringLiteral("- fourth"));
+        }
+        QCOMPARE(log(), kFirst + kSecond + "3/14/2005 2:05:09 PM - third\r\n3/14/2005 2:05:09 PM - fourth\r\n");
     }
 
     // The pane's list is kept the same whoever listens, so that a window that comes later draws it right.
