@@ -211,7 +211,13 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start)
     return file;
 }
 
-StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start)
+OpenOutputFolder::~OpenOutputFolder()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start, std::shared_ptr<const OpenOutputFolder> held)
 {
     StagedRunOutput staged;
     const KeeperSocket keeper = copyOutputKeeperSocket();
@@ -221,15 +227,18 @@ StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start)
     }
     // Opened here, so that a folder that cannot be used is known before the run starts: the run
     // then goes without capture, as with openRunOutput.
-    const QString folder = runOutputFolder();
-    const int dir = openOutputFolder(folder);
+    if (!held) {
+        QString path = runOutputFolder();
+        if (const int dir = openOutputFolder(path); dir >= 0)
+            held = std::make_shared<const OpenOutputFolder>(std::move(path), dir);
+    }
     int ends[2] = {-1, -1};
-    if (dir < 0 || ::pipe2(ends, O_CLOEXEC) != 0) {
-        if (dir >= 0)
-            ::close(dir);
+    if (!held || ::pipe2(ends, O_CLOEXEC) != 0) {
         ::close(keeper.socket);
         return staged;
     }
+    staged.folder = held;
+    const QString& folder = held->path;
     const QString stamp = outputStamp(taskNumber, start);
     int attempt = 0;
     while (attempt < 99 && !reserveOutputName(folder, taskNumber, outputName(stamp, attempt)))
@@ -239,9 +248,9 @@ StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start)
     staged.file.path = folder + QLatin1Char('/') + name;
     staged.file.relativePath = QStringLiteral("output/") + name;
     staged.file.keeper = keeper.pid;
-    staged.setUp = [dir, folder, taskNumber, name, pipeReadEnd = ends[0], socket = keeper.socket] {
-        int fd = ::openat(dir, QFile::encodeName(name).constData(), kCreateFlags, 0600);
-        ::close(dir);
+    staged.setUp = [held, taskNumber, name, pipeReadEnd = ends[0], socket = keeper.socket] {
+        const QString& folder = held->path;
+        int fd = ::openat(held->fd, QFile::encodeName(name).constData(), kCreateFlags, 0600);
         // Locked before the keeper gets it, as in openRunOutput. A file that cannot be made (a
         // full disk, a name taken by a file the index never saw) leaves the run without capture:
         // the keeper drains the pipe to nowhere, so the run is never stopped by its output.

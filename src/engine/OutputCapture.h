@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 
 namespace skedo {
@@ -44,11 +45,24 @@ RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
 // which the caller runs on a file thread, the file, its lock and the hand-over to the keeper. The
 // run's output waits in the pipe meanwhile, and any other work on the file waits for `setUp`.
 // When no keeper runs, everything happens at once as in openRunOutput and `setUp` is empty.
+// The output folder opened once for the launches of a burst and the jobs that make their files;
+// it closes when the last of them lets go.
+struct OpenOutputFolder {
+    QString path;
+    int fd = -1;
+    OpenOutputFolder(QString folderPath, int folderFd) : path(std::move(folderPath)), fd(folderFd) {}
+    ~OpenOutputFolder();
+    OpenOutputFolder(const OpenOutputFolder&) = delete;
+    OpenOutputFolder& operator=(const OpenOutputFolder&) = delete;
+};
 struct StagedRunOutput {
     RunOutputFile file;
     std::function<void()> setUp;
+    std::shared_ptr<const OpenOutputFolder> folder; // the folder it used, for the next launches of a burst
 };
-StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start);
+// `folder`: the one an earlier launch of the same burst used; null opens it afresh.
+StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start,
+                               std::shared_ptr<const OpenOutputFolder> folder = {});
 // Closes the scheduler's copy of the descriptor (the run holds its own, the keeper the file).
 void closeRunOutputDescriptor(RunOutputFile& file);
 

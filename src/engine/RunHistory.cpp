@@ -381,6 +381,7 @@ namespace {
 // tick runs one), or with the next few launches, whichever comes first.
 int burstDepth = 0;
 int heldBack = 0;
+std::shared_ptr<const OpenOutputFolder> burstFolder; // opened by the burst's first launch
 bool passWakeQueued = false;
 constexpr int kHeldBackAtMost = 32; // the first launches of a long burst do not wait for its end
 
@@ -419,7 +420,10 @@ LaunchBurst::LaunchBurst()
 
 LaunchBurst::~LaunchBurst()
 {
-    if (--burstDepth == 0 && heldBack > 0)
+    if (--burstDepth > 0)
+        return;
+    burstFolder.reset();
+    if (heldBack > 0)
         wakeOutputSetUp();
 }
 
@@ -430,7 +434,9 @@ LocalLaunch beginLocalLaunch(int row, const QDateTime& due, const QDateTime& fir
     launch.record.due = due;
     launch.record.start = firstAttempt;
     if (!isReminder(taskTable().rows[static_cast<size_t>(row)])) {
-        StagedRunOutput staged = stageRunOutput(row, firstAttempt);
+        StagedRunOutput staged = stageRunOutput(row, firstAttempt, burstFolder);
+        if (burstDepth > 0)
+            burstFolder = staged.folder;
         launch.output = staged.file;
         if (staged.setUp)
             setUpLaunchOutput(std::move(staged.setUp));
