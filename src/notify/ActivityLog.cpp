@@ -154,7 +154,7 @@ QByteArrayList& pendingLines()
 }
 bool passFlushQueued = false; // guarded by logLock
 thread_local int batchDepth = 0;
-constexpr qsizetype kPendingAtMost = 256;
+constexpr qsizetype kPendingAtMost = 64; // what a crash in the middle of a burst could take
 
 // Writes the waiting lines with as few writes as the archive rule allows: the rule is applied
 // before each line as if it were written alone (a line finding the log over the limit archives

@@ -27,7 +27,7 @@ void resetPane();
 
 // While one lives on a thread (the scheduler's tick holds one), that thread's log lines are
 // gathered and written together: when the last one ends, when the event loop next gets a pass (a
-// modal box inside a tick runs one), every few hundred lines, or with the next line of another
+// modal box inside a tick runs one), every few dozen lines, or with the next line of another
 // thread. They keep their order, and the archive rule splits them at the same line as when each
 // is written alone. A burst of launches then costs one write, not one per line.
 class ActivityLogBatch {
