@@ -50,6 +50,14 @@ std::pair<qint64, int> keeperKiB(qint64 parent)
     return {total, count};
 }
 
+// How many descriptors pid holds open: the same after many more launches unless some leak.
+int openDescriptors(qint64 pid)
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                                .size());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -81,7 +89,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     const int realMs = (kMinutes + 1) * 60 * 1000 / speed + 1000;
-    QThread::msleep(static_cast<unsigned long>(realMs));
+    // Descriptors after the first two minutes of launches, and at the end.
+    const int earlyMs = 3 * 60 * 1000 / speed;
+    QThread::msleep(static_cast<unsigned long>(earlyMs));
+    const int earlyDescriptors = openDescriptors(run.pid());
+    QThread::msleep(static_cast<unsigned long>(realMs - earlyMs));
+    const int lateDescriptors = openDescriptors(run.pid());
     const bool alive = run.running();
     const qint64 rssKiB = statusKiB(run.pid(), "VmRSS");
     const qint64 peakKiB = statusKiB(run.pid(), "VmHWM");
@@ -111,6 +124,8 @@ int main(int argc, char* argv[])
                 "of skedo, %lld KiB resident\n",
                 rssKiB, static_cast<double>(rssKiB) / 1024.0, peakKiB, static_cast<double>(peakKiB) / 1024.0, keepers,
                 keepersKiB);
+    std::printf("soak: skedo's open descriptors after 2 minutes %d, at the end %d\n", earlyDescriptors,
+                lateDescriptors);
     std::vector<int> counts;
     for (auto it = perMinute.cbegin(); it != perMinute.cend(); ++it) {
         std::printf("  %s  %d launches\n", qPrintable(it.key()), it.value());
