@@ -336,10 +336,10 @@ void schedulerTick()
             sd && today == *sd && due && nowMs >= *due && t.at(row, Field::status) == statustext::waiting;
         if (((sd && today > *sd) || sameDayWaiting) && !staysPut) {
             advanceTask(row);
-            t.state(row).startedAt = datetext::defaultText(now());
+            t.state(row).startedAt = datetext::stampText(now());
         } else if (staysPut && t.at(row, Field::status) == statustext::waiting && t.state(row).startedAt.isEmpty()) {
             // Nothing to move; the wait still counts from its first tick, not from every tick.
-            t.state(row).startedAt = datetext::defaultText(now());
+            t.state(row).startedAt = datetext::stampText(now());
         }
         afterPolicyLaunch(row);
         noteDue(earliest, row, nowMs);
