@@ -101,9 +101,9 @@ QString outputStamp(int taskNumber, const QDateTime& start)
     const QDate day = start.date();
     const QTime time = start.time();
     char text[32];
-    const int n = std::snprintf(text, sizeof text, "-%04d%02d%02d-%02d%02d%02d.%03d", day.year(), day.month(),
-                                day.day(), time.hour(), time.minute(), time.second(), time.msec());
-    return QString::number(taskNumber) + QLatin1String(text, n);
+    const int n = std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d.%03d", day.year(), day.month(), day.day(),
+                                time.hour(), time.minute(), time.second(), time.msec());
+    return outputPrefix(taskNumber) + QLatin1String(text, n);
 }
 
 // The name of a second run in the same millisecond carries a count.

@@ -40,11 +40,6 @@ int openOutputFolder(const QString& folder);
 // pipe, whose writing end is then the run's descriptor. A folder that cannot be written, or that is a link, gives
 // fd -1: the run goes ahead without capture.
 RunOutputFile openRunOutput(int taskNumber, const QDateTime& start);
-// The same capture in two steps, so that a burst of launches never waits on the disk between its
-// starts: now, the pipe and the file's name (reserved in the output index); later, in `setUp`,
-// which the caller runs on a file thread, the file, its lock and the hand-over to the keeper. The
-// run's output waits in the pipe meanwhile, and any other work on the file waits for `setUp`.
-// When no keeper runs, everything happens at once as in openRunOutput and `setUp` is empty.
 // The output folder opened once for the launches of a burst and the jobs that make their files;
 // it closes when the last of them lets go.
 struct OpenOutputFolder {
@@ -60,6 +55,11 @@ struct StagedRunOutput {
     std::function<void()> setUp;
     std::shared_ptr<const OpenOutputFolder> folder; // the folder it used, for the next launches of a burst
 };
+// The same capture in two steps, so that a burst of launches never waits on the disk between its
+// starts: now, the pipe and the file's name (reserved in the output index); later, in `setUp`,
+// which the caller runs on a file thread, the file, its lock and the hand-over to the keeper. The
+// run's output waits in the pipe meanwhile, and any other work on the file waits for `setUp`.
+// When no keeper runs, everything happens at once as in openRunOutput and `setUp` is empty.
 // `folder`: the one an earlier launch of the same burst used; null opens it afresh.
 StagedRunOutput stageRunOutput(int taskNumber, const QDateTime& start,
                                std::shared_ptr<const OpenOutputFolder> folder = {});

@@ -124,7 +124,9 @@ Keeper* startKeeper()
     return &keepers().back();
 }
 
-bool sendOver(int control, int pipeReadEnd, int fileFd, qint64 limit)
+} // namespace
+
+bool handOverToKeeper(int control, int pipeReadEnd, int fileFd, qint64 limit)
 {
     std::int64_t payload = limit;
     iovec data{&payload, sizeof payload};
@@ -148,10 +150,7 @@ bool sendOver(int control, int pipeReadEnd, int fileFd, qint64 limit)
     }
 }
 
-bool send(const Keeper& keeper, int pipeReadEnd, int fileFd, qint64 limit)
-{
-    return sendOver(keeper.control, pipeReadEnd, fileFd, limit);
-}
+namespace {
 
 // Whether the keeper's process has ended, without waiting: its pidfd is readable then.
 bool hasEnded(const Keeper& keeper)
@@ -170,7 +169,7 @@ pid_t handToOutputKeeper(int pipeReadEnd, int fileFd, qint64 limit)
         Keeper* keeper = current();
         if (!keeper && !(keeper = startKeeper()))
             return 0;
-        if (send(*keeper, pipeReadEnd, fileFd, limit))
+        if (handOverToKeeper(keeper->control, pipeReadEnd, fileFd, limit))
             return keeper->pid;
         // Gone (the socket's other end closed) or not taking messages: the next try starts another.
         letGo(*keeper);
@@ -189,11 +188,6 @@ KeeperSocket copyOutputKeeperSocket()
     copy.socket = ::fcntl(keeper->control, F_DUPFD_CLOEXEC, 0);
     copy.pid = copy.socket >= 0 ? keeper->pid : 0;
     return copy;
-}
-
-bool handOverToKeeper(int socket, int pipeReadEnd, int fileFd, qint64 limit)
-{
-    return sendOver(socket, pipeReadEnd, fileFd, limit);
 }
 
 pid_t outputKeeperPid()

@@ -22,8 +22,9 @@ struct KeeperSocket {
 };
 KeeperSocket copyOutputKeeperSocket();
 
-// Hands a run's pipe (reading end) and its file to a keeper over a copy of its socket, from any
-// thread; false when the keeper did not take them. The caller's descriptors stay open either way.
+// Hands a run's pipe (reading end) and its file to a keeper over its socket (or a copy of it,
+// from any thread); false when the keeper did not take them. The caller's descriptors stay open
+// either way.
 bool handOverToKeeper(int socket, int pipeReadEnd, int fileFd, qint64 limit);
 
 // The keeper the next run goes to; 0 when none runs.

@@ -6,6 +6,7 @@
 #include "core/DateText.h"
 #include "core/EventReport.h"
 #include "core/WindowHooks.h"
+#include "store/DurableFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,21 +41,6 @@ QString datedLine(const QString& message)
     return datetext::stampText(now()) + QLatin1Char(' ') + message;
 }
 
-void writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        data += written;
-        left -= written;
-    }
-}
-
 // The log's descriptor, kept open between lines: an open and a close cost more than the line they
 // carry. It is written to only while the log's name still names the file it was opened as (the
 // same device and inode), so a log deleted, renamed, archived or replaced by a link is opened anew
@@ -77,12 +63,12 @@ public:
             ino_ = opened.st_ino;
             if (!known) {
                 // A file it cannot tell again by its inode is written to once, as it was opened.
-                writeAll(fd_, line);
+                writeAll(fd_, line.constData(), line.size());
                 drop();
                 return;
             }
         }
-        writeAll(fd_, line);
+        writeAll(fd_, line.constData(), line.size());
     }
 
 private:
